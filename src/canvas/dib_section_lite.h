@@ -1,0 +1,63 @@
+// CDIBSectionLite: the one picture type. A DIB section whose pixel rows are shared by
+// the raster layer (through the drawing context) and by direct pixel code (m_pBits).
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_objects.h"
+
+// A header followed by room for a full colour table, as the canvas stores it.
+struct DIBINFO {
+    BITMAPINFOHEADER bmiHeader{};
+    RGBQUAD bmiColors[256]{};
+};
+
+class CDIBSectionLite {
+public:
+    CDIBSectionLite();
+    virtual ~CDIBSectionLite();
+    CDIBSectionLite(const CDIBSectionLite&) = delete;
+    CDIBSectionLite& operator=(const CDIBSectionLite&) = delete;
+
+    // Colour-table entries for a header: 2, 4, 16, 256 by depth, 3 at 16 and 32 bits,
+    // 0 otherwise; a non-zero biClrUsed not above that replaces it.
+    static int ColorTableSize(int bitCount, DWORD compression, DWORD clrUsed);
+
+    // Replaces the canvas by a new bitmap of the header's size and depth. `colors`
+    // are the entries following the header (may be null when the header is given
+    // through a DIBINFO); `bits` are biSizeImage bytes of rows, or null for zeros.
+    bool CreateFromInfo(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits);
+    bool CreateFromInfo(const DIBINFO* info, const void* bits)
+    {
+        return CreateFromInfo(info ? &info->bmiHeader : nullptr, info ? info->bmiColors : nullptr, bits);
+    }
+    void Reset();
+    bool CopyFrom(const CDIBSectionLite& source);
+    bool ReplaceColorTable(int count, const RGBQUAD* entries);
+    bool BuildPalette();
+
+    CDC* GetDrawingDC(CDC* reference = nullptr, bool selectPalette = true);
+    bool ReleaseDrawingDC();
+    bool DrawAt(CDC* target, int x, int y, bool forceBackground = false);
+    bool DrawStretched(CDC* target, int x, int y, int width, int height, bool forceBackground = false);
+
+    bool LoadBmp(const std::string& path);
+    bool SaveBmp(const std::string& path);
+
+    bool IsEmpty() const { return m_hDib == nullptr; }
+    int Width() const { return m_info.bmiHeader.biWidth; }
+    int Height() const { return m_info.bmiHeader.biHeight; }
+    int BitCount() const { return m_info.bmiHeader.biBitCount; }
+    std::size_t Stride() const;
+
+    HBITMAP m_hDib = nullptr;
+    DIBINFO m_info{};
+    BYTE* m_pBits = nullptr;
+    UINT m_nColorUsage = DIB_RGB_COLORS;
+    int m_nColorCount = 0;
+    CDC m_dc;
+    CPalette m_palette;
+    CPalette* m_pPrevPalette = nullptr;
+    HBITMAP m_hPrevBitmap = nullptr;
+};

@@ -1,0 +1,30 @@
+// CDIBSectionLiteEx: the canvas with pixel access, flood fill, whole-picture
+// transforms, the clipboard block and the smooth tool's block blend.
+#pragma once
+
+#include <vector>
+
+#include "canvas/dib_section_lite.h"
+
+class CWnd;
+
+// Marks a position outside a canvas; never equal to a pixel's colour.
+constexpr COLORREF PIXEL_OUTSIDE = 0xFF000000u;
+
+class CDIBSectionLiteEx : public CDIBSectionLite {
+public:
+    COLORREF ReadPixel(int x, int y) const;
+    void WritePixel(int x, int y, COLORREF color);
+    void FloodFill(int x, int y, COLORREF color);
+    void SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor);
+
+    bool Flip(bool horizontal);
+    bool Resize(int width, int height, bool stretch);
+    bool CopyRectFrom(const CDIBSectionLite& source, const RECT& rect);
+    bool CopyToClipboard(CWnd* owner);
+
+    // Blends the size x size block at the target toward the block at the source;
+    // `buffer` holds size * size colour values.
+    static void BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int sourceY, int targetX,
+                           int targetY, int size, COLORREF* buffer);
+};

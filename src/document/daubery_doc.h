@@ -1,0 +1,36 @@
+// CDauberyDoc: the one document. Owns the picture and its single undo copy, creates
+// the blank picture of a new document, and handles the document-level commands.
+#pragma once
+
+#include <string>
+
+#include "canvas/dib_section_lite_ex.h"
+#include "platform/framework/document.h"
+
+class CDauberyDoc : public CDocument {
+public:
+    CDauberyDoc();
+    ~CDauberyDoc() override;
+
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+
+    // Copies the picture into the undo copy; Undo becomes available.
+    void SaveUndo();
+    void ApplyResize(int width, int height, bool stretch);
+
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnImageAttributes();
+    void OnImageStretch();
+    void OnImageFlipHorizontal();
+    void OnImageFlipVertical();
+    void OnFileSendMail();
+
+    CDIBSectionLiteEx m_picture;
+    CDIBSectionLite m_undo;
+    bool m_bCanUndo = false;
+};

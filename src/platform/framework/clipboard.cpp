@@ -1,0 +1,76 @@
+#include "platform/framework/clipboard.h"
+
+#include "platform/framework/window_system.h"
+
+namespace {
+bool g_open = false;
+bool g_failAllocation = false;
+bool g_refuseData = false;
+}  // namespace
+
+bool OpenClipboard(CWnd*)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (g_open || (ws && ws->ClipboardHeldByOther()))
+        return false;
+    g_open = true;
+    return true;
+}
+
+bool EmptyClipboard()
+{
+    if (!g_open)
+        return false;
+    if (IWindowSystem* ws = Framework::WindowSystem())
+        ws->ClipboardClear();
+    return true;
+}
+
+bool CloseClipboard()
+{
+    bool was = g_open;
+    g_open = false;
+    return was;
+}
+
+bool SetClipboardData(UINT format, std::vector<BYTE> block)
+{
+    if (!g_open || format != CF_DIB)
+        return false;
+    if (g_refuseData) {
+        g_refuseData = false;
+        return false;
+    }
+    if (IWindowSystem* ws = Framework::WindowSystem()) {
+        ws->ClipboardSetDib(block);
+        return true;
+    }
+    return false;
+}
+
+bool GetClipboardData(UINT format, std::vector<BYTE>& block)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!g_open || format != CF_DIB || !ws)
+        return false;
+    return ws->ClipboardGetDib(block);
+}
+
+bool IsClipboardFormatAvailable(UINT format)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    return format == CF_DIB && ws && ws->ClipboardHasDib();
+}
+
+void SetClipboardFailureForTest(bool failAllocation, bool refuseData)
+{
+    g_failAllocation = failAllocation;
+    g_refuseData = refuseData;
+}
+
+bool ClipboardAllocationFailsForTest()
+{
+    bool fail = g_failAllocation;
+    g_failAllocation = false;
+    return fail;
+}

@@ -1,0 +1,23 @@
+// The system clipboard as the program uses it: opened and closed within one command,
+// holding device-independent bitmaps (CF_DIB, the packed block).
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/win_types.h"
+
+class CWnd;
+
+constexpr UINT CF_DIB = 8;
+
+bool OpenClipboard(CWnd* owner);
+bool EmptyClipboard();
+bool CloseClipboard();
+// Hands the block over; false if the clipboard is not open by us.
+bool SetClipboardData(UINT format, std::vector<BYTE> block);
+// The block of that format, or false when there is none.
+bool GetClipboardData(UINT format, std::vector<BYTE>& block);
+bool IsClipboardFormatAvailable(UINT format);
+// For tests: makes the next block allocation fail, or the next hand-over be refused.
+void SetClipboardFailureForTest(bool failAllocation, bool refuseData);
+bool ClipboardAllocationFailsForTest();

@@ -1,0 +1,55 @@
+// CDocument: path, title, modified flag and the view list of a document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/cmd_target.h"
+
+class CView;
+class CDocTemplate;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument() = default;
+    ~CDocument() override = default;
+
+    // Called before a new document is set up, before a file is opened, and at close.
+    virtual void DeleteContents() {}
+    // Base: DeleteContents, empty path, modified flag cleared.
+    virtual bool OnNewDocument();
+    // Base: checks that the file can be opened for reading, then DeleteContents.
+    virtual bool OnOpenDocument(const std::string& path);
+    virtual bool OnSaveDocument(const std::string& path) { return false; }
+    // Asks about unsaved changes; false when the user cancelled.
+    virtual bool SaveModified();
+    // Saves to `path` (asking for a name when empty); `replace` adopts the path.
+    virtual bool DoSave(const std::string& path, bool replace = true);
+    virtual bool DoFileSave();
+    virtual void OnCloseDocument();
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(const std::string& path, bool addToMru = true);
+    const std::string& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const std::string& title);
+    bool GetAutoSave() const { return m_bAutoSave; }
+    void SetAutoSave(bool on) { m_bAutoSave = on; }
+
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& Views() const { return m_views; }
+    CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    // Tells every view but `sender` to update.
+    void UpdateAllViews(CView* sender, long hint = 0, void* hintObject = nullptr);
+
+    CDocTemplate* m_pDocTemplate = nullptr;
+
+protected:
+    std::string m_strPathName;
+    std::string m_strTitle;
+    bool m_bModified = false;
+    bool m_bAutoSave = true;
+    std::vector<CView*> m_views;
+};

@@ -1,0 +1,19 @@
+#include "platform/framework/message_box.h"
+
+namespace {
+const char* const kCaption = "Daubery WindowsMobile 5.0";
+}
+
+int AfxMessageBox(const std::string& text, UINT type)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws)
+        return (type & 0x0F) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    return ws->MessageBox(text, kCaption, type | MB_ICONWARNING);
+}
+
+void MessageBeep(UINT type)
+{
+    if (IWindowSystem* ws = Framework::WindowSystem())
+        ws->Beep(type);
+}

@@ -1,0 +1,138 @@
+// The narrow interface a window-system backend implements (headless or Qt), and the
+// entry points through which a backend hands input back to the framework. Everything
+// the program observes (hit testing, capture, painting, routing) is decided above
+// this line, so every backend behaves the same.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/win_types.h"
+
+class CWnd;
+
+// Message box types and answers.
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ICONWARNING = 0x0030;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONINFORMATION = 0x0040;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Key codes (virtual keys) and modifier bits.
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_F1 = 0x70;  // F1..F12 follow
+constexpr UINT MOD_SHIFT = 1;
+constexpr UINT MOD_CONTROL = 2;
+constexpr UINT MOD_ALT = 4;
+
+// One item of a native menu bar: a popup with items, or an item with a command id.
+struct MenuItem {
+    std::string text;            // "" with id 0: separator
+    UINT id = 0;
+    std::vector<MenuItem> items; // non-empty for a popup
+    bool enabled = true;
+    bool checked = false;
+};
+
+struct FileDialogRequest {
+    bool open = true;
+    std::string title;
+    // (shown text, pattern) pairs; a pattern may hold several ";"-separated globs.
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 1;        // 1-based; in: preselection, out: the one chosen
+    std::string defaultExt;
+    std::string fileName;       // in: proposed name, out: the full path chosen
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+};
+
+class IWindowSystem {
+public:
+    virtual ~IWindowSystem() = default;
+
+    // Top-level windows. The framework owns the window's 32-bit backing surface and
+    // tells the backend which rectangles of it changed.
+    virtual void CreateTopLevel(CWnd* wnd) = 0;
+    virtual void DestroyTopLevel(CWnd* wnd) = 0;
+    virtual void ShowTopLevel(CWnd* wnd, bool show) = 0;
+    virtual void SetCaption(CWnd* wnd, const std::string& caption) = 0;
+    virtual void SetClientSize(CWnd* wnd, int width, int height) = 0;
+    virtual void Present(CWnd* wnd, const RECT& rect) = 0;
+    virtual void BringToFront(CWnd* wnd) = 0;
+    // The native menu bar of a top-level window; the framework refreshes the enabled
+    // and checked states through SetMenuBar after every idle pass.
+    virtual void SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu) = 0;
+
+    // Time, in milliseconds; the framework asks to be woken for its next timer.
+    virtual std::uint64_t NowMs() = 0;
+    virtual void WakeAt(std::uint64_t ms) = 0;
+    // Posted messages are waiting: call Framework::PumpPosted soon.
+    virtual void RequestPump() = 0;
+
+    // Loops. RunModalLoop returns once `done` holds; input keeps flowing meanwhile.
+    virtual int RunMessageLoop() = 0;
+    virtual void RunModalLoop(const std::function<bool()>& done) = 0;
+    virtual void QuitMessageLoop(int code) = 0;
+
+    // Modal interaction the platform itself provides.
+    virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+    virtual bool FileDialog(FileDialogRequest& request) = 0;
+    virtual void Beep(UINT type) = 0;
+
+    // Clipboard storage: a packed DIB block, or none. `HeldByOther` is true while
+    // another program holds the clipboard open.
+    virtual bool ClipboardHeldByOther() = 0;
+    virtual void ClipboardSetDib(const std::vector<BYTE>& block) = 0;
+    virtual void ClipboardClear() = 0;
+    virtual bool ClipboardGetDib(std::vector<BYTE>& block) = 0;
+    virtual bool ClipboardHasDib() = 0;
+
+    virtual CSize ScreenSize() = 0;
+    virtual bool IsHeadless() const = 0;
+    // A font file for the UI font, and its pixel size.
+    virtual std::string UiFontPath() = 0;
+    virtual int UiFontPixelSize() = 0;
+};
+
+// Entry points for a backend: input and events, in top-level client coordinates.
+namespace Framework {
+void SetWindowSystem(IWindowSystem* ws);
+IWindowSystem* WindowSystem();
+
+enum class MouseKind { Down, Move, Up };
+// `history`: every sample since the previous move, oldest first, in quarter pixels
+// of the top-level client area; the last is the message's own point.
+void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POINT>& history);
+void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
+void DeliverChar(CWnd* top, const std::string& utf8);
+void DeliverClose(CWnd* top);
+void DeliverClientResize(CWnd* top, int width, int height);
+void DeliverSettingChange();
+void DeliverMenuCommand(CWnd* top, UINT id);
+// Fires every timer due at the backend's NowMs.
+void RunDueTimers();
+// Runs posted messages.
+void PumpPosted();
+// One idle pass: update handlers, menu state, pending repaints.
+void Idle();
+}  // namespace Framework

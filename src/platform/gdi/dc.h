@@ -1,0 +1,126 @@
+// The device context: drawing state (target surface, origin, clip, pen, brush, font,
+// mix mode, colours) plus the primitives the program draws with. Every primitive
+// translates by the origin, clips to the clip rectangle and the surface, and returns
+// early when nothing is left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/win_types.h"
+
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOT = 6;
+
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// DrawText formats.
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+
+// ExtTextOut options.
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
+constexpr int RASTERCAPS = 38;
+constexpr int RC_PALETTE = 0x0100;
+
+struct TEXTMETRIC {
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmInternalLeading = 0;
+    LONG tmExternalLeading = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmMaxCharWidth = 0;
+    LONG tmWeight = 0;
+};
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Memory device context, holding a 1 x 1 placeholder bitmap until one is selected.
+    bool CreateCompatibleDC(CDC* reference);
+    // Drops the context; the selected objects stay alive (they belong to their owners).
+    bool DeleteDC();
+    bool IsValid() const { return m_valid; }
+    // For window contexts: draw onto `surface` with (0, 0) at `origin`, clipped to
+    // `clip` (surface pixels).
+    void AttachSurface(HBITMAP surface, POINT origin, const RECT& clip);
+
+    // Selecting returns the previous object of the same kind.
+    HGDIOBJ SelectObject(HGDIOBJ obj);
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CFont* SelectObject(CFont* font);
+    CBitmap* SelectObject(CBitmap* bitmap);
+    CGdiObject* SelectStockObject(int which);
+    HBITMAP GetCurrentBitmap() const { return m_bitmap; }
+    HPEN GetCurrentPen() const { return m_pen; }
+    HBRUSH GetCurrentBrush() const { return m_brush; }
+    HFONT GetCurrentFont() const { return m_font; }
+
+    int SetROP2(int mode);
+    int GetROP2() const { return m_rop2; }
+    COLORREF SetTextColor(COLORREF c);
+    COLORREF SetBkColor(COLORREF c);
+    int SetBkMode(int mode);
+    int GetDeviceCaps(int index) const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return CPoint(m_origin); }
+    // Clip box in logical coordinates.
+    int GetClipBox(RECT* rect) const;
+
+    // Figures: the pen draws the outline, the brush fills the interior.
+    bool Rectangle(int l, int t, int r, int b);
+    bool Ellipse(int l, int t, int r, int b);
+    bool RoundRect(int l, int t, int r, int b, int w, int h);
+    bool Polygon(const POINT* points, int count);
+    CPoint MoveTo(int x, int y);
+    bool LineTo(int x, int y);  // the end point is not painted
+    COLORREF SetPixel(int x, int y, COLORREF c);
+    COLORREF GetPixel(int x, int y) const;
+    void FillRect(const RECT* rect, CBrush* brush);
+    void FillRect(const RECT* rect, HBRUSH brush);
+    void FillSolidRect(const RECT* rect, COLORREF c);
+
+    // Block transfers from the bitmap selected in `src` (SRCCOPY only): nearest
+    // pixel, no averaging; a negative source extent mirrors.
+    bool BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop);
+    bool StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop);
+
+    // Text (UTF-8).
+    int DrawText(std::string_view text, RECT* rect, UINT format);
+    bool ExtTextOut(int x, int y, UINT options, const RECT* rect, std::string_view text);
+    bool GetTextMetrics(TEXTMETRIC* tm) const;
+    CSize GetTextExtent(std::string_view text) const;
+
+protected:
+    bool m_valid = false;
+    HBITMAP m_bitmap = nullptr;       // target surface
+    HBITMAP m_placeholder = nullptr;  // the 1 x 1 bitmap of a fresh memory context
+    POINT m_origin{};
+    RECT m_clip{};
+    bool m_hasClip = false;
+    HPEN m_pen = nullptr;
+    HBRUSH m_brush = nullptr;
+    HFONT m_font = nullptr;
+    int m_rop2 = R2_COPYPEN;
+    COLORREF m_textColor = 0;
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    int m_bkMode = OPAQUE;
+    POINT m_pos{};
+};
