@@ -30,6 +30,12 @@ public:
     void OnImageFlipVertical();
     void OnFileSendMail();
 
+    // File formats; the savers return 1 on success, 0 on failure.
+    bool LoadJpeg(const std::string& path);
+    int SaveJpeg(const std::string& path);
+    bool LoadPng(const std::string& path);
+    int SavePng(const std::string& path);
+
     CDIBSectionLiteEx m_picture;
     CDIBSectionLite m_undo;
     bool m_bCanUndo = false;
