@@ -1,0 +1,41 @@
+#include "tools/smooth_tool.h"
+
+#include <vector>
+
+#include "document/daubery_doc.h"
+#include "tools/line_walk.h"
+
+CRect& CSmoothTool::Down(CRect& dirty, int x, int y)
+{
+    m_ptLast = CPoint(x, y);
+    dirty.SetRectEmpty();
+    return dirty;
+}
+
+CRect& CSmoothTool::Move(CRect& dirty, int x, int y)
+{
+    dirty.SetRectEmpty();
+    if (m_ptLast == CPoint(x, y)) {
+        return dirty;
+    }
+    CDIBSectionLiteEx& picture = m_pDoc->m_picture;
+    const int block = m_nBlock > 0 ? m_nBlock : 0;
+    const int c = block / 2;
+    if (block > 0) {
+        std::vector<COLORREF> buffer(static_cast<std::size_t>(block) * block);
+        // The block's corner follows the stylus shifted by (-c, -c).
+        WalkLine(CPoint(m_ptLast.x - c, m_ptLast.y - c), CPoint(x - c, y - c), [&](CPoint from, CPoint to) {
+            CDIBSectionLiteEx::BlendBlock(picture, from.x, from.y, to.x, to.y, block, buffer.data());
+        });
+    }
+    m_ptLast = CPoint(x, y);
+    m_pDoc->SetModifiedFlag(true);
+    dirty.SetRect(0, 0, picture.Width(), picture.Height());
+    return dirty;
+}
+
+CRect& CSmoothTool::Timer(CRect& dirty)
+{
+    dirty.SetRectEmpty();
+    return dirty;
+}
