@@ -1,0 +1,332 @@
+#include "platform/framework/control_bar.h"
+
+#include <algorithm>
+
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/resources.h"
+
+namespace {
+const COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
+const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
+const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
+const COLORREF kDark = RGB(0x40, 0x40, 0x40);
+const COLORREF kChecked = RGB(0xE0, 0xE0, 0xE0);
+
+void Edge(CDC* dc, const CRect& r, COLORREF topLeft, COLORREF bottomRight)
+{
+    CRect t(r.left, r.top, r.right, r.top + 1), l(r.left, r.top, r.left + 1, r.bottom);
+    CRect b(r.left, r.bottom - 1, r.right, r.bottom), rr(r.right - 1, r.top, r.right, r.bottom);
+    dc->FillSolidRect(&t, topLeft);
+    dc->FillSolidRect(&l, topLeft);
+    dc->FillSolidRect(&b, bottomRight);
+    dc->FillSolidRect(&rr, bottomRight);
+}
+}  // namespace
+
+CToolBar::~CToolBar()
+{
+    if (m_strip)
+        DeleteObject(m_strip);
+}
+
+bool CToolBar::CreateBar(CFrameWnd* frame, UINT dock, UINT id)
+{
+    m_pFrame = frame;
+    m_dwDock = dock;
+    m_crBackground = kFace;
+    if (!CreateChild(frame, CRect(0, 0, 0, 0), id, true))
+        return false;
+    frame->AddBar(this);
+    return true;
+}
+
+void CToolBar::SetSizes(CSize button, CSize image)
+{
+    m_sizeButton = button;
+    m_sizeImage = image;
+    m_bLayoutDirty = true;
+}
+
+bool CToolBar::SetBitmap(HBITMAP strip)
+{
+    if (!strip)
+        return false;
+    if (m_strip)
+        DeleteObject(m_strip);
+    m_strip = strip;
+    Invalidate(true);
+    return true;
+}
+
+bool CToolBar::LoadBitmap(UINT resourceId)
+{
+    return SetBitmap(LoadBitmapResource(resourceId));
+}
+
+bool CToolBar::SetButtons(const UINT* ids, int count)
+{
+    m_buttons.clear();
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        Button b;
+        b.id = ids[i];
+        if (b.id == ID_SEPARATOR) {
+            b.style = TBBS_SEPARATOR;
+            b.width = m_cxDefaultGap;
+        } else {
+            b.image = image++;
+        }
+        m_buttons.push_back(b);
+    }
+    m_bLayoutDirty = true;
+    Invalidate(true);
+    return true;
+}
+
+UINT CToolBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_buttons[index].id : 0;
+}
+
+int CToolBar::CommandToIndex(UINT id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_buttons[i].id == id)
+            return i;
+    return -1;
+}
+
+void CToolBar::Layout()
+{
+    m_itemRects.assign(m_buttons.size(), CRect());
+    int x = m_cxLeftBorder;
+    int y = m_cyTopBorder;
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const Button& b = m_buttons[i];
+        int w = (b.style & TBBS_SEPARATOR) ? b.width : m_sizeButton.cx;
+        m_itemRects[i] = CRect(x, y, x + w, y + m_sizeButton.cy);
+        x += w;
+        if (b.style & TBBS_WRAPPED) {
+            x = m_cxLeftBorder;
+            y += m_sizeButton.cy;
+        }
+    }
+    m_bLayoutDirty = false;
+}
+
+void CToolBar::GetItemRect(int index, RECT* rect)
+{
+    if (m_bLayoutDirty)
+        Layout();
+    *rect = index >= 0 && index < static_cast<int>(m_itemRects.size()) ? m_itemRects[index] : CRect();
+}
+
+UINT CToolBar::GetButtonStyle(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_buttons[index].style : 0;
+}
+
+void CToolBar::SetButtonStyle(int index, UINT style)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    if (m_buttons[index].style != style) {
+        m_buttons[index].style = style;
+        m_bLayoutDirty = true;
+        Invalidate(true);
+    }
+}
+
+void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int width)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    Button& b = m_buttons[index];
+    b.id = id;
+    b.style = style | (b.style & TBBS_WRAPPED);
+    if (style & TBBS_SEPARATOR) {
+        b.width = width;
+        b.image = -1;
+    } else {
+        b.image = width;
+    }
+    m_bLayoutDirty = true;
+    Invalidate(true);
+}
+
+void CToolBar::CheckButton(UINT id, bool checked)
+{
+    int i = CommandToIndex(id);
+    if (i < 0 || (m_buttons[i].style & TBBS_SEPARATOR))
+        return;
+    UINT style = checked ? (m_buttons[i].style | TBBS_CHECKED) : (m_buttons[i].style & ~TBBS_CHECKED);
+    if (style != m_buttons[i].style) {
+        m_buttons[i].style = style;
+        CRect r;
+        GetItemRect(i, &r);
+        InvalidateRect(&r, true);
+    }
+}
+
+bool CToolBar::IsButtonChecked(UINT id) const
+{
+    int i = CommandToIndex(id);
+    return i >= 0 && (m_buttons[i].style & TBBS_CHECKED);
+}
+
+void CToolBar::EnableButton(UINT id, bool enabled)
+{
+    int i = CommandToIndex(id);
+    if (i < 0 || (m_buttons[i].style & TBBS_SEPARATOR))
+        return;
+    UINT style = enabled ? (m_buttons[i].style & ~TBBS_DISABLED) : (m_buttons[i].style | TBBS_DISABLED);
+    if (style != m_buttons[i].style) {
+        m_buttons[i].style = style;
+        CRect r;
+        GetItemRect(i, &r);
+        InvalidateRect(&r, true);
+    }
+}
+
+bool CToolBar::IsButtonEnabled(UINT id) const
+{
+    int i = CommandToIndex(id);
+    return i >= 0 && !(m_buttons[i].style & TBBS_DISABLED);
+}
+
+CSize CToolBar::CalcFixedSize(int available)
+{
+    if (m_bLayoutDirty)
+        Layout();
+    int right = 0, bottom = 0;
+    for (const CRect& r : m_itemRects) {
+        right = std::max<int>(right, r.right);
+        bottom = std::max<int>(bottom, r.bottom);
+    }
+    if (m_dwDock & CBRS_LEFT)
+        return CSize(right + m_cxLeftBorder, available);
+    return CSize(available, bottom + m_cyTopBorder + 1);
+}
+
+void CToolBar::OnPaint(CDC* dc)
+{
+    if (m_bLayoutDirty)
+        Layout();
+    CRect client;
+    GetClientRect(&client);
+    CRect line(client.left, client.top, client.right, client.top + 1);
+    dc->FillSolidRect(&line, kLight);
+    for (int i = 0; i < GetCount(); ++i)
+        if (!(m_buttons[i].style & TBBS_SEPARATOR))
+            DrawButton(dc, i);
+}
+
+void CToolBar::DrawButton(CDC* dc, int index)
+{
+    const Button& b = m_buttons[index];
+    CRect r = m_itemRects[index];
+    bool down = (b.style & TBBS_CHECKED) || (index == m_nPressed && m_bPressedInside);
+    bool disabled = (b.style & TBBS_DISABLED) != 0;
+    dc->FillSolidRect(&r, (b.style & TBBS_CHECKED) && index != m_nPressed ? kChecked : kFace);
+    if (down) {
+        Edge(dc, r, kShadow, kLight);
+    } else {
+        CRect outer = r;
+        Edge(dc, outer, kLight, kDark);
+        outer.DeflateRect(1, 1);
+        CRect inner(outer.left, outer.bottom - 1, outer.right, outer.bottom);
+        dc->FillSolidRect(&inner, kShadow);
+        inner = CRect(outer.right - 1, outer.top, outer.right, outer.bottom);
+        dc->FillSolidRect(&inner, kShadow);
+    }
+    if (!m_strip || b.image < 0)
+        return;
+    int ix = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
+    int iy = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
+    CDC src;
+    src.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = src.SelectObject(m_strip);
+    if (!disabled) {
+        dc->BitBlt(ix, iy, m_sizeImage.cx, m_sizeImage.cy, &src, b.image * m_sizeImage.cx, 0, SRCCOPY);
+    } else {
+        // Greyed: dark pixels of the image become shadow grey, the rest stays face.
+        for (int y = 0; y < m_sizeImage.cy; ++y)
+            for (int x = 0; x < m_sizeImage.cx; ++x) {
+                COLORREF c = src.GetPixel(b.image * m_sizeImage.cx + x, y);
+                if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
+                    dc->SetPixel(ix + x, iy + y, kShadow);
+            }
+    }
+    src.SelectObject(old);
+}
+
+int CToolBar::HitButton(CPoint p)
+{
+    if (m_bLayoutDirty)
+        Layout();
+    for (int i = 0; i < GetCount(); ++i)
+        if (!(m_buttons[i].style & TBBS_SEPARATOR) && m_itemRects[i].PtInRect(p))
+            return i;
+    return -1;
+}
+
+void CToolBar::OnLButtonDown(UINT, CPoint p)
+{
+    int i = HitButton(p);
+    if (i < 0 || (m_buttons[i].style & TBBS_DISABLED))
+        return;
+    m_nPressed = i;
+    m_bPressedInside = true;
+    SetCapture();
+    InvalidateRect(&m_itemRects[i], true);
+    UpdateWindow();
+}
+
+void CToolBar::OnMouseMove(UINT, CPoint p)
+{
+    if (m_nPressed < 0)
+        return;
+    bool inside = m_itemRects[m_nPressed].PtInRect(p);
+    if (inside != m_bPressedInside) {
+        m_bPressedInside = inside;
+        InvalidateRect(&m_itemRects[m_nPressed], true);
+        UpdateWindow();
+    }
+}
+
+void CToolBar::OnLButtonUp(UINT, CPoint p)
+{
+    if (m_nPressed < 0)
+        return;
+    int i = m_nPressed;
+    bool inside = m_itemRects[i].PtInRect(p);
+    m_nPressed = -1;
+    m_bPressedInside = false;
+    ReleaseCapture();
+    InvalidateRect(&m_itemRects[i], true);
+    UpdateWindow();
+    if (inside && m_pFrame)
+        m_pFrame->OnCommand(m_buttons[i].id, 0);
+}
+
+void CToolBar::UpdateButtons()
+{
+    if (!m_pFrame)
+        return;
+    for (int i = 0; i < GetCount(); ++i) {
+        const Button b = m_buttons[i];
+        if (b.style & TBBS_SEPARATOR)
+            continue;
+        CCmdUI ui;
+        ui.m_nID = b.id;
+        ui.m_pOther = this;
+        ui.m_bEnabled = !(b.style & TBBS_DISABLED);
+        ui.m_bChecked = (b.style & TBBS_CHECKED) != 0;
+        bool handled = m_pFrame->RouteCommand(b.id, CmdMode::Update, &ui);
+        if (!handled || !ui.m_bEnableChanged)
+            ui.m_bEnabled = m_pFrame->RouteCommand(b.id, CmdMode::Query, nullptr);
+        EnableButton(b.id, ui.m_bEnabled);
+        if (ui.m_bCheckChanged)
+            CheckButton(b.id, ui.m_bChecked);
+    }
+}

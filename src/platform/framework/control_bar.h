@@ -1,0 +1,86 @@
+// Control bars docked along a frame's edges, and the tool bar: buttons with images
+// from one strip bitmap, wrapped into rows, that issue commands to their frame.
+#pragma once
+
+#include <vector>
+
+#include "platform/framework/wnd.h"
+
+class CFrameWnd;
+
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT CBRS_TOP = 0x2000;
+constexpr UINT CBRS_LEFT = 0x1000;
+
+// Button styles and states.
+constexpr UINT TBBS_BUTTON = 0x00;
+constexpr UINT TBBS_SEPARATOR = 0x01;
+constexpr UINT TBBS_CHECKBOX = 0x02;
+constexpr UINT TBBS_CHECKED = 0x0100;
+constexpr UINT TBBS_PRESSED = 0x0200;
+constexpr UINT TBBS_DISABLED = 0x0400;
+constexpr UINT TBBS_WRAPPED = 0x10000;
+
+class CControlBar : public CWnd {
+public:
+    UINT m_dwDock = CBRS_TOP;
+    // Size the bar wants, given the length of its edge of the frame.
+    virtual CSize CalcFixedSize(int available) = 0;
+    CFrameWnd* m_pFrame = nullptr;
+};
+
+class CToolBar : public CControlBar {
+public:
+    ~CToolBar() override;
+    bool CreateBar(CFrameWnd* frame, UINT dock, UINT id);
+    void SetSizes(CSize button, CSize image);
+    // Takes ownership of the strip bitmap.
+    bool SetBitmap(HBITMAP strip);
+    bool LoadBitmap(UINT resourceId);
+    bool SetButtons(const UINT* ids, int count);
+
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    UINT GetItemID(int index) const;
+    int CommandToIndex(UINT id) const;
+    void GetItemRect(int index, RECT* rect);
+    UINT GetButtonStyle(int index) const;
+    void SetButtonStyle(int index, UINT style);
+    void SetButtonInfo(int index, UINT id, UINT style, int width);
+    void CheckButton(UINT id, bool checked);
+    bool IsButtonChecked(UINT id) const;
+    void EnableButton(UINT id, bool enabled);
+    bool IsButtonEnabled(UINT id) const;
+    CSize GetButtonSize() const { return m_sizeButton; }
+
+    CSize CalcFixedSize(int available) override;
+    void OnPaint(CDC* dc) override;
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnMouseMove(UINT flags, CPoint p) override;
+    void OnLButtonUp(UINT flags, CPoint p) override;
+    // Refreshes every button's enabled and checked state from the update handlers.
+    void UpdateButtons();
+
+    int m_cxLeftBorder = 2;
+    int m_cyTopBorder = 1;
+    int m_cxDefaultGap = 6;
+
+protected:
+    struct Button {
+        UINT id = 0;
+        UINT style = 0;
+        int image = -1;
+        int width = 0;  // separators
+    };
+    void Layout();
+    int HitButton(CPoint p);
+    void DrawButton(CDC* dc, int index);
+
+    std::vector<Button> m_buttons;
+    std::vector<CRect> m_itemRects;
+    CSize m_sizeButton{23, 22};
+    CSize m_sizeImage{16, 15};
+    HBITMAP m_strip = nullptr;
+    int m_nPressed = -1;
+    bool m_bPressedInside = false;
+    bool m_bLayoutDirty = true;
+};

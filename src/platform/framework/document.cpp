@@ -1,0 +1,124 @@
+#include "platform/framework/document.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/framework/app.h"
+#include "platform/framework/doc_manager.h"
+#include "platform/framework/doc_template.h"
+#include "platform/framework/file_dialog.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/view.h"
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::filesystem::is_directory(path)) {
+        if (f)
+            std::fclose(f);
+        AfxMessageBox("Failed to open document.");
+        return false;
+    }
+    DeleteContents();
+    std::fclose(f);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::SetPathName(const std::string& path, bool)
+{
+    m_strPathName = path;
+    std::size_t slash = path.rfind('/');
+    SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void CDocument::SetTitle(const std::string& title)
+{
+    m_strTitle = title;
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    if (m_bAutoSave)
+        return DoFileSave();
+    std::string name = m_strPathName.empty() ? m_strTitle : m_strTitle;
+    if (name.empty())
+        name = "Untitled";
+    switch (AfxMessageBox("Save changes to " + name + "?", MB_YESNOCANCEL)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName, true);
+}
+
+bool CDocument::DoSave(const std::string& path, bool replace)
+{
+    std::string name = path;
+    if (name.empty()) {
+        std::string ext;
+        if (m_pDocTemplate)
+            m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
+        std::string title = m_strTitle.empty() ? "Untitled" : m_strTitle;
+        if (m_bAutoSave) {
+            // A never-saved document gets a free name in the documents folder.
+            std::string folder = GetDocumentsFolder();
+            name = folder + "/" + title + ext;
+            for (int n = 1; std::filesystem::exists(name); ++n)
+                name = folder + "/" + title + std::to_string(n) + ext;
+        } else {
+            name = title + ext;
+            CWinApp* app = AfxGetApp();
+            if (!app || !app->m_pDocManager ||
+                !app->m_pDocManager->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                                                      false, m_pDocTemplate))
+                return false;
+        }
+    }
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace)
+        SetPathName(name);
+    return true;
+}
+
+void CDocument::OnCloseDocument()
+{
+    DeleteContents();
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CView* sender, long hint, void* hintObject)
+{
+    for (CView* v : m_views)
+        if (v != sender)
+            v->OnUpdate(sender, hint, hintObject);
+}

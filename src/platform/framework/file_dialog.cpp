@@ -1,0 +1,81 @@
+#include "platform/framework/file_dialog.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/framework/window_system.h"
+
+CFileDialog::CFileDialog(bool openDialog, const std::string& defExt, const std::string& fileName, DWORD flags,
+                         const std::string& filter)
+    : m_bOpenFileDialog(openDialog), m_strFileName(fileName)
+{
+    m_ofn.Flags = flags;
+    m_ofn.lpstrDefExt = defExt;
+    // "text|pattern|text|pattern||"
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : filter) {
+        if (c == '|') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        if (!parts[i].empty())
+            m_ofn.filters.emplace_back(parts[i], parts[i + 1]);
+}
+
+int CFileDialog::DoModal()
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws)
+        return IDCANCEL;
+    FileDialogRequest req;
+    req.open = m_bOpenFileDialog;
+    req.title = m_ofn.lpstrTitle;
+    req.filters = m_ofn.filters;
+    req.filterIndex = m_ofn.nFilterIndex ? static_cast<int>(m_ofn.nFilterIndex) : 1;
+    req.defaultExt = m_ofn.lpstrDefExt;
+    req.fileName = m_strFileName;
+    req.overwritePrompt = (m_ofn.Flags & 0x2) != 0;
+    req.fileMustExist = (m_ofn.Flags & 0x1000) != 0;
+    if (!ws->FileDialog(req))
+        return IDCANCEL;
+    m_strFileName = req.fileName;
+    m_ofn.nFilterIndex = static_cast<DWORD>(req.filterIndex);
+    return IDOK;
+}
+
+std::string CFileDialog::GetFileName() const
+{
+    std::size_t slash = m_strFileName.rfind('/');
+    return slash == std::string::npos ? m_strFileName : m_strFileName.substr(slash + 1);
+}
+
+std::string GetDocumentsFolder()
+{
+    const char* home = std::getenv("HOME");
+    std::string h = home && *home ? home : "/tmp";
+    // xdg-user-dirs keeps the folder in user-dirs.dirs as XDG_DOCUMENTS_DIR="$HOME/...".
+    const char* cfg = std::getenv("XDG_CONFIG_HOME");
+    std::string file = (cfg && *cfg ? std::string(cfg) : h + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (line.rfind(key, 0) != 0)
+            continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0)
+            v.replace(0, 5, h);
+        while (v.size() > 1 && v.back() == '/')
+            v.pop_back();
+        if (!v.empty() && v[0] == '/')
+            return v;
+    }
+    return h + "/Documents";
+}

@@ -1,0 +1,36 @@
+// CFileDialog: the platform's open and save dialogs, run through the window system.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/win_types.h"
+
+struct OPENFILENAME {
+    DWORD Flags = 0;
+    DWORD nFilterIndex = 0;  // 1-based; 0: the dialog's own default
+    std::string lpstrTitle;
+    std::string lpstrDefExt;
+    // (shown text, pattern) pairs.
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+
+class CFileDialog {
+public:
+    // `filter` is "text|pattern|text|pattern||"; it may be empty.
+    CFileDialog(bool openDialog, const std::string& defExt = "", const std::string& fileName = "",
+                DWORD flags = 0, const std::string& filter = "");
+    virtual ~CFileDialog() = default;
+    // IDOK or IDCANCEL.
+    virtual int DoModal();
+    std::string GetPathName() const { return m_strFileName; }
+    std::string GetFileName() const;
+
+    OPENFILENAME m_ofn;
+    bool m_bOpenFileDialog;
+    std::string m_strFileName;  // in: the initial name; out: the full path chosen
+};
+
+// The user's documents folder (XDG_DOCUMENTS_DIR, else ~/Documents), without a
+// trailing "/".
+std::string GetDocumentsFolder();

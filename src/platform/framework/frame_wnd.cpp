@@ -1,0 +1,214 @@
+#include "platform/framework/frame_wnd.h"
+
+#include <algorithm>
+
+#include "platform/framework/app.h"
+#include "platform/framework/framework_state.h"
+#include "platform/framework/document.h"
+#include "platform/framework/view.h"
+
+CFrameWnd::~CFrameWnd()
+{
+    DestroyWindow();
+    delete m_pActiveView;
+}
+
+bool CFrameWnd::LoadFrame(const std::string& caption, int clientWidth, int clientHeight, CCreateContext* context)
+{
+    if (!PreCreateWindow())
+        return false;
+    if (!CreateTopLevel(caption, clientWidth, clientHeight))
+        return false;
+    if (!OnCreateClient(context)) {
+        DestroyWindow();
+        return false;
+    }
+    RecalcLayout();
+    return true;
+}
+
+bool CFrameWnd::OnCreateClient(CCreateContext* context)
+{
+    if (!context || !context->m_newView)
+        return true;
+    CView* view = context->m_newView();
+    if (!view)
+        return false;
+    view->SetDocument(context->m_pCurrentDoc);
+    if (!view->CreateChild(this, CRect(0, 0, 0, 0), 0xE900, true)) {
+        delete view;
+        return false;
+    }
+    if (context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(view);
+    m_pActiveView = view;
+    RecalcLayout();
+    return true;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, bool makeVisible)
+{
+    if (m_pActiveView)
+        m_pActiveView->OnInitialUpdate();
+    if (makeVisible && !IsVisibleFlag())
+        ShowWindow(SW_SHOW);
+}
+
+void CFrameWnd::AddBar(CControlBar* bar)
+{
+    m_bars.push_back(bar);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, bool show, bool delay)
+{
+    bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (delay) {
+        if (!m_bLayoutPending) {
+            m_bLayoutPending = true;
+            FrameworkState::Get().Post([this] {
+                if (m_bLayoutPending && IsCreated()) {
+                    m_bLayoutPending = false;
+                    RecalcLayout();
+                }
+            });
+        }
+    } else {
+        RecalcLayout();
+    }
+}
+
+void CFrameWnd::RecalcLayout()
+{
+    m_bLayoutPending = false;
+    CRect client;
+    GetClientRect(&client);
+    CRect rest = client;
+    for (CControlBar* bar : m_bars) {
+        if (!bar->IsVisibleFlag())
+            continue;
+        if (bar->m_dwDock & CBRS_LEFT) {
+            CSize s = bar->CalcFixedSize(rest.Height());
+            bar->MoveWindow(CRect(rest.left, rest.top, rest.left + s.cx, rest.bottom));
+            rest.left += s.cx;
+        } else {
+            CSize s = bar->CalcFixedSize(rest.Width());
+            bar->MoveWindow(CRect(rest.left, rest.top, rest.right, rest.top + s.cy));
+            rest.top += s.cy;
+        }
+    }
+    if (m_pActiveView) {
+        if (rest.right < rest.left)
+            rest.right = rest.left;
+        if (rest.bottom < rest.top)
+            rest.bottom = rest.top;
+        m_pActiveView->MoveWindow(rest);
+    }
+}
+
+void CFrameWnd::SetMenuModel(std::vector<MenuItem> menu)
+{
+    m_menu = std::move(menu);
+    RefreshMenuState();
+}
+
+void CFrameWnd::RefreshMenuState()
+{
+    bool changed = false;
+    std::function<void(std::vector<MenuItem>&)> walk = [&](std::vector<MenuItem>& items) {
+        for (MenuItem& item : items) {
+            if (!item.items.empty()) {
+                walk(item.items);
+                continue;
+            }
+            if (item.id == 0)
+                continue;
+            CCmdUI ui;
+            ui.m_nID = item.id;
+            bool handled = RouteCommand(item.id, CmdMode::Update, &ui);
+            bool enabled = handled && ui.m_bEnableChanged ? ui.m_bEnabled
+                                                          : RouteCommand(item.id, CmdMode::Query, nullptr);
+            bool checked = handled && ui.m_bCheckChanged ? ui.m_bChecked : item.checked;
+            if (enabled != item.enabled || checked != item.checked)
+                changed = true;
+            item.enabled = enabled;
+            item.checked = checked;
+        }
+    };
+    walk(m_menu);
+    if (changed || !m_bMenuSent) {
+        m_bMenuSent = true;
+        if (IWindowSystem* ws = Framework::WindowSystem())
+            ws->SetMenuBar(this, m_menu);
+    }
+}
+
+UINT CFrameWnd::FindMenuItem(const std::string& popup, const std::string& item) const
+{
+    for (const MenuItem& p : m_menu)
+        if (p.text == popup)
+            for (const MenuItem& i : p.items)
+                if (i.text == item)
+                    return i.id;
+    return 0;
+}
+
+bool CFrameWnd::RouteCommand(UINT id, CmdMode mode, CCmdUI* ui)
+{
+    if (m_pActiveView && m_pActiveView->RouteCommand(id, mode, ui))
+        return true;
+    if (OnCmdMsg(id, mode, ui))
+        return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, mode, ui);
+}
+
+bool CFrameWnd::TranslateAccelerator(UINT vk, UINT modifiers)
+{
+    for (const ACCEL& a : m_accel) {
+        if (a.vk == vk && a.modifiers == modifiers) {
+            OnCommand(a.cmd, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFrameWnd::OnIdleUpdate()
+{
+    for (CControlBar* bar : m_bars)
+        if (auto* tb = dynamic_cast<CToolBar*>(bar))
+            if (tb->IsVisibleFlag())
+                tb->UpdateButtons();
+    RefreshMenuState();
+}
+
+void CFrameWnd::OnSize(UINT, int, int)
+{
+    RecalcLayout();
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments();
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        if (IWindowSystem* ws = Framework::WindowSystem())
+            ws->QuitMessageLoop(0);
+    }
+}

@@ -1,0 +1,242 @@
+#include <algorithm>
+
+#include "platform/framework/framework_state.h"
+#include "platform/framework/window_system.h"
+#include "platform/framework/wnd.h"
+
+namespace {
+IWindowSystem* g_windowSystem = nullptr;
+}
+
+FrameworkState& FrameworkState::Get()
+{
+    static FrameworkState state;
+    return state;
+}
+
+void FrameworkState::SetTimer(CWnd* wnd, UINT id, UINT period)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    std::uint64_t now = ws ? ws->NowMs() : 0;
+    KillTimer(wnd, id);
+    timers.push_back(Timer{wnd, id, std::max(1u, period), now + std::max(1u, period), timerOrder++});
+    ScheduleWake();
+}
+
+bool FrameworkState::KillTimer(CWnd* wnd, UINT id)
+{
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](const Timer& t) { return t.wnd == wnd && t.id == id; });
+    if (it == timers.end())
+        return false;
+    timers.erase(it);
+    return true;
+}
+
+void FrameworkState::RemoveTimers(CWnd* wnd)
+{
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.wnd == wnd; }),
+                 timers.end());
+}
+
+void FrameworkState::ScheduleWake()
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws || timers.empty())
+        return;
+    std::uint64_t next = timers.front().due;
+    for (const Timer& t : timers)
+        next = std::min(next, t.due);
+    ws->WakeAt(next);
+}
+
+void FrameworkState::Post(std::function<void()> fn)
+{
+    posted.push_back(std::move(fn));
+    if (IWindowSystem* ws = Framework::WindowSystem())
+        ws->RequestPump();
+}
+
+bool GetMouseMovePoints(POINT* buffer, int bufferSize, int* count)
+{
+    FrameworkState& st = FrameworkState::Get();
+    *count = 0;
+    if (!st.moveHistoryFresh || !buffer || bufferSize <= 0)
+        return false;
+    int n = static_cast<int>(std::min<std::size_t>(st.moveHistory.size(), static_cast<std::size_t>(bufferSize)));
+    // The newest samples matter most when the buffer is too small.
+    std::copy(st.moveHistory.end() - n, st.moveHistory.end(), buffer);
+    *count = n;
+    return n > 0;
+}
+
+namespace Framework {
+
+void SetWindowSystem(IWindowSystem* ws)
+{
+    g_windowSystem = ws;
+}
+
+IWindowSystem* WindowSystem()
+{
+    return g_windowSystem;
+}
+
+namespace {
+bool IsLive(CWnd* w)
+{
+    auto& tops = FrameworkState::Get().topLevels;
+    return std::find(tops.begin(), tops.end(), w) != tops.end();
+}
+}  // namespace
+
+void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POINT>& history)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (!IsLive(top))
+        return;
+    POINT screen{point.x + top->m_ptScreenOrigin.x, point.y + top->m_ptScreenOrigin.y};
+    st.moveHistory.clear();
+    for (POINT h : history)
+        st.moveHistory.push_back(POINT{h.x + 4 * top->m_ptScreenOrigin.x, h.y + 4 * top->m_ptScreenOrigin.y});
+    st.moveHistoryFresh = kind == MouseKind::Move;
+
+    CWnd* target = st.capture;
+    bool nonClient = target && st.captureNonClient;
+    if (!target) {
+        target = top->ChildWindowFromPoint(CPoint(point));
+        POINT local = screen;
+        target->ScreenToClient(&local);
+        CRect client;
+        target->GetClientRect(&client);
+        nonClient = !client.PtInRect(local);
+    }
+    POINT local = screen;
+    target->ScreenToClient(&local);
+    UINT flags = kind == MouseKind::Up ? 0 : MK_LBUTTON;
+    if (nonClient) {
+        CRect win;
+        target->GetWindowRect(&win);
+        CPoint w(screen.x - win.left, screen.y - win.top);
+        if (kind == MouseKind::Down)
+            target->OnNcLButtonDown(w);
+        else if (kind == MouseKind::Move)
+            target->OnNcMouseMove(w);
+        else
+            target->OnNcLButtonUp(w);
+    } else if (kind == MouseKind::Down) {
+        target->OnLButtonDown(flags, CPoint(local));
+    } else if (kind == MouseKind::Move) {
+        target->OnMouseMove(flags, CPoint(local));
+    } else {
+        target->OnLButtonUp(flags, CPoint(local));
+    }
+    st.moveHistoryFresh = false;
+}
+
+void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
+{
+    if (!IsLive(top))
+        return;
+    if (top->TranslateAccelerator(vk, modifiers))
+        return;
+    CWnd* focus = FrameworkState::Get().focus;
+    (focus ? focus : top)->OnKeyDown(vk, modifiers);
+}
+
+void DeliverChar(CWnd* top, const std::string& utf8)
+{
+    if (!IsLive(top))
+        return;
+    CWnd* focus = FrameworkState::Get().focus;
+    (focus ? focus : top)->OnChar(utf8);
+}
+
+void DeliverClose(CWnd* top)
+{
+    if (IsLive(top))
+        top->OnClose();
+}
+
+void DeliverClientResize(CWnd* top, int width, int height)
+{
+    if (!IsLive(top))
+        return;
+    CRect r(top->m_ptScreenOrigin.x, top->m_ptScreenOrigin.y, top->m_ptScreenOrigin.x + width,
+            top->m_ptScreenOrigin.y + height);
+    top->MoveWindow(r, true);
+}
+
+void DeliverSettingChange()
+{
+    auto tops = FrameworkState::Get().topLevels;
+    for (CWnd* t : tops)
+        if (IsLive(t))
+            t->OnSettingChange();
+}
+
+void DeliverMenuCommand(CWnd* top, UINT id)
+{
+    if (IsLive(top))
+        top->OnCommand(id, 0);
+}
+
+void RunDueTimers()
+{
+    FrameworkState& st = FrameworkState::Get();
+    IWindowSystem* ws = WindowSystem();
+    if (!ws)
+        return;
+    for (;;) {
+        std::uint64_t now = ws->NowMs();
+        auto due = st.timers.end();
+        for (auto it = st.timers.begin(); it != st.timers.end(); ++it)
+            if (it->due <= now && (due == st.timers.end() || it->due < due->due ||
+                                   (it->due == due->due && it->order < due->order)))
+                due = it;
+        if (due == st.timers.end())
+            break;
+        CWnd* wnd = due->wnd;
+        UINT id = due->id;
+        // A timer that fell behind fires once, then keeps its period from now.
+        due->due = std::max(due->due + due->period, now + 1);
+        wnd->OnTimer(id);
+    }
+    st.ScheduleWake();
+}
+
+void PumpPosted()
+{
+    FrameworkState& st = FrameworkState::Get();
+    while (!st.posted.empty()) {
+        auto fn = std::move(st.posted.front());
+        st.posted.pop_front();
+        fn();
+    }
+}
+
+namespace {
+void PaintTree(CWnd* w)
+{
+    if (w->HasInvalidArea())
+        w->PaintNow();
+    auto children = w->Children();
+    for (CWnd* c : children)
+        PaintTree(c);
+}
+}  // namespace
+
+void Idle()
+{
+    PumpPosted();
+    auto tops = FrameworkState::Get().topLevels;
+    for (CWnd* t : tops)
+        if (IsLive(t))
+            t->OnIdleUpdate();
+    tops = FrameworkState::Get().topLevels;
+    for (CWnd* t : tops)
+        if (IsLive(t))
+            PaintTree(t);
+}
+
+}  // namespace Framework

@@ -1,0 +1,46 @@
+// The framework's process-wide state: top-level windows, capture, focus, timers,
+// posted messages and the stylus sample history of the last move message.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/win_types.h"
+
+class CWnd;
+
+struct FrameworkState {
+    static FrameworkState& Get();
+
+    std::vector<CWnd*> topLevels;
+    CWnd* capture = nullptr;
+    // The capture serves a non-client drag (a scroll-bar thumb).
+    bool captureNonClient = false;
+    CWnd* focus = nullptr;
+    // Samples of the last move message in quarter pixels of screen coordinates.
+    std::vector<POINT> moveHistory;
+    bool moveHistoryFresh = false;
+
+    struct Timer {
+        CWnd* wnd;
+        UINT id;
+        UINT period;
+        std::uint64_t due;
+        std::uint64_t order;
+    };
+    std::vector<Timer> timers;
+    std::uint64_t timerOrder = 0;
+    void SetTimer(CWnd* wnd, UINT id, UINT period);
+    bool KillTimer(CWnd* wnd, UINT id);
+    void RemoveTimers(CWnd* wnd);
+    void ScheduleWake();
+
+    std::deque<std::function<void()>> posted;
+    void Post(std::function<void()> fn);
+};
+
+// Fetches the stylus positions gathered for the current move message (quarter
+// pixels, screen coordinates), oldest first. False when there are none.
+bool GetMouseMovePoints(POINT* buffer, int bufferSize, int* count);

@@ -1,0 +1,38 @@
+#include "platform/framework/static_ctrl.h"
+
+bool CStatic::Create(CWnd* parent, const RECT& rect, UINT id)
+{
+    m_crBackground = parent ? parent->m_crBackground : m_crBackground;
+    return CreateChild(parent, rect, id, true);
+}
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
+{
+    HBITMAP old = m_hBitmap;
+    m_hBitmap = bitmap;
+    Invalidate(true);
+    return old;
+}
+
+CRect CStatic::ImageRect() const
+{
+    if (!m_hBitmap)
+        return CRect();
+    CRect client;
+    GetClientRect(&client);
+    int x = (client.Width() - m_hBitmap->Width()) / 2;
+    int y = (client.Height() - m_hBitmap->Height()) / 2;
+    return CRect(x, y, x + m_hBitmap->Width(), y + m_hBitmap->Height());
+}
+
+void CStatic::OnPaint(CDC* dc)
+{
+    if (!m_hBitmap)
+        return;
+    CRect r = ImageRect();
+    CDC src;
+    src.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = src.SelectObject(m_hBitmap);
+    dc->BitBlt(r.left, r.top, r.Width(), r.Height(), &src, 0, 0, SRCCOPY);
+    src.SelectObject(old);
+}

@@ -1,0 +1,19 @@
+// CStatic: a static control that shows a bitmap centred in its client area (or only
+// its background when it has none).
+#pragma once
+
+#include "platform/framework/wnd.h"
+
+class CStatic : public CWnd {
+public:
+    bool Create(CWnd* parent, const RECT& rect, UINT id);
+    // Shows `bitmap` (not owned; null clears) and returns the previous one.
+    HBITMAP SetBitmap(HBITMAP bitmap);
+    HBITMAP GetBitmap() const { return m_hBitmap; }
+    void OnPaint(CDC* dc) override;
+    // Where the centred image lies in client coordinates.
+    CRect ImageRect() const;
+
+private:
+    HBITMAP m_hBitmap = nullptr;
+};

@@ -1,0 +1,167 @@
+// CWnd: a window of the framework's own window tree. Top-level windows own a 32-bit
+// backing surface that the backend shows; child windows paint into their parent's
+// top-level surface through clipped device contexts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/cmd_target.h"
+#include "platform/gdi/dc.h"
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+// Mouse-message flags.
+constexpr UINT MK_LBUTTON = 0x0001;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // A child window at `rect` in the parent's client coordinates.
+    bool CreateChild(CWnd* parent, const RECT& rect, UINT id, bool visible = true);
+    // A top-level window with a client area of the given size.
+    bool CreateTopLevel(const std::string& caption, int clientWidth, int clientHeight);
+    void DestroyWindow();
+    bool IsCreated() const { return m_bCreated; }
+
+    CWnd* GetParent() const { return m_pParent; }
+    CWnd* GetTopLevel();
+    bool IsTopLevel() const { return m_bTopLevel; }
+    const std::vector<CWnd*>& Children() const { return m_children; }
+    UINT GetDlgCtrlID() const { return m_nID; }
+    void SetDlgCtrlID(UINT id) { m_nID = id; }
+    CWnd* GetDlgItem(UINT id) const;
+    // The deepest visible descendant (or this) whose window rectangle holds `p`
+    // (in this window's client coordinates).
+    CWnd* ChildWindowFromPoint(CPoint p);
+
+    // Window rectangle in the parent's client coordinates (top-level: in screen
+    // coordinates, with the client area starting at the window's origin).
+    CRect GetWindowRectInParent() const { return m_rect; }
+    // Window rectangle in screen coordinates.
+    void GetWindowRect(RECT* rect) const;
+    void GetClientRect(RECT* rect) const;
+    // Non-client insets (scroll bars, borders): left, top, right, bottom.
+    void SetNonClientInsets(const RECT& insets);
+    CRect GetNonClientInsets() const { return m_ncInsets; }
+    void ClientToScreen(POINT* p) const;
+    void ScreenToClient(POINT* p) const;
+    void ClientToScreen(RECT* r) const;
+    void ScreenToClient(RECT* r) const;
+    void MoveWindow(const RECT& rect, bool repaint = true);
+    void ShowWindow(int cmd);
+    bool IsWindowVisible() const;
+    bool IsVisibleFlag() const { return m_bVisible; }
+    void SetWindowText(const std::string& text);
+    const std::string& GetWindowText() const { return m_strText; }
+
+    // Painting.
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const RECT* rect, bool erase = true);
+    void InvalidateNonClient();
+    void UpdateWindow();
+    bool HasInvalidArea() const { return !m_invalid.IsRectEmpty() || m_bNcDirty; }
+    // Scrolls the client area's pixels by (dx, dy) and invalidates what was uncovered.
+    void ScrollWindow(int dx, int dy);
+
+    // Input.
+    CWnd* SetCapture();
+    // Capture for a drag that started in the non-client area.
+    void SetCaptureNonClient();
+    static CWnd* GetCapture();
+    static void ReleaseCapture();
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+
+    UINT SetTimer(UINT id, UINT elapseMs);
+    bool KillTimer(UINT id);
+
+    // Posts a close request to be handled after the current message.
+    void PostClose();
+    // Sends a command as a menu item or button does.
+    void SendCommand(UINT id);
+
+    // The backing surface of a top-level window.
+    HBITMAP GetSurface() const { return m_surface; }
+    // Screen offset of a top-level window's client area.
+    CPoint m_ptScreenOrigin;
+
+    // Message handlers; the defaults do nothing unless said.
+    virtual int OnCreate() { return 0; }
+    virtual void OnDestroy() {}
+    virtual void OnSize(UINT type, int cx, int cy) {}
+    // Default: fills the clip box with the window's background colour.
+    virtual bool OnEraseBkgnd(CDC* dc);
+    // Default: nothing drawn.
+    virtual void OnPaint(CDC* dc) {}
+    virtual void OnNcPaint(CDC* dc) {}
+    virtual void OnLButtonDown(UINT flags, CPoint p) {}
+    virtual void OnMouseMove(UINT flags, CPoint p) {}
+    virtual void OnLButtonUp(UINT flags, CPoint p) {}
+    // Non-client mouse, in window coordinates (0, 0 at the window's top left).
+    virtual void OnNcLButtonDown(CPoint p) {}
+    virtual void OnNcMouseMove(CPoint p) {}
+    virtual void OnNcLButtonUp(CPoint p) {}
+    virtual void OnKeyDown(UINT vk, UINT modifiers) {}
+    virtual void OnChar(const std::string& utf8) {}
+    virtual void OnTimer(UINT id) {}
+    virtual void OnSetFocus() {}
+    virtual void OnKillFocus() {}
+    virtual void OnSettingChange() {}
+    // Close request; the default destroys the window.
+    virtual void OnClose() { DestroyWindow(); }
+    // A command from a menu, a button or a key; the default routes it.
+    virtual bool OnCommand(UINT id, long lParam);
+    // Where a command of this window goes first (the default: this window's own map).
+    virtual bool RouteCommand(UINT id, CmdMode mode, CCmdUI* ui) { return OnCmdMsg(id, mode, ui); }
+    // Runs the update handlers of child bars and controls at idle time.
+    virtual void OnIdleUpdate() {}
+    // A top-level window's chance to turn a key into a command.
+    virtual bool TranslateAccelerator(UINT vk, UINT modifiers) { return false; }
+
+    COLORREF m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+
+    // Framework internals.
+    void PaintNow();
+    CPoint ClientOriginInTop() const;
+    CRect VisibleClientInTop() const;
+    CRect m_invalid;  // client coordinates
+    bool m_bEraseNeeded = false;
+    bool m_bNcDirty = false;
+
+protected:
+    void SetSurfaceSize(int width, int height);
+
+    CWnd* m_pParent = nullptr;
+    std::vector<CWnd*> m_children;
+    CRect m_rect;
+    CRect m_ncInsets;
+    UINT m_nID = 0;
+    bool m_bCreated = false;
+    bool m_bTopLevel = false;
+    bool m_bVisible = true;
+    std::string m_strText;
+    HBITMAP m_surface = nullptr;
+};
+
+// A device context for a window's client area, clipped to its visible part.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* wnd);
+    ~CClientDC() override;
+
+protected:
+    CWnd* m_pWnd;
+};
+
+// The device context OnPaint receives: clipped to the area being repainted.
+class CPaintDC : public CDC {
+public:
+    CPaintDC(CWnd* wnd, const RECT& clientClip);
+};
