@@ -1,0 +1,304 @@
+#include "document/jpeg_adapter.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+// jpeglib.h must come first: jerror.h relies on its types.
+#include <jerror.h>
+
+#include "platform/framework/atomic_file.h"
+#include "platform/gdi/gdi_objects.h"
+
+namespace {
+
+std::size_t PaddedStride(unsigned width)
+{
+    return (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
+}
+
+BYTE* Allocate(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > GetDibMemoryCap())
+        return nullptr;
+    return new (std::nothrow) BYTE[bytes];
+}
+
+// The library's standard error manager, with a fatal error jumping back to the caller
+// instead of ending the process. The message is kept for debugging only.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    void (*defaultEmit)(j_common_ptr, int);
+    std::jmp_buf recovery;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void ExitToRecovery(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->recovery, 1);
+}
+
+// libjpeg only warns about a file that ends inside its scan data, and pads the rest of
+// the picture with grey. Such a file is damaged; it opens as nothing rather than as a
+// picture partly made up.
+void EmitMessage(j_common_ptr info, int level)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        ExitToRecovery(info);
+    err->defaultEmit(info, level);
+}
+
+jpeg_error_mgr* InstallErrorManager(ErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.defaultEmit = err.pub.emit_message;
+    err.pub.error_exit = ExitToRecovery;
+    err.pub.emit_message = EmitMessage;
+    err.message[0] = '\0';
+    return &err.pub;
+}
+
+// Adobe's writers store CMYK inverted (0 is full ink); other writers store ink amounts.
+void ConvertCmykRow(const BYTE* cmyk, unsigned width, bool inverted, bool bgr, BYTE* out)
+{
+    for (unsigned x = 0; x < width; ++x, cmyk += 4, out += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        BYTE r = static_cast<BYTE>((c * k + 127) / 255);
+        BYTE g = static_cast<BYTE>((m * k + 127) / 255);
+        BYTE b = static_cast<BYTE>((y * k + 127) / 255);
+        out[0] = bgr ? b : r;
+        out[1] = g;
+        out[2] = bgr ? r : b;
+    }
+}
+
+// The packed R G B buffer of ReadJpegFile.
+class PackedTarget : public JpegRowTarget {
+public:
+    bool Begin(unsigned width, unsigned height) override
+    {
+        m_buffer.reset(Allocate(static_cast<std::size_t>(width) * height * 3));
+        m_width = width;
+        m_height = height;
+        return m_buffer != nullptr;
+    }
+    BYTE* Row(unsigned y) override { return m_buffer.get() + static_cast<std::size_t>(m_width) * 3 * y; }
+
+    JpegBuffer m_buffer;
+    unsigned m_width = 0;
+    unsigned m_height = 0;
+};
+
+// Decodes into `target`. With `libraryRows` the library delivers its own output colour
+// space (R G B or grey) through a one-row array and the packed-row helpers store it;
+// otherwise the library writes B G R straight into the target's rows.
+bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
+{
+    jpeg_decompress_struct info;
+    ErrorManager err;
+    info.err = InstallErrorManager(err);
+    if (setjmp(err.recovery)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (cmyk)
+        info.out_color_space = JCS_CMYK;
+    else if (info.num_components != 1 && info.num_components != 3)
+        ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+    else if (!libraryRows)
+        info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+
+    const unsigned width = info.output_width;
+    const unsigned components = static_cast<unsigned>(info.output_components);
+    if (!target.Begin(width, info.output_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    JSAMPARRAY scratch = nullptr;
+    if (cmyk || libraryRows)
+        scratch = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                            width * components, 1);
+    BYTE* packed = libraryRows ? target.Row(0) : nullptr;
+    while (info.output_scanline < info.output_height) {
+        if (!scratch) {
+            JSAMPROW row = target.Row(info.output_scanline);
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, scratch, 1);
+        const unsigned k = info.output_scanline - 1;
+        if (cmyk)
+            ConvertCmykRow(scratch[0], width, info.saw_Adobe_marker, !libraryRows, target.Row(k));
+        else if (components == 3)
+            CopyRgbRow(scratch[0], width, packed, k);
+        else
+            ExpandGreyRow(scratch[0], width, packed, k);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+JpegBuffer PackRows(const BYTE* source, unsigned width, unsigned sourceStride, unsigned height)
+{
+    if (!source)
+        return nullptr;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    JpegBuffer packed(Allocate(rowBytes * height));
+    if (!packed)
+        return nullptr;
+    for (unsigned y = 0; y < height; ++y)
+        std::memcpy(packed.get() + rowBytes * y, source + static_cast<std::size_t>(sourceStride) * y,
+                    rowBytes);
+    return packed;
+}
+
+JpegBuffer PadRows(const BYTE* packed, unsigned width, unsigned height, unsigned& stride)
+{
+    if (!packed)
+        return nullptr;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const std::size_t padded = PaddedStride(width);
+    JpegBuffer rows(Allocate(padded * height));
+    if (!rows)
+        return nullptr;
+    std::memset(rows.get(), 0, padded * height);
+    for (unsigned y = 0; y < height; ++y)
+        std::memcpy(rows.get() + padded * y, packed + rowBytes * y, rowBytes);
+    stride = static_cast<unsigned>(padded);
+    return rows;
+}
+
+bool FlipRows(BYTE* buffer, unsigned rowLength, unsigned rowCount)
+{
+    if (!buffer)
+        return false;
+    std::unique_ptr<BYTE[]> first(new (std::nothrow) BYTE[rowLength ? rowLength : 1]);
+    std::unique_ptr<BYTE[]> second(new (std::nothrow) BYTE[rowLength ? rowLength : 1]);
+    if (!first || !second)
+        return false;
+    for (unsigned i = 0; i < (rowCount + 1) / 2; ++i) {
+        BYTE* top = buffer + static_cast<std::size_t>(rowLength) * i;
+        BYTE* bottom = buffer + static_cast<std::size_t>(rowLength) * (rowCount - 1 - i);
+        std::memcpy(first.get(), top, rowLength);
+        std::memcpy(second.get(), bottom, rowLength);
+        std::memcpy(top, second.get(), rowLength);
+        std::memcpy(bottom, first.get(), rowLength);
+    }
+    return true;
+}
+
+bool SwapRedBlue(BYTE* buffer, unsigned width, unsigned height)
+{
+    if (!buffer)
+        return false;
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < pixels; ++i, buffer += 3)
+        std::swap(buffer[0], buffer[2]);
+    return true;
+}
+
+void CopyRgbRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex)
+{
+    std::memcpy(output + static_cast<std::size_t>(width) * rowIndex * 3, row,
+                static_cast<std::size_t>(width) * 3);
+}
+
+void ExpandGreyRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex)
+{
+    BYTE* out = output + static_cast<std::size_t>(width) * rowIndex * 3;
+    for (unsigned x = 0; x < width; ++x, out += 3)
+        out[0] = out[1] = out[2] = row[x];
+}
+
+JpegBuffer ReadJpegFile(const std::string& path, unsigned& width, unsigned& height)
+{
+    width = 0;
+    height = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    PackedTarget target;
+    bool ok = Decode(file, target, true);
+    std::fclose(file);
+    if (!ok)
+        return nullptr;
+    width = target.m_width;
+    height = target.m_height;
+    return std::move(target.m_buffer);
+}
+
+bool DecodeJpeg(std::FILE* file, JpegRowTarget& target)
+{
+    return file && Decode(file, target, false);
+}
+
+bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = Decode(file, target, false);
+    std::fclose(file);
+    return ok;
+}
+
+bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, JpegOrder order,
+                const JpegRowSource& row)
+{
+    if (!file || width == 0 || height == 0)
+        return false;
+    jpeg_compress_struct info;
+    ErrorManager err;
+    info.err = InstallErrorManager(err);
+    if (setjmp(err.recovery)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = order == JpegOrder::Rgb ? JCS_RGB : JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW samples = const_cast<JSAMPROW>(row(info.next_scanline));
+        jpeg_write_scanlines(&info, &samples, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+int WriteJpegFile(const std::string& path, const BYTE* buffer, unsigned width, unsigned height, int quality)
+{
+    if (!buffer || width == 0 || height == 0)
+        return 0;
+    AtomicFile file;
+    if (!file.Open(path))
+        return 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    bool ok = EncodeJpeg(file.Stream(), width, height, quality, JpegOrder::Rgb,
+                         [&](unsigned y) { return buffer + rowBytes * y; });
+    return ok && file.Commit() ? 1 : 0;
+}

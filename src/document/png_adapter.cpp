@@ -1,0 +1,383 @@
+#include "document/png_adapter.h"
+
+#include <csetjmp>
+#include <cstring>
+
+#include <png.h>
+
+#include "document/bgr_row.h"
+#include "platform/framework/atomic_file.h"
+#include "platform/gdi/gdi_objects.h"
+
+namespace {
+
+// Where libpng's errors land: the message is kept and control jumps back to the
+// operation, which then fails as a whole.
+struct ErrorState {
+    std::jmp_buf recovery;
+    char message[256] = {};
+};
+
+void Record(png_structp png, png_const_charp text)
+{
+    auto* state = static_cast<ErrorState*>(png_get_error_ptr(png));
+    std::strncpy(state->message, text ? text : "", sizeof state->message - 1);
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp text)
+{
+    Record(png, text);
+    std::longjmp(static_cast<ErrorState*>(png_get_error_ptr(png))->recovery, 1);
+}
+
+void OnWarning(png_structp png, png_const_charp text)
+{
+    Record(png, text);
+}
+
+void ReadData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fread(data, 1, length, file) != length)
+        png_error(png, "file ends early");
+}
+
+void WriteData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, file) != length)
+        png_error(png, "write failed");
+}
+
+void FlushData(png_structp png)
+{
+    if (std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))) != 0)
+        png_error(png, "write failed");
+}
+
+std::uint64_t StrideOf(std::uint64_t width, int bitCount)
+{
+    return (width * static_cast<std::uint64_t>(bitCount) + 31) / 32 * 4;
+}
+
+bool Resize(std::vector<BYTE>& buffer, std::uint64_t bytes)
+{
+    if (bytes > GetDibMemoryCap())
+        return false;
+    try {
+        buffer.assign(static_cast<std::size_t>(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+int BitmapDepth(int pixelDepth)
+{
+    int depth = pixelDepth > 16 ? 24 : (pixelDepth == 16 ? 8 : pixelDepth);
+    if (depth <= 1)
+        return 1;
+    if (depth <= 4)
+        return 4;
+    return depth <= 8 ? 8 : 24;
+}
+
+void FillColorTable(png_structp png, png_infop info, int bitDepth, int entries, RGBQUAD* table)
+{
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &palette, &count)) {
+        for (int i = 0; i < count && i < entries; ++i)
+            table[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+    } else if (bitDepth == 2) {
+        for (int i = 0; i < 4; ++i)
+            table[i] = RGBQUAD{BYTE(i * 85), BYTE(i * 85), BYTE(i * 85), 0};
+    } else {
+        const int step = 255 / (entries - 1);
+        for (int i = 0; i < entries; ++i)
+            table[i] = RGBQUAD{BYTE(i * step), BYTE(i * step), BYTE(i * step), 0};
+    }
+}
+
+// Each 2-bit index becomes a 4-bit index of the same value.
+void WidenTwoBitRow(const BYTE* source, std::size_t width, BYTE* out)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        BYTE index = (source[x / 4] >> (6 - 2 * (x % 4))) & 3;
+        out[x / 2] |= x % 2 ? index : BYTE(index << 4);
+    }
+}
+
+// One transformed libpng row into one bitmap row.
+struct RowStore {
+    std::size_t width = 0;
+    int depth = 0;
+    int channels = 0;
+    bool twoBit = false;
+    std::size_t rowBytes = 0;
+
+    void operator()(const BYTE* source, BYTE* out) const
+    {
+        if (twoBit) {
+            WidenTwoBitRow(source, width, out);
+        } else if (depth == 24 && channels == 4) {
+            for (std::size_t x = 0; x < width; ++x, source += 4, out += 3) {
+                out[0] = source[0];
+                out[1] = source[1];
+                out[2] = source[2];
+            }
+        } else {
+            std::memcpy(out, source, rowBytes);
+        }
+    }
+};
+
+struct DecodeScratch {
+    std::vector<BYTE> rows;
+};
+
+bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScratch& scratch)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(state.recovery)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, file, ReadData);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int pixelDepth = bitDepth * png_get_channels(png, info);
+
+    // At a pixel depth of 32 (8-bit RGBA, 16-bit grey with alpha) alpha is dropped
+    // rather than composited.
+    if (pixelDepth != 32) {
+        png_color_16p fileBackground = nullptr;
+        if (png_get_bKGD(png, info, &fileBackground)) {
+            png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+        } else {
+            // Light grey given in 16-bit samples is next to black, and the picture
+            // keeps only the high byte of each sample: such files composite over black.
+            png_color_16 fixed{};
+            const png_uint_16 level = bitDepth == 16 ? 0 : 192;
+            fixed.red = fixed.green = fixed.blue = level;
+            png_set_background(png, &fixed, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+        }
+    }
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+
+    const int depth = BitmapDepth(pixelDepth);
+    const std::uint64_t stride = StrideOf(width, depth);
+    const int entries = depth <= 8 ? 1 << depth : 0;
+    BITMAPINFOHEADER& header = bitmap.info.bmiHeader;
+    header = BITMAPINFOHEADER{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = static_cast<LONG>(width);
+    header.biHeight = static_cast<LONG>(height);
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(depth);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(stride * height);
+    header.biXPelsPerMeter = 2835;
+    header.biYPelsPerMeter = 2835;
+    header.biClrUsed = static_cast<DWORD>(entries);
+    std::fill(std::begin(bitmap.info.bmiColors), std::end(bitmap.info.bmiColors), RGBQUAD{});
+    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || stride * height > 0xFFFFFFFFu ||
+        !Resize(bitmap.rows, stride * height))
+        png_error(png, "image too large");
+    // The table is taken before libpng starts its row transformations, which would
+    // composite the palette's transparent entries.
+    if (entries)
+        FillColorTable(png, info, bitDepth, entries, bitmap.info.bmiColors);
+
+    if (colorType == PNG_COLOR_TYPE_RGB_ALPHA ||
+        (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32)) {
+        if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+            png_set_gray_to_rgb(png);
+            png_set_expand(png);
+        }
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    if (colorType & PNG_COLOR_MASK_COLOR)
+        png_set_bgr(png);
+    int passes = 1;
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    RowStore store;
+    store.width = width;
+    store.depth = depth;
+    store.channels = png_get_channels(png, info);
+    store.rowBytes = png_get_rowbytes(png, info);
+    store.twoBit = depth == 4 && bitDepth == 2;
+    const int outDepth = png_get_bit_depth(png, info);
+    const bool expected = depth == 24 ? outDepth == 8 && (store.channels == 3 || store.channels == 4)
+                                      : store.channels == 1 && outDepth == (store.twoBit ? 2 : depth);
+    if (!expected || store.rowBytes > stride * (store.channels == 4 ? 2 : 1))
+        png_error(png, "unexpected row layout");
+
+    // Interlaced passes are merged into rows kept whole until the last pass.
+    const std::uint64_t kept = passes > 1 ? height : 1;
+    if (!Resize(scratch.rows, store.rowBytes * kept))
+        png_error(png, "image too large");
+    BYTE* bits = bitmap.rows.data();
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 k = 0; k < height; ++k) {
+            BYTE* row = scratch.rows.data() + (passes > 1 ? store.rowBytes * k : 0);
+            png_read_row(png, row, nullptr);
+            if (pass == passes - 1)
+                store(row, bits + stride * (height - 1 - k));
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// How a bitmap is written, worked out before libpng is involved.
+struct EncodeLayout {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t stride = 0;
+    bool palette = false;
+    int fileDepth = 8;
+    // Rows that go to libpng as they are stored; the others pass through `row`.
+    bool direct = true;
+    std::vector<BYTE> row;
+};
+
+bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& converter, ErrorState& state,
+            EncodeLayout& layout)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(state.recovery)) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, file, WriteData, FlushData);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.fileDepth, layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.palette) {
+        png_color entries[256] = {};
+        const int count = 1 << layout.fileDepth;
+        for (int i = 0; i < count && i < source.colorCount && source.colors; ++i)
+            entries[i] =
+                png_color{source.colors[i].rgbRed, source.colors[i].rgbGreen, source.colors[i].rgbBlue};
+        png_set_PLTE(png, info, entries, count);
+    }
+    png_write_info(png, info);
+    if (!layout.palette)
+        png_set_bgr(png);
+    for (std::uint64_t y = 0; y < layout.height; ++y) {
+        const BYTE* stored = source.bits + layout.stride * (layout.height - 1 - y);
+        if (layout.direct) {
+            png_write_row(png, stored);
+            continue;
+        }
+        if (layout.palette) {
+            std::fill(layout.row.begin(), layout.row.end(), 0);
+            WidenTwoBitRow(stored, layout.width, layout.row.data());
+        } else {
+            converter.Convert(stored, layout.row.data());
+        }
+        png_write_row(png, layout.row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message)
+{
+    ErrorState state;
+    DecodeScratch scratch;
+    bool ok = file && Decode(file, bitmap, state, scratch);
+    if (!ok) {
+        bitmap.info = DIBINFO{};
+        std::vector<BYTE>().swap(bitmap.rows);
+    }
+    if (message)
+        *message = state.message;
+    return ok;
+}
+
+bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* message)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        bitmap.info = DIBINFO{};
+        bitmap.rows.clear();
+        if (message)
+            *message = "cannot open file";
+        return false;
+    }
+    bool ok = DecodePng(file, bitmap, message);
+    std::fclose(file);
+    return ok;
+}
+
+bool EncodePng(std::FILE* file, const PngSource& source, std::string* message)
+{
+    if (!file || !source.header || !source.bits || source.header->biWidth <= 0 ||
+        source.header->biHeight <= 0)
+        return false;
+    switch (source.header->biBitCount) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return false;
+    }
+    const BITMAPINFOHEADER& header = *source.header;
+    const int bitCount = header.biBitCount;
+    EncodeLayout layout;
+    layout.width = static_cast<std::uint64_t>(header.biWidth);
+    layout.height = static_cast<std::uint64_t>(header.biHeight);
+    layout.stride = StrideOf(layout.width, bitCount);
+    layout.palette = bitCount <= 8;
+    layout.fileDepth = layout.palette ? (bitCount == 2 ? 4 : bitCount) : 8;
+    layout.direct = bitCount != 2 && bitCount != 16 && bitCount != 32;
+    if (!layout.direct && !Resize(layout.row, layout.palette ? (layout.width + 1) / 2 : layout.width * 3))
+        return false;
+    const BgrRowConverter converter(header, source.colors, source.colorCount);
+    ErrorState state;
+    bool ok = Encode(file, source, converter, state, layout);
+    if (message)
+        *message = state.message;
+    return ok;
+}
+
+bool WritePngFile(const std::string& path, const PngSource& source)
+{
+    AtomicFile file;
+    if (!file.Open(path))
+        return false;
+    return EncodePng(file.Stream(), source) && file.Commit();
+}

@@ -1,0 +1,35 @@
+// PNG files over libpng. Decoding gives a bitmap in the canvas's own form (depth 1, 4,
+// 8 or 24, full colour table, bottom-up padded rows) with the file's transparency
+// handled as the program always has; encoding writes only IHDR, PLTE, IDAT and IEND.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "canvas/dib_section_lite.h"
+
+// What a PNG file decodes to: header, colour table and the rows, bottom row first.
+struct DecodedBitmap {
+    DIBINFO info;
+    std::vector<BYTE> rows;
+};
+
+// False, with `bitmap` left empty, when the stream is not a complete, valid PNG image.
+// libpng's last message is kept in `message` when one is given.
+bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message = nullptr);
+bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* message = nullptr);
+
+// A bitmap to encode: header, its `colorCount` table entries (or masks) and stored rows.
+struct PngSource {
+    const BITMAPINFOHEADER* header = nullptr;
+    const RGBQUAD* colors = nullptr;
+    int colorCount = 0;
+    const BYTE* bits = nullptr;
+};
+
+// Palette depths become colour type 3 at 1, 4 or 8 bits (2 bits widened to 4), with a
+// full palette whose missing entries are black; every other depth becomes 8-bit RGB.
+bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr);
+// Encodes into a temporary file that replaces `path` only when it is complete.
+bool WritePngFile(const std::string& path, const PngSource& source);
