@@ -50,6 +50,8 @@ public:
     int Height() const { return m_info.bmiHeader.biHeight; }
     int BitCount() const { return m_info.bmiHeader.biBitCount; }
     std::size_t Stride() const;
+    // Bytes of pixel rows the section holds (stride x height), whatever biSizeImage says.
+    std::size_t RowBytes() const;
 
     HBITMAP m_hDib = nullptr;
     DIBINFO m_info{};
@@ -60,4 +62,11 @@ public:
     CPalette m_palette;
     CPalette* m_pPrevPalette = nullptr;
     HBITMAP m_hPrevBitmap = nullptr;
+
+protected:
+    // Moves another canvas's bitmap, header and palette into this one; `other` ends empty.
+    void TakeOver(CDIBSectionLite& other);
+    // The colours the section itself holds, entries first..count-1; returns how many.
+    int ReadDeviceColorTable(int first, int count, RGBQUAD* out) const;
+    bool BuildDefaultPalette(int count);
 };

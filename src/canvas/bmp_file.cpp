@@ -1,0 +1,111 @@
+// Windows bitmap files: the canvas's header, colour table and rows behind a 14-byte
+// file header, nothing converted either way.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "canvas/dib_geometry.h"
+#include "canvas/dib_section_lite.h"
+#include "platform/framework/atomic_file.h"
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+
+DWORD ReadLe32(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
+           static_cast<DWORD>(p[3]) << 24;
+}
+
+void WriteLe32(BYTE* p, DWORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool CDIBSectionLite::LoadBmp(const std::string& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+
+    BYTE fileHeader[kFileHeaderSize];
+    if (std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader || fileHeader[0] != 'B' ||
+        fileHeader[1] != 'M')
+        return false;
+    const std::int64_t bfSize = ReadLe32(fileHeader + 2);
+    const std::int64_t bfOffBits = ReadLe32(fileHeader + 10);
+
+    BITMAPINFOHEADER header;
+    if (std::fread(&header, 1, sizeof header, file.get()) != sizeof header || header.biSize != sizeof header)
+        return false;
+
+    const int count = ColorTableSize(header.biBitCount, header.biCompression, header.biClrUsed);
+    RGBQUAD colors[256]{};
+    const std::size_t colorBytes = sizeof(RGBQUAD) * static_cast<std::size_t>(count);
+    if (count > 0 && std::fread(colors, 1, colorBytes, file.get()) != colorBytes)
+        return false;
+
+    std::int64_t size = static_cast<std::int64_t>(header.biHeight) * DibStride(header.biWidth, header.biBitCount);
+    if (bfSize - bfOffBits < size)
+        size = bfSize - bfOffBits;
+    if (size <= 0)
+        return false;
+    // Memory for the rows, and the rows in the file, must exist before anything is
+    // allocated: a header may claim gigabytes that a short file does not hold.
+    if (static_cast<std::uint64_t>(size) > GetDibMemoryCap())
+        return false;
+    struct stat info;
+    if (fstat(fileno(file.get()), &info) != 0 || bfOffBits + size > static_cast<std::int64_t>(info.st_size))
+        return false;
+
+    // The rows are read straight into the new bitmap; the canvas itself changes only
+    // once they are all there.
+    CDIBSectionLite loaded;
+    BITMAPINFOHEADER created = header;
+    created.biSizeImage = static_cast<DWORD>(size);
+    if (!loaded.CreateFromInfo(&created, colors, nullptr)) {
+        Reset();
+        return false;
+    }
+    const std::size_t bytes = loaded.m_info.bmiHeader.biSizeImage;
+    if (fseeko(file.get(), static_cast<off_t>(bfOffBits), SEEK_SET) != 0 ||
+        std::fread(loaded.m_pBits, 1, bytes, file.get()) != bytes)
+        return false;
+    TakeOver(loaded);
+    return true;
+}
+
+bool CDIBSectionLite::SaveBmp(const std::string& path)
+{
+    if (IsEmpty())
+        return false;
+    AtomicFile file;
+    if (!file.Open(path))
+        return false;
+    const BITMAPINFOHEADER& header = m_info.bmiHeader;
+    const DWORD colorBytes = sizeof(RGBQUAD) * static_cast<DWORD>(m_nColorCount);
+    const DWORD offBits = kFileHeaderSize + sizeof(BITMAPINFOHEADER) + colorBytes;
+
+    BYTE fileHeader[kFileHeaderSize]{};
+    fileHeader[0] = 'B';
+    fileHeader[1] = 'M';
+    WriteLe32(fileHeader + 2, offBits + header.biSizeImage);
+    WriteLe32(fileHeader + 10, offBits);
+
+    file.Write(fileHeader, sizeof fileHeader);
+    file.Write(&header, sizeof header);
+    file.Write(m_info.bmiColors, colorBytes);
+    file.Write(m_pBits, header.biSizeImage);
+    return file.Commit();
+}

@@ -1,0 +1,57 @@
+// Mirroring in place: picture (x, y) = old (W - 1 - x, y) horizontally and
+// old (x, H - 1 - y) vertically. Working on the rows needs no second copy of the
+// picture and cannot fail.
+#include <algorithm>
+#include <vector>
+
+#include "canvas/dib_section_lite_ex.h"
+#include "canvas/pixel_format.h"
+
+namespace {
+
+template <std::size_t Bytes>
+void ReverseUnits(BYTE* row, int width)
+{
+    BYTE* left = row;
+    BYTE* right = row + Bytes * static_cast<std::size_t>(width - 1);
+    while (left < right) {
+        std::swap_ranges(left, left + Bytes, right);
+        left += Bytes;
+        right -= Bytes;
+    }
+}
+
+void ReversePacked(BYTE* row, int width, int bitCount, std::vector<BYTE>& scratch)
+{
+    const std::size_t used = (static_cast<std::size_t>(width) * bitCount + 7) / 8;
+    scratch.assign(row, row + used);
+    for (int x = 0; x < width; ++x)
+        StoreIndex(row, width - 1 - x, bitCount, LoadIndex(scratch.data(), x, bitCount));
+}
+
+}  // namespace
+
+bool CDIBSectionLiteEx::Flip(bool horizontal)
+{
+    if (IsEmpty())
+        return true;
+    const int width = Width(), height = Height();
+    const std::size_t stride = Stride();
+    if (!horizontal) {
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(m_pBits + stride * top, m_pBits + stride * (top + 1), m_pBits + stride * bottom);
+        return true;
+    }
+    std::vector<BYTE> scratch;
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = m_pBits + stride * static_cast<std::size_t>(y);
+        switch (BitCount()) {
+        case 8: std::reverse(row, row + width); break;
+        case 16: ReverseUnits<2>(row, width); break;
+        case 24: ReverseUnits<3>(row, width); break;
+        case 32: ReverseUnits<4>(row, width); break;
+        default: ReversePacked(row, width, BitCount(), scratch); break;
+        }
+    }
+    return true;
+}

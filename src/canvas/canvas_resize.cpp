@@ -1,0 +1,85 @@
+// Resize and CopyRectFrom: a new bitmap of the new size and the same depth and
+// colours, filled through the raster layer from the old pixels.
+#include "canvas/dib_section_lite_ex.h"
+#include "canvas/surface_dc.h"
+
+namespace {
+
+// A header like the canvas's, with another size.
+DIBINFO Resized(const CDIBSectionLite& canvas, LONG width, LONG height)
+{
+    DIBINFO info = canvas.m_info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biSizeImage = 0;
+    return info;
+}
+
+bool CreateLike(CDIBSectionLite& fresh, const CDIBSectionLite& model, LONG width, LONG height)
+{
+    const DIBINFO info = Resized(model, width, height);
+    if (!fresh.CreateFromInfo(&info, nullptr))
+        return false;
+    fresh.ReplaceColorTable(model.m_nColorCount, model.m_info.bmiColors);
+    fresh.BuildPalette();
+    return true;
+}
+
+}  // namespace
+
+bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
+{
+    const int oldWidth = Width(), oldHeight = Height();
+    CDIBSectionLite fresh;
+    if (!CreateLike(fresh, *this, width, height)) {
+        Reset();
+        return false;
+    }
+    {
+        SurfaceDC source(*this);
+        CDC* target = fresh.GetDrawingDC();
+        if (source.Get() && target) {
+            if (stretch) {
+                target->StretchBlt(0, 0, width, height, source.Get(), 0, 0, oldWidth, oldHeight, SRCCOPY);
+            } else {
+                // Only what the old picture does not cover becomes white.
+                HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+                if (width > oldWidth) {
+                    const RECT right{oldWidth, 0, width, height};
+                    target->FillRect(&right, white);
+                }
+                if (height > oldHeight) {
+                    const RECT bottom{0, oldHeight, std::min(width, oldWidth), height};
+                    target->FillRect(&bottom, white);
+                }
+                target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0, 0,
+                               SRCCOPY);
+            }
+        }
+        fresh.ReleaseDrawingDC();
+    }
+    TakeOver(fresh);
+    return true;
+}
+
+bool CDIBSectionLiteEx::CopyRectFrom(const CDIBSectionLite& source, const RECT& rect)
+{
+    const std::int64_t width = static_cast<std::int64_t>(rect.right) - rect.left;
+    const std::int64_t height = static_cast<std::int64_t>(rect.bottom) - rect.top;
+    CDIBSectionLite fresh;
+    if (source.IsEmpty() || width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        !CreateLike(fresh, source, static_cast<LONG>(width), static_cast<LONG>(height))) {
+        Reset();
+        return false;
+    }
+    {
+        SurfaceDC from(source);
+        CDC* target = fresh.GetDrawingDC();
+        if (from.Get() && target)
+            target->BitBlt(0, 0, static_cast<int>(width), static_cast<int>(height), from.Get(), rect.left, rect.top,
+                           SRCCOPY);
+        fresh.ReleaseDrawingDC();
+    }
+    TakeOver(fresh);
+    return true;
+}

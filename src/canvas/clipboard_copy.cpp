@@ -1,0 +1,31 @@
+// Putting the canvas on the clipboard as a packed DIB (CF_DIB).
+#include "canvas/dib_section_lite_ex.h"
+#include "canvas/packed_dib.h"
+#include "platform/framework/clipboard.h"
+#include "platform/framework/message_box.h"
+
+bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
+{
+    if (!OpenClipboard(owner)) {
+        AfxMessageBox("Cannot open the Clipboard");
+        return false;
+    }
+    if (!EmptyClipboard()) {
+        AfxMessageBox("Cannot empty the Clipboard");
+        CloseClipboard();
+        return false;
+    }
+    std::vector<BYTE> block;
+    if (!ClipboardAllocationFailsForTest())
+        block = MakePackedDib(*this);
+    if (block.empty()) {
+        // No memory for the block: the clipboard stays empty, as the user can hear.
+        MessageBeep(MB_OK);
+        CloseClipboard();
+        return true;
+    }
+    if (!SetClipboardData(CF_DIB, std::move(block)))
+        AfxMessageBox("Unable to set Clipboard data (CF_DIB).");
+    CloseClipboard();
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "canvas/packed_dib.h"
+
+#include <cstring>
+#include <new>
+
+#include "canvas/dib_geometry.h"
+
+std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas)
+{
+    if (canvas.IsEmpty())
+        return {};
+    const std::size_t colors = sizeof(RGBQUAD) * static_cast<std::size_t>(canvas.m_nColorCount);
+    const std::size_t rows = canvas.m_info.bmiHeader.biSizeImage;
+    std::vector<BYTE> block;
+    try {
+        block.resize(sizeof(BITMAPINFOHEADER) + colors + rows);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    BYTE* out = block.data();
+    std::memcpy(out, &canvas.m_info.bmiHeader, sizeof(BITMAPINFOHEADER));
+    std::memcpy(out + sizeof(BITMAPINFOHEADER), canvas.m_info.bmiColors, colors);
+    std::memcpy(out + sizeof(BITMAPINFOHEADER) + colors, canvas.m_pBits, rows);
+    return block;
+}
+
+bool ReadPackedDib(const BYTE* block, std::size_t length, CDIBSectionLite& canvas)
+{
+    canvas.Reset();
+    BITMAPINFOHEADER header;
+    if (!block || length < sizeof header)
+        return false;
+    std::memcpy(&header, block, sizeof header);
+    if (header.biSize != sizeof header)
+        return false;
+    const int count =
+        CDIBSectionLite::ColorTableSize(header.biBitCount, header.biCompression, header.biClrUsed);
+    const std::uint64_t rowsAt = sizeof header + sizeof(RGBQUAD) * static_cast<std::uint64_t>(count);
+    const std::int64_t needed = DibRowBytes(header);
+    if (needed <= 0)
+        return false;
+    const std::uint64_t rows = header.biSizeImage != 0 ? header.biSizeImage : static_cast<std::uint64_t>(needed);
+    if (rowsAt > length || rows > length - rowsAt)
+        return false;
+    RGBQUAD colors[256];
+    std::memcpy(colors, block + sizeof header, sizeof(RGBQUAD) * static_cast<std::size_t>(count));
+    return canvas.CreateFromInfo(&header, colors, block + rowsAt);
+}

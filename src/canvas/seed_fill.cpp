@@ -1,0 +1,211 @@
+// Heckbert's segment-stack scan-line seed fill (Graphics Gems, 1990), 4-connected,
+// working on the rows directly. The stack grows as needed and coordinates are
+// 32-bit, so every fill is complete whatever the canvas's size or raggedness.
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "canvas/dib_section_lite_ex.h"
+#include "canvas/pixel_format.h"
+
+namespace {
+
+// Pixels xl..xr of row y, whose neighbours in row y + dy are still to be examined.
+struct Segment {
+    int y, xl, xr, dy;
+};
+
+struct Surface {
+    BYTE* bits;
+    std::size_t stride;
+    int width;
+    int height;
+    BYTE* Row(int y) const { return bits + stride * static_cast<std::size_t>(height - 1 - y); }
+};
+
+// A pixel format gives Inside(row, x) (the pixel reads as the old colour) and
+// Fill(row, from, to) (writes the new colour over from..to, both inclusive).
+template <class Format>
+void Heckbert(const Surface& s, int seedX, int seedY, const Format& f)
+{
+    std::vector<Segment> stack;
+    stack.reserve(256);
+    auto push = [&](int y, int xl, int xr, int dy) {
+        if (y + dy >= 0 && y + dy < s.height)
+            stack.push_back(Segment{y, xl, xr, dy});
+    };
+    push(seedY, seedX, seedX, 1);
+    stack.push_back(Segment{seedY + 1, seedX, seedX, -1});
+
+    while (!stack.empty()) {
+        const Segment seg = stack.back();
+        stack.pop_back();
+        const int y = seg.y + seg.dy;
+        const int x1 = seg.xl, x2 = seg.xr, dy = seg.dy;
+        BYTE* row = s.Row(y);
+
+        int x = x1;
+        while (x >= 0 && f.Inside(row, x))
+            --x;
+        int l = 0;
+        bool run = x < x1;
+        if (run) {
+            f.Fill(row, x + 1, x1);
+            l = x + 1;
+            if (l < x1)
+                push(y, l, x1 - 1, -dy);
+            x = x1 + 1;
+        }
+        for (;;) {
+            if (run) {
+                const int start = x;
+                while (x < s.width && f.Inside(row, x))
+                    ++x;
+                if (x > start)
+                    f.Fill(row, start, x - 1);
+                push(y, l, x - 1, dy);
+                if (x > x2 + 1)
+                    push(y, x2 + 1, x - 1, -dy);
+            }
+            ++x;
+            while (x <= x2 && !f.Inside(row, x))
+                ++x;
+            l = x;
+            if (x > x2)
+                break;
+            run = true;
+        }
+    }
+}
+
+struct Rgb24Format {
+    BYTE ob, og, orr;
+    BYTE nb, ng, nr;
+    bool Inside(const BYTE* row, int x) const
+    {
+        const BYTE* p = row + 3 * static_cast<std::size_t>(x);
+        return p[0] == ob && p[1] == og && p[2] == orr;
+    }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        BYTE* p = row + 3 * static_cast<std::size_t>(from);
+        for (int x = from; x <= to; ++x, p += 3) {
+            p[0] = nb;
+            p[1] = ng;
+            p[2] = nr;
+        }
+    }
+};
+
+// Palette depths: whether an index reads as the old colour comes from a table,
+// since two entries may hold the same colour.
+struct Index8Format {
+    const bool* inside;
+    BYTE index;
+    bool Inside(const BYTE* row, int x) const { return inside[row[x]]; }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        std::memset(row + from, index, static_cast<std::size_t>(to - from + 1));
+    }
+};
+
+template <int Bits>
+struct PackedIndexFormat {
+    const bool* inside;
+    int index;
+    bool Inside(const BYTE* row, int x) const { return inside[LoadIndex(row, x, Bits)]; }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        for (int x = from; x <= to; ++x)
+            StoreIndex(row, x, Bits, index);
+    }
+};
+
+template <int Bytes>
+struct MaskedFormat {
+    MaskLayout layout;
+    COLORREF oldColor, newColor;
+    static DWORD Load(const BYTE* p) { return Bytes == 2 ? LoadPixel16(p) : LoadPixel32(p); }
+    static void Store(BYTE* p, DWORD v)
+    {
+        if constexpr (Bytes == 2)
+            StorePixel16(p, v);
+        else
+            StorePixel32(p, v);
+    }
+    bool Inside(const BYTE* row, int x) const
+    {
+        return layout.Decode(Load(row + Bytes * static_cast<std::size_t>(x))) == oldColor;
+    }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        for (int x = from; x <= to; ++x) {
+            BYTE* p = row + Bytes * static_cast<std::size_t>(x);
+            Store(p, layout.Encode(Load(p), newColor));
+        }
+    }
+};
+
+// The value a pixel reading as `oldColor` reads as once `newColor` is written over it.
+COLORREF StoredChannel(const ChannelMask& c, int oldValue, int newValue)
+{
+    return static_cast<COLORREF>(oldValue == newValue ? oldValue : c.Decode(c.Encode(newValue)));
+}
+
+COLORREF StoredMasked(const MaskLayout& m, COLORREF oldColor, COLORREF newColor)
+{
+    return RGB(StoredChannel(m.red, GetRValue(oldColor), GetRValue(newColor)),
+               StoredChannel(m.green, GetGValue(oldColor), GetGValue(newColor)),
+               StoredChannel(m.blue, GetBValue(oldColor), GetBValue(newColor)));
+}
+
+}  // namespace
+
+void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
+{
+    SeedFill(x, y, ReadPixel(x, y), color);
+}
+
+void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor)
+{
+    if (oldColor == newColor || !m_pBits || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    const Surface surface{m_pBits, Stride(), Width(), Height()};
+    const int depth = BitCount();
+
+    // Compare with the colour as it will be stored: a written colour that reads back
+    // as the old one would otherwise make the fill revisit its pixels for ever.
+    try {
+        if (depth == 24) {
+            if ((newColor & 0x00FFFFFF) == oldColor)
+                return;
+            Heckbert(surface, x, y,
+                     Rgb24Format{static_cast<BYTE>(GetBValue(oldColor)), static_cast<BYTE>(GetGValue(oldColor)),
+                                 static_cast<BYTE>(GetRValue(oldColor)), static_cast<BYTE>(GetBValue(newColor)),
+                                 static_cast<BYTE>(GetGValue(newColor)), static_cast<BYTE>(GetRValue(newColor))});
+        } else if (depth == 16 || depth == 32) {
+            const MaskLayout layout = MaskLayout::Of(*this);
+            if (StoredMasked(layout, oldColor, newColor) == oldColor)
+                return;
+            if (depth == 16)
+                Heckbert(surface, x, y, MaskedFormat<2>{layout, oldColor, newColor});
+            else
+                Heckbert(surface, x, y, MaskedFormat<4>{layout, oldColor, newColor});
+        } else if (depth == 1 || depth == 2 || depth == 4 || depth == 8) {
+            const int index = NearestColorIndex(SectionColors(*this), SectionColorCount(*this), newColor);
+            if (RgbQuadToColor(m_info.bmiColors[index]) == oldColor)
+                return;
+            bool inside[256];
+            for (int i = 0; i < 256; ++i)
+                inside[i] = RgbQuadToColor(m_info.bmiColors[i]) == oldColor;
+            switch (depth) {
+            case 1: Heckbert(surface, x, y, PackedIndexFormat<1>{inside, index}); break;
+            case 2: Heckbert(surface, x, y, PackedIndexFormat<2>{inside, index}); break;
+            case 4: Heckbert(surface, x, y, PackedIndexFormat<4>{inside, index}); break;
+            default: Heckbert(surface, x, y, Index8Format{inside, static_cast<BYTE>(index)}); break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // The segment stack could not grow: the fill stops where it is.
+    }
+}
