@@ -9,8 +9,7 @@
 namespace {
 
 // A 24-bit picture with every pixel set by `color(x, y)`.
-template <class Color>
-void MakePicture(CDIBSectionLiteEx& picture, int width, int height, Color color)
+template <class Color> void MakePicture(CDIBSectionLiteEx& picture, int width, int height, Color color)
 {
     BITMAPINFOHEADER header{};
     header.biSize = 40;
@@ -39,7 +38,8 @@ std::vector<COLORREF> Pixels(const CDIBSectionLiteEx& picture)
 }
 
 // The blend computed the slow, obvious way from a copy of the untouched pixels.
-std::vector<COLORREF> ReferenceBlend(const CDIBSectionLiteEx& picture, int sx, int sy, int tx, int ty, int size)
+std::vector<COLORREF> ReferenceBlend(const CDIBSectionLiteEx& picture, int sx, int sy, int tx, int ty,
+                                     int size)
 {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -58,8 +58,9 @@ std::vector<COLORREF> ReferenceBlend(const CDIBSectionLiteEx& picture, int sx, i
             const double d = std::sqrt(static_cast<double>((i - m) * (i - m) + (j - m) * (j - m)));
             const double w = std::max(0.0, (1 - d / r) * 0.5);
             const auto mix = [&](int tc, int sc) { return static_cast<int>(tc - (tc - sc) * w) & 0xFF; };
-            after[(ty + j) * width + tx + i] = RGB(mix(GetRValue(t), GetRValue(s)), mix(GetGValue(t), GetGValue(s)),
-                                                   mix(GetBValue(t), GetBValue(s)));
+            after[(ty + j) * width + tx + i] =
+                RGB(mix(GetRValue(t), GetRValue(s)), mix(GetGValue(t), GetGValue(s)),
+                    mix(GetBValue(t), GetBValue(s)));
         }
     }
     return after;
@@ -83,10 +84,10 @@ TEST(BlendBlock, EightPixelWeights)
     CDIBSectionLiteEx::BlendBlock(picture, 0, 0, 16, 0, 8, buffer);
 
     const int expected[8][8] = {
-        {0, 14, 26, 34, 37, 34, 26, 14},    {14, 31, 46, 56, 59, 56, 46, 31},
-        {26, 46, 63, 77, 82, 77, 63, 46},   {34, 56, 77, 95, 104, 95, 77, 56},
+        {0, 14, 26, 34, 37, 34, 26, 14},     {14, 31, 46, 56, 59, 56, 46, 31},
+        {26, 46, 63, 77, 82, 77, 63, 46},    {34, 56, 77, 95, 104, 95, 77, 56},
         {37, 59, 82, 104, 127, 104, 82, 59}, {34, 56, 77, 95, 104, 95, 77, 56},
-        {26, 46, 63, 77, 82, 77, 63, 46},   {14, 31, 46, 56, 59, 56, 46, 31},
+        {26, 46, 63, 77, 82, 77, 63, 46},    {14, 31, 46, 56, 59, 56, 46, 31},
     };
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 8; ++i) {
@@ -139,7 +140,7 @@ TEST(BlendBlock, MatchesTheReferenceEverywhere)
         int sx, sy, tx, ty;
     };
     const Case cases[] = {
-        {3, 4, 4, 4},   {4, 4, 3, 5},    {5, 5, 5, 6},   {2, 2, 9, 7},   {-4, 3, -3, 3},
+        {3, 4, 4, 4},     {4, 4, 3, 5},     {5, 5, 5, 6},   {2, 2, 9, 7},   {-4, 3, -3, 3},
         {-3, -3, -2, -2}, {14, 10, 15, 11}, {15, 2, 14, 2}, {-8, -8, 0, 0}, {0, 0, 17, 13},
     };
     for (int size = 1; size <= 9; ++size) {
