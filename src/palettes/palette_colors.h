@@ -1,0 +1,8 @@
+// The 28 fixed colours of the colour palette, in slot order (slot = colour command id - 1000).
+#pragma once
+
+#include "platform/gdi/win_types.h"
+
+inline constexpr int kPaletteColorCount = 28;
+
+extern const COLORREF g_crPalette[kPaletteColorCount];
