@@ -56,6 +56,12 @@ TEST_F(ArtworkTest, EveryBitmapHasItsSizeAndDepth)
             const std::set<COLORREF> colors(bitmap.pixels.begin(), bitmap.pixels.end());
             EXPECT_LE(colors.size(), 16u);
         }
+        HBITMAP dib = LoadBitmapResource(f.id);
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dib->BitCount(), f.bitCount);
+        EXPECT_EQ(dib->Width(), f.width);
+        EXPECT_EQ(dib->Height(), f.height);
+        DeleteObject(dib);
     }
 }
 
