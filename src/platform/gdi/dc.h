@@ -16,23 +16,48 @@ constexpr int R2_XORPEN = 7;
 constexpr int R2_NOT = 6;
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
 // DrawText formats.
 constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
 constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
 
 // ExtTextOut options.
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
 
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
 constexpr int RASTERCAPS = 38;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_DI_BITMAP = 0x0080;
 constexpr int RC_PALETTE = 0x0100;
+constexpr int RC_DIBTODEV = 0x0200;
+constexpr int RC_STRETCHBLT = 0x0800;
+
+// GetClipBox results.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
 
 struct TEXTMETRIC {
     LONG tmHeight = 0;
@@ -68,6 +93,9 @@ public:
     CFont* SelectObject(CFont* font);
     CBitmap* SelectObject(CBitmap* bitmap);
     CGdiObject* SelectStockObject(int which);
+    // Palettes are recorded only: there are no palette devices here.
+    CPalette* SelectPalette(CPalette* palette, bool forceBackground);
+    UINT RealizePalette() { return 0; }
     HBITMAP GetCurrentBitmap() const { return m_bitmap; }
     HPEN GetCurrentPen() const { return m_pen; }
     HBRUSH GetCurrentBrush() const { return m_brush; }
@@ -78,11 +106,16 @@ public:
     COLORREF SetTextColor(COLORREF c);
     COLORREF SetBkColor(COLORREF c);
     int SetBkMode(int mode);
+    COLORREF GetTextColor() const { return m_textColor; }
+    COLORREF GetBkColor() const { return m_bkColor; }
+    int GetBkMode() const { return m_bkMode; }
     int GetDeviceCaps(int index) const;
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const { return CPoint(m_origin); }
     // Clip box in logical coordinates.
     int GetClipBox(RECT* rect) const;
+    // Narrows the clip to a rectangle in logical coordinates.
+    int IntersectClipRect(const RECT& rect);
 
     // Figures: the pen draws the outline, the brush fills the interior.
     bool Rectangle(int l, int t, int r, int b);
@@ -101,23 +134,34 @@ public:
     // pixel, no averaging; a negative source extent mirrors.
     bool BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop);
     bool StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop);
+    // Fills with the brush (PATCOPY, PATINVERT) or without it (DSTINVERT, BLACKNESS, WHITENESS).
+    bool PatBlt(int x, int y, int w, int h, DWORD rop);
 
     // Text (UTF-8).
     int DrawText(std::string_view text, RECT* rect, UINT format);
     bool ExtTextOut(int x, int y, UINT options, const RECT* rect, std::string_view text);
     bool GetTextMetrics(TEXTMETRIC* tm) const;
     CSize GetTextExtent(std::string_view text) const;
+    // Family name of the face the selected font resolved to.
+    std::string GetTextFace() const;
 
 protected:
+    // Drawing surface and clip in surface pixels; false when nothing can be drawn.
+    bool DeviceTarget(DibSection** dib, RECT* clip) const;
+    POINT Shift() const { return POINT{m_surfaceOrigin.x + m_origin.x, m_surfaceOrigin.y + m_origin.y}; }
+    void PaintText(int x, int y, std::u32string_view line, const RECT& clip);
+
     bool m_valid = false;
     HBITMAP m_bitmap = nullptr;       // target surface
     HBITMAP m_placeholder = nullptr;  // the 1 x 1 bitmap of a fresh memory context
-    POINT m_origin{};
-    RECT m_clip{};
+    POINT m_surfaceOrigin{};  // where a window's (0, 0) lies on its surface
+    POINT m_origin{};         // viewport origin, on top of the surface origin
+    RECT m_clip{};            // surface pixels
     bool m_hasClip = false;
     HPEN m_pen = nullptr;
     HBRUSH m_brush = nullptr;
     HFONT m_font = nullptr;
+    CPalette* m_pPalette = nullptr;
     int m_rop2 = R2_COPYPEN;
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = RGB(255, 255, 255);

@@ -98,6 +98,7 @@ struct DibSection : GdiObject {
     BYTE* bits = nullptr;
     std::size_t stride = 0;
     std::size_t byteSize = 0;
+    bool mapped = false;  // `bits` came from mmap rather than the heap
 
     int Width() const { return header.biWidth; }
     int Height() const { return header.biHeight; }
@@ -128,6 +129,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf);
 HPALETTE CreatePalette(int count, const RGBQUAD* entries);
 // Deletes a non-stock object; false for a stock object or null.
 bool DeleteObject(HGDIOBJ obj);
+// Copies an object's description (LOGFONT, LOGPEN, DibSection header) into `out`;
+// the number of bytes written, 0 when the kind or size does not fit.
+int GetObject(HGDIOBJ obj, int size, void* out);
 
 // Largest pixel-row allocation a DIB section may make (bytes). Bigger requests fail
 // as memory exhausted without allocating. Default 1 GiB.
@@ -152,7 +156,11 @@ public:
     bool Attach(HGDIOBJ h);
     HGDIOBJ Detach();
     bool DeleteObject();
+    // The wrapper of a handle: its owner, or a temporary one that never deletes it.
     static CGdiObject* FromHandle(HGDIOBJ h);
+
+protected:
+    bool m_bTemporary = false;
 };
 
 class CPen : public CGdiObject {
