@@ -1,5 +1,50 @@
-// daubery: the real window by default; `--headless --script FILE` runs a script.
+// daubery: the real window by default; `--headless --script FILE` runs a script on the
+// in-memory window system.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "script/script_runner.h"
+
+#ifdef DAUBERY_HAVE_QT
+int RunInQtWindow(int argc, char** argv);
+#endif
+
+namespace {
+int RunHeadless(int argc, char** argv)
+{
+    std::string script;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
+            script = argv[i + 1];
+    if (script.empty()) {
+        std::cerr << "usage: daubery --headless --script FILE   (FILE - reads standard input)\n";
+        return 2;
+    }
+    if (script == "-") {
+        ScriptRunner runner(std::cin, std::cout, std::cerr);
+        return runner.Run();
+    }
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "cannot read the script " << script << "\n";
+        return 2;
+    }
+    ScriptRunner runner(in, std::cout, std::cerr);
+    return runner.Run();
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    return 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0)
+            return RunHeadless(argc, argv);
+#ifdef DAUBERY_HAVE_QT
+    return RunInQtWindow(argc, argv);
+#else
+    std::cerr << "This build has no window system; run it headless: daubery --headless --script FILE\n";
+    return 2;
+#endif
 }

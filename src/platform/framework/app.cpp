@@ -107,9 +107,9 @@ void CWinApp::OnAppExit()
 bool CWinApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CWinApp>> map = {
-        OnCommand(57600, &CWinApp::OnFileNew),
-        OnCommand(57601, &CWinApp::OnFileOpen),
-        OnCommand(57665, &CWinApp::OnAppExit),
+        CmdEntry(57600, &CWinApp::OnFileNew),
+        CmdEntry(57601, &CWinApp::OnFileOpen),
+        CmdEntry(57665, &CWinApp::OnAppExit),
     };
     return DispatchCommandMap(this, map, id, mode, ui);
 }

@@ -50,11 +50,11 @@ struct CommandEntry {
 };
 
 template <class T>
-CommandEntry<T> OnCommand(UINT id, void (T::*fn)()) { return {id, id, fn, nullptr, nullptr}; }
+CommandEntry<T> CmdEntry(UINT id, void (T::*fn)()) { return {id, id, fn, nullptr, nullptr}; }
 template <class T>
-CommandEntry<T> OnCommandRange(UINT first, UINT last, void (T::*fn)(UINT)) { return {first, last, nullptr, fn, nullptr}; }
+CommandEntry<T> CmdRange(UINT first, UINT last, void (T::*fn)(UINT)) { return {first, last, nullptr, fn, nullptr}; }
 template <class T>
-CommandEntry<T> OnUpdateCommand(UINT id, void (T::*fn)(CCmdUI*)) { return {id, id, nullptr, nullptr, fn}; }
+CommandEntry<T> CmdUpdate(UINT id, void (T::*fn)(CCmdUI*)) { return {id, id, nullptr, nullptr, fn}; }
 
 template <class T>
 bool DispatchCommandMap(T* self, const std::vector<CommandEntry<T>>& map, UINT id, CmdMode mode, CCmdUI* ui)

@@ -199,9 +199,12 @@ CSize CToolBar::CalcFixedSize(int available)
     if (m_bLayoutDirty)
         Layout();
     int right = 0, bottom = 0;
-    for (const CRect& r : m_itemRects) {
-        right = std::max<int>(right, r.right);
-        bottom = std::max<int>(bottom, r.bottom);
+    for (std::size_t i = 0; i < m_itemRects.size(); ++i) {
+        // A row of nothing but separators adds no height to a bar along the top.
+        if ((m_dwDock & CBRS_TOP) && (m_buttons[i].style & TBBS_SEPARATOR))
+            continue;
+        right = std::max<int>(right, m_itemRects[i].right);
+        bottom = std::max<int>(bottom, m_itemRects[i].bottom);
     }
     if (m_dwDock & CBRS_LEFT)
         return CSize(right + m_cxLeftBorder, available);

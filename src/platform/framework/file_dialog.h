@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/window_system.h"
 #include "platform/gdi/win_types.h"
 
 struct OPENFILENAME {

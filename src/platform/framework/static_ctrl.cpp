@@ -3,6 +3,7 @@
 bool CStatic::Create(CWnd* parent, const RECT& rect, UINT id)
 {
     m_crBackground = parent ? parent->m_crBackground : m_crBackground;
+    m_bMouseTransparent = true;
     return CreateChild(parent, rect, id, true);
 }
 

@@ -125,7 +125,7 @@ CWnd* CWnd::ChildWindowFromPoint(CPoint p)
     // Later children lie on top.
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         CWnd* c = *it;
-        if (!c->m_bVisible || !c->m_rect.PtInRect(p))
+        if (!c->m_bVisible || c->m_bMouseTransparent || !c->m_rect.PtInRect(p))
             continue;
         CPoint inChild(p.x - c->m_rect.left - c->m_ncInsets.left, p.y - c->m_rect.top - c->m_ncInsets.top);
         CRect client;

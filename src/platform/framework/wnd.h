@@ -126,6 +126,8 @@ public:
     virtual bool TranslateAccelerator(UINT vk, UINT modifiers) { return false; }
 
     COLORREF m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+    // Stylus input passes through to the parent (a static control without notify).
+    bool m_bMouseTransparent = false;
 
     // Framework internals.
     void PaintNow();

@@ -1,0 +1,339 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+
+#include "app/app_resources.h"
+#include "app/commands.h"
+#include "palettes/palette_colors.h"
+#include "platform/framework/app.h"
+#include "platform/framework/doc_manager.h"
+#include "platform/framework/document.h"
+#include "platform/framework/file_dialog.h"
+#include "platform/framework/resources.h"
+#include "view/daubery_view.h"
+
+namespace {
+const UINT kCommandBarButtons[] = {ID_TOGGLE_TOOLBOX, ID_TOGGLE_PALETTE, ID_EDIT_UNDO};
+const UINT kToolButtons[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778, 32779,
+                             32780, 32781, 32782, 32783, 32785, 32784, ID_SEPARATOR, ID_SEPARATOR};
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string LastThree(const std::string& s)
+{
+    return Upper(s.size() > 3 ? s.substr(s.size() - 3) : s);
+}
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    DestroyWindow();
+    if (m_hOptionBitmap)
+        DeleteObject(m_hOptionBitmap);
+}
+
+CDauberyView* CMainFrame::View() const
+{
+    return dynamic_cast<CDauberyView*>(GetActiveView());
+}
+
+int CMainFrame::OnCreate()
+{
+    m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+    // Menu bar: the native menu plus the command bar with its three buttons.
+    if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, 0xE800))
+        return -1;
+    SetMenuModel(MakeMainMenu());
+    SetAccelerators(MakeAccelerators());
+    if (!m_wndCommandBar.LoadBitmap(128) || !m_wndCommandBar.SetButtons(kCommandBarButtons, 3))
+        return -1;
+
+    if (!BuildColorBar())
+        return -1;
+    if (BuildToolsBar())
+        m_crFore = g_crPalette[0];
+    RecalcLayout();
+    return 0;
+}
+
+bool CMainFrame::BuildColorBar()
+{
+    m_wndColorBar.SetSizes(CSize(16, 15), CSize(8, 8));
+    if (!m_wndColorBar.CreateBar(this, CBRS_TOP, 0xE801))
+        return false;
+    m_wndColorBar.LoadBitmap(184);
+    UINT ids[29];
+    for (int i = 0; i < 28; ++i)
+        ids[i] = static_cast<UINT>(1000 + i);
+    ids[28] = ID_SEPARATOR;
+    m_wndColorBar.SetButtons(ids, 29);
+    m_wndColorBar.m_cxLeftBorder = 0;
+    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(220, 8, 232, 24), 1028))
+        return true;
+    m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
+    for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {
+        UINT style = m_wndColorBar.GetButtonStyle(i);
+        style = (i + 1) % 14 == 0 ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
+        m_wndColorBar.SetButtonStyle(i, style);
+    }
+    m_wndColorBar.Invalidate(true);
+    RecalcLayout();
+    return true;
+}
+
+bool CMainFrame::BuildToolsBar()
+{
+    if (!m_wndToolsBar.CreateBar(this, CBRS_LEFT, 0xE802))
+        return false;
+    m_wndToolsBar.m_pSettings = this;
+    if (!m_wndToolsBar.LoadBitmap(102) || !m_wndToolsBar.SetButtons(kToolButtons, 16))
+        return false;
+    for (int i = 0; i < 16; ++i) {
+        UINT style = m_wndToolsBar.GetButtonStyle(i);
+        style = (i + 1) % 2 == 0 ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
+        m_wndToolsBar.SetButtonStyle(i, style);
+    }
+    m_wndToolsBar.SetButtonInfo(15, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);
+    CRect item;
+    m_wndToolsBar.GetItemRect(15, &item);
+    CRect picture(3, item.top + 2, item.right, item.top + 2 + 62);
+    if (!m_wndOptionPicture.Create(&m_wndToolsBar, picture, ID_TOOL_OPTIONS))
+        return true;
+    m_wndToolsBar.m_pOptionPicture = &m_wndOptionPicture;
+    m_hOptionBitmap = LoadBitmapResource(164);
+    m_wndOptionPicture.SetBitmap(m_hOptionBitmap);
+    OnToolCommand(ID_TOOL_BRUSH);
+    m_nLastDrawTool = ID_TOOL_BRUSH;
+    m_wndToolsBar.Invalidate(true);
+    RecalcLayout();
+    return true;
+}
+
+bool CMainFrame::OnCommand(UINT id, long lParam)
+{
+    CDocument* doc = GetActiveDocument();
+    if (doc && doc->IsModified())
+        doc->SetAutoSave(false);
+    if (id == ID_FILE_SAVE_AS && doc && !doc->GetPathName().empty()) {
+        std::string name = doc->GetPathName();
+        CWinApp* app = AfxGetApp();
+        if (!app || !app->m_pDocManager ||
+            !app->m_pDocManager->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                                                  false, doc->m_pDocTemplate))
+            return true;
+        doc->SetPathName(name);
+    }
+    return CFrameWnd::OnCommand(id, lParam);
+}
+
+bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
+{
+    static const std::vector<CommandEntry<CMainFrame>> map = {
+        CmdEntry(ID_FILE_SLIDESHOW, &CMainFrame::OnSlideShow),
+        CmdEntry(ID_TOGGLE_PALETTE, &CMainFrame::OnTogglePaletteBox),
+        CmdUpdate(ID_TOGGLE_PALETTE, &CMainFrame::OnUpdatePaletteBox),
+        CmdEntry(ID_TOGGLE_TOOLBOX, &CMainFrame::OnToggleToolBox),
+        CmdUpdate(ID_TOGGLE_TOOLBOX, &CMainFrame::OnUpdateToolBox),
+        CmdRange(32771, 32786, &CMainFrame::OnToolRange),
+        CmdRange(1000, 1027, &CMainFrame::OnColorRange),
+    };
+    return DispatchCommandMap(this, map, id, mode, ui);
+}
+
+void CMainFrame::OnToolCommand(UINT id)
+{
+    CDauberyView* view = View();
+    if (id == ID_TOOL_TEXT && view && view->m_nZoom != 1)
+        return;
+    for (int i = 0; i < m_wndToolsBar.GetCount(); ++i)
+        m_wndToolsBar.CheckButton(static_cast<UINT>(32771 + i), id == static_cast<UINT>(32771 + i));
+    if (id != ID_TOOL_SELECT && id != ID_TOOL_PICKER && id != ID_TOOL_ZOOM)
+        m_nLastDrawTool = static_cast<int>(id);
+
+    UINT picture = 141;
+    switch (id) {
+    case ID_TOOL_ERASER: {
+        static const UINT pics[] = {149, 150, 151, 173};
+        picture = m_nEraserSize >= 1 && m_nEraserSize <= 4 ? pics[m_nEraserSize - 1] : 0;
+        break;
+    }
+    case ID_TOOL_ZOOM: {
+        int zoom = view ? view->m_nZoom : 1;
+        picture = zoom == 1 ? 143 : zoom == 2 ? 144 : zoom == 4 ? 145 : 0;
+        break;
+    }
+    case ID_TOOL_BRUSH:
+        picture = BrushOptionPicture(m_nBrushShape);
+        break;
+    case ID_TOOL_LINE:
+        picture = m_nLineWidthOption >= 0 && m_nLineWidthOption <= 3 ? 164 + m_nLineWidthOption : 0;
+        break;
+    case ID_TOOL_RECT:
+    case ID_TOOL_ROUNDRECT:
+    case ID_TOOL_ELLIPSE: {
+        int fill = id == ID_TOOL_RECT ? m_nRectFill : id == ID_TOOL_ROUNDRECT ? m_nRoundRectFill : m_nEllipseFill;
+        static const UINT pics[] = {146, 148, 147};
+        picture = fill >= 0 && fill <= 2 ? pics[fill] : 0;
+        if (fill >= 0 && fill <= 2)
+            m_nShapePenStyle = fill == 1 ? PS_NULL : PS_SOLID;
+        break;
+    }
+    case ID_TOOL_AIR:
+        picture = m_nAirSize >= 0 && m_nAirSize <= 2 ? 178 + m_nAirSize : 0;
+        break;
+    default:
+        break;
+    }
+    ShowOptionBitmap(picture);
+    m_nCurrentTool = static_cast<int>(id);
+    if (view)
+        view->OnToolChanged(id);
+}
+
+void CMainFrame::ShowOptionBitmap(UINT id)
+{
+    if (m_hOptionBitmap) {
+        DeleteObject(m_hOptionBitmap);
+        m_hOptionBitmap = nullptr;
+    }
+    if (id)
+        m_hOptionBitmap = LoadBitmapResource(id);
+    if (m_wndOptionPicture.IsCreated())
+        m_wndOptionPicture.SetBitmap(m_hOptionBitmap);
+}
+
+void CMainFrame::OnColorCommand(UINT id)
+{
+    m_wndColorBar.m_nColorIndex = static_cast<int>(id) - 1000;
+    m_wndColorBar.ShowColor(id);
+    m_crFore = CColorDlgBar::ColorOf(id);
+}
+
+int CMainFrame::FindPaletteSlot(COLORREF color) const
+{
+    for (int i = 0; i < kPaletteColorCount; ++i)
+        if (g_crPalette[i] == color)
+            return i;
+    return -1;
+}
+
+void CMainFrame::SetCustomColor(COLORREF color)
+{
+    g_crCustom = color;
+}
+
+int CMainFrame::ViewZoom() const
+{
+    CDauberyView* view = View();
+    return view ? view->m_nZoom : 1;
+}
+
+void CMainFrame::SetViewZoom(int zoom)
+{
+    if (CDauberyView* view = View())
+        view->SetZoom(zoom);
+}
+
+void CMainFrame::OnToggleToolBox()
+{
+    m_bToolBoxVisible = !m_bToolBoxVisible;
+    ShowControlBar(&m_wndToolsBar, !m_wndToolsBar.IsVisibleFlag(), true);
+    KillTimer(ID_SLIDE_TIMER);
+}
+
+void CMainFrame::OnTogglePaletteBox()
+{
+    m_bPaletteBoxVisible = !m_bPaletteBoxVisible;
+    ShowControlBar(&m_wndColorBar, !m_wndColorBar.IsVisibleFlag(), true);
+    KillTimer(ID_SLIDE_TIMER);
+}
+
+void CMainFrame::OnUpdateToolBox(CCmdUI* ui)
+{
+    ui->SetCheck(m_bToolBoxVisible);
+}
+
+void CMainFrame::OnUpdatePaletteBox(CCmdUI* ui)
+{
+    ui->SetCheck(m_bPaletteBoxVisible);
+    OnColorCommand(static_cast<UINT>(1000 + m_wndColorBar.m_nColorIndex));
+}
+
+void CMainFrame::OnTimer(UINT)
+{
+    OnSlideTimer();
+}
+
+void CMainFrame::OnSlideShow()
+{
+    SetSlideShow(false);
+    m_slideFiles.clear();
+    CFileDialog dlg(true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT,
+                    "BMP File(*.BMP)|*.BMP|JPG File (*.JPG)|*.JPG|PNG File (*.PNG)|*.PNG|All files (*.*)|*.*||");
+    if (dlg.DoModal() != IDOK)
+        return;
+    std::string path = dlg.GetPathName();
+    std::size_t k = path.rfind('/');
+    std::string folder = k == std::string::npos ? std::string() : path.substr(0, k + 1);
+    int index = static_cast<int>(dlg.m_ofn.nFilterIndex);
+    if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            std::string last = LastThree(name);
+            bool keep = (index == 1 && last == "BMP") || (index == 2 && last == "JPG") ||
+                        (index == 3 && last == "PNG") ||
+                        (index == 4 && (last == "PNG" || last == "JPG" || last == "BMP"));
+            if (keep)
+                m_slideFiles.push_back(folder + name);
+        }
+        closedir(dir);
+    }
+    if (!m_slideFiles.empty())
+        SetSlideShow(true);
+}
+
+void CMainFrame::SetSlideShow(bool on)
+{
+    m_bSlideShow = on;
+    if (on) {
+        m_nSlideIndex = 0;
+        SetTimer(ID_SLIDE_TIMER, 2000);
+        m_wndToolsBar.ShowWindow(SW_HIDE);
+        m_wndColorBar.ShowWindow(SW_HIDE);
+        m_bToolBoxVisible = 0;
+        m_bPaletteBoxVisible = 0;
+        RecalcLayout();
+        OnSlideTimer();
+    } else {
+        KillTimer(ID_SLIDE_TIMER);
+        m_wndToolsBar.ShowWindow(SW_SHOW);
+        m_wndColorBar.ShowWindow(SW_SHOW);
+        m_bToolBoxVisible = 1;
+        m_bPaletteBoxVisible = 1;
+        RecalcLayout();
+    }
+}
+
+void CMainFrame::OnSlideTimer()
+{
+    if (!m_bSlideShow || m_slideFiles.empty())
+        return;
+    int i = m_nSlideIndex;
+    m_nSlideIndex = i + 1;
+    std::string p = m_slideFiles[static_cast<std::size_t>(i)];
+    if (m_nSlideIndex >= static_cast<int>(m_slideFiles.size()))
+        m_nSlideIndex = 0;
+    std::size_t slash = p.rfind('/');
+    SetWindowText(slash == std::string::npos ? p : p.substr(slash + 1));
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(p);
+}

@@ -1,0 +1,57 @@
+// CMainFrame: the main window with the menu bar, the colour palette along the top and
+// the tool palette on the left; it keeps the tool settings and colours, toggles the
+// palettes, runs the slide show and applies the save policy before commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "palettes/color_dlg_bar.h"
+#include "palettes/tools_bar.h"
+#include "platform/framework/frame_wnd.h"
+#include "view/tool_settings.h"
+
+class CDauberyView;
+
+class CMainFrame : public CFrameWnd, public CToolSettings {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    int OnCreate() override;
+    bool OnCommand(UINT id, long lParam) override;
+    bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+    void OnTimer(UINT id) override;
+
+    void OnToolCommand(UINT id) override;
+    void OnColorCommand(UINT id) override;
+    void OnToolRange(UINT id) { OnToolCommand(id); }
+    void OnColorRange(UINT id) { OnColorCommand(id); }
+    void OnToggleToolBox();
+    void OnTogglePaletteBox();
+    void OnUpdateToolBox(CCmdUI* ui);
+    void OnUpdatePaletteBox(CCmdUI* ui);
+    void OnSlideShow();
+    void SetSlideShow(bool on) override;
+    void OnSlideTimer();
+
+    int FindPaletteSlot(COLORREF color) const override;
+    void SetCustomColor(COLORREF color) override;
+    int ViewZoom() const override;
+    void SetViewZoom(int zoom) override;
+    void ShowOptionBitmap(UINT id) override;
+
+    CDauberyView* View() const;
+
+    int m_nSlideIndex = 0;
+    std::vector<std::string> m_slideFiles;
+    CToolBar m_wndCommandBar;
+    CToolsBar m_wndToolsBar;
+    CColorDlgBar m_wndColorBar;
+    CStatic m_wndOptionPicture;
+    CStatic m_wndColorSwatch;
+
+private:
+    bool BuildToolsBar();
+    bool BuildColorBar();
+};

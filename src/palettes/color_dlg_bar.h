@@ -1,0 +1,20 @@
+// CColorDlgBar: the colour palette docked at the top: 28 colour buttons in two rows
+// of 14 and a swatch showing the foreground colour.
+#pragma once
+
+#include "platform/framework/control_bar.h"
+#include "platform/framework/static_ctrl.h"
+
+// The custom colour, selected by command 1029 (selection index 29).
+extern COLORREF g_crCustom;
+
+class CColorDlgBar : public CToolBar {
+public:
+    // The colour of a colour command: a palette slot for 1000..1027, g_crCustom for 1029.
+    static COLORREF ColorOf(UINT id);
+    // Paints the swatch with the colour of `id`.
+    void ShowColor(UINT id);
+
+    int m_nColorIndex = 0;
+    CStatic* m_pSwatch = nullptr;
+};

@@ -1,0 +1,125 @@
+#include "platform/headless/headless_window_system.h"
+
+#include <algorithm>
+
+#include "platform/framework/framework_state.h"
+
+HeadlessWindowSystem::HeadlessWindowSystem() = default;
+HeadlessWindowSystem::~HeadlessWindowSystem() = default;
+
+void HeadlessWindowSystem::CreateTopLevel(CWnd*) {}
+
+void HeadlessWindowSystem::DestroyTopLevel(CWnd* wnd)
+{
+    m_menus.erase(wnd);
+    m_captions.erase(wnd);
+}
+
+void HeadlessWindowSystem::ShowTopLevel(CWnd*, bool) {}
+
+void HeadlessWindowSystem::SetCaption(CWnd* wnd, const std::string& caption)
+{
+    m_captions[wnd] = caption;
+}
+
+void HeadlessWindowSystem::AdvanceTime(std::uint64_t ms)
+{
+    std::uint64_t end = m_now + ms;
+    FrameworkState& st = FrameworkState::Get();
+    for (;;) {
+        std::uint64_t next = end + 1;
+        for (const auto& t : st.timers)
+            next = std::min(next, t.due);
+        if (next > end)
+            break;
+        m_now = std::max(m_now, next);
+        Framework::RunDueTimers();
+        Framework::Idle();
+    }
+    m_now = end;
+}
+
+int HeadlessWindowSystem::RunMessageLoop()
+{
+    m_running = true;
+    m_quit = false;
+    Framework::Idle();
+    while (!m_quit && m_nextEvent && m_nextEvent()) {
+        Framework::Idle();
+    }
+    m_running = false;
+    return m_exitCode;
+}
+
+void HeadlessWindowSystem::RunModalLoop(const std::function<bool()>& done)
+{
+    ++m_modalDepth;
+    Framework::Idle();
+    while (!done()) {
+        if (!m_nextEvent || !m_nextEvent()) {
+            --m_modalDepth;
+            throw HeadlessAbort("the script ended inside a modal loop");
+        }
+        Framework::Idle();
+    }
+    --m_modalDepth;
+}
+
+void HeadlessWindowSystem::QuitMessageLoop(int code)
+{
+    m_quit = true;
+    m_exitCode = code;
+    m_running = false;
+}
+
+int HeadlessWindowSystem::MessageBox(const std::string& text, const std::string&, UINT type)
+{
+    m_messages.push_back(text);
+    UINT buttons = type & 0x0F;
+    if (buttons == MB_OK)
+        return IDOK;
+    if (m_messageAnswers.empty())
+        throw HeadlessAbort("no answer queued for the message \"" + text + "\"");
+    int answer = m_messageAnswers.front();
+    m_messageAnswers.pop_front();
+    return answer;
+}
+
+bool HeadlessWindowSystem::FileDialog(FileDialogRequest& request)
+{
+    m_fileRequests.push_back(request);
+    if (m_fileAnswers.empty())
+        throw HeadlessAbort("no answer queued for the file dialog \"" + request.title + "\"");
+    FileAnswer a = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    if (a.cancel)
+        return false;
+    request.fileName = a.path;
+    if (a.filterIndex > 0)
+        request.filterIndex = a.filterIndex;
+    return true;
+}
+
+void HeadlessWindowSystem::Beep(UINT type)
+{
+    m_beeps.push_back(type == MB_ICONINFORMATION ? "information" : "ok");
+}
+
+std::vector<std::string> HeadlessWindowSystem::TakeMessages()
+{
+    std::vector<std::string> out;
+    out.swap(m_messages);
+    return out;
+}
+
+std::vector<std::string> HeadlessWindowSystem::TakeBeeps()
+{
+    std::vector<std::string> out;
+    out.swap(m_beeps);
+    return out;
+}
+
+std::string HeadlessWindowSystem::UiFontPath()
+{
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}

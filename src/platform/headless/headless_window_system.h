@@ -1,0 +1,120 @@
+// The in-memory window system: deterministic, with a virtual clock. Input comes from
+// a driver (the script runner) through an event source that the message loop and
+// every modal loop pull from; modal questions take queued answers.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/framework/window_system.h"
+
+// Raised when the headless run cannot go on (a question without a queued answer, the
+// script ended inside a modal loop). The driver reports it and ends the run.
+class HeadlessAbort : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct MessageAnswer {
+    int button = IDOK;
+};
+
+struct FileAnswer {
+    bool cancel = false;
+    std::string path;
+    int filterIndex = 0;  // 0: the dialog's own preselection
+};
+
+class HeadlessWindowSystem : public IWindowSystem {
+public:
+    HeadlessWindowSystem();
+    ~HeadlessWindowSystem() override;
+
+    // Fixed metrics of this window system.
+    static constexpr int kUiFontPixelSize = 13;
+
+    // The driver: runs one event and returns true, or false when there are no more.
+    void SetEventSource(std::function<bool()> next) { m_nextEvent = std::move(next); }
+    void SetScreenSize(CSize s) { m_screen = s; }
+
+    // Virtual time: advances by `ms`, firing due timers in order and running idle
+    // processing after each.
+    void AdvanceTime(std::uint64_t ms);
+
+    void QueueMessageAnswer(int button) { m_messageAnswers.push_back(button); }
+    void QueueFileAnswer(FileAnswer a) { m_fileAnswers.push_back(std::move(a)); }
+    void HoldClipboard(bool held) { m_clipboardHeld = held; }
+
+    // What happened since the last call (message texts, beeps "ok"/"information").
+    std::vector<std::string> TakeMessages();
+    std::vector<std::string> TakeBeeps();
+    // Requests seen by the file dialog (for checks of titles and preselection).
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
+    const std::map<CWnd*, std::vector<MenuItem>>& Menus() const { return m_menus; }
+    const std::map<CWnd*, std::string>& Captions() const { return m_captions; }
+    bool Running() const { return m_running; }
+    std::uint64_t ModalDepth() const { return m_modalDepth; }
+
+    void CreateTopLevel(CWnd* wnd) override;
+    void DestroyTopLevel(CWnd* wnd) override;
+    void ShowTopLevel(CWnd* wnd, bool show) override;
+    void SetCaption(CWnd* wnd, const std::string& caption) override;
+    void SetClientSize(CWnd* wnd, int width, int height) override {}
+    void Present(CWnd* wnd, const RECT& rect) override {}
+    void BringToFront(CWnd* wnd) override {}
+    void SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu) override { m_menus[wnd] = menu; }
+    std::uint64_t NowMs() override { return m_now; }
+    void WakeAt(std::uint64_t ms) override {}
+    void RequestPump() override {}
+    int RunMessageLoop() override;
+    void RunModalLoop(const std::function<bool()>& done) override;
+    void QuitMessageLoop(int code) override;
+    int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    bool FileDialog(FileDialogRequest& request) override;
+    void Beep(UINT type) override;
+    bool ClipboardHeldByOther() override { return m_clipboardHeld; }
+    void ClipboardSetDib(const std::vector<BYTE>& block) override
+    {
+        m_clipboard = block;
+        m_hasClipboard = true;
+    }
+    void ClipboardClear() override
+    {
+        m_clipboard.clear();
+        m_hasClipboard = false;
+    }
+    bool ClipboardGetDib(std::vector<BYTE>& block) override
+    {
+        block = m_clipboard;
+        return m_hasClipboard;
+    }
+    bool ClipboardHasDib() override { return m_hasClipboard; }
+    CSize ScreenSize() override { return m_screen; }
+    bool IsHeadless() const override { return true; }
+    std::string UiFontPath() override;
+    int UiFontPixelSize() override { return kUiFontPixelSize; }
+
+private:
+    std::function<bool()> m_nextEvent;
+    std::uint64_t m_now = 0;
+    CSize m_screen{480, 640};
+    std::deque<int> m_messageAnswers;
+    std::deque<FileAnswer> m_fileAnswers;
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_beeps;
+    std::vector<FileDialogRequest> m_fileRequests;
+    std::map<CWnd*, std::vector<MenuItem>> m_menus;
+    std::map<CWnd*, std::string> m_captions;
+    std::vector<BYTE> m_clipboard;
+    bool m_hasClipboard = false;
+    bool m_clipboardHeld = false;
+    bool m_running = false;
+    bool m_quit = false;
+    int m_exitCode = 0;
+    std::uint64_t m_modalDepth = 0;
+};

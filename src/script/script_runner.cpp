@@ -1,0 +1,570 @@
+#include "script/script_runner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/daubery_app.h"
+#include "app/main_frame.h"
+#include "canvas/packed_dib.h"
+#include "document/daubery_doc.h"
+#include "platform/framework/clipboard.h"
+#include "platform/framework/framework_state.h"
+#include "platform/headless/headless_window_system.h"
+#include "script/json_writer.h"
+#include "script/png_screenshot.h"
+#include "tools/tool_random.h"
+#include "view/daubery_view.h"
+
+namespace {
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+int ToInt(const std::string& s)
+{
+    std::size_t used = 0;
+    int v = 0;
+    try {
+        v = std::stoi(s, &used);
+    } catch (...) {
+        throw ScriptError("not a number: " + s);
+    }
+    if (used != s.size())
+        throw ScriptError("not a number: " + s);
+    return v;
+}
+
+std::string Hex(COLORREF c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return buf;
+}
+}  // namespace
+
+std::vector<std::string> SplitScriptLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string cur;
+    bool inWord = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') {
+            inWord = true;
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    char e = line[++i];
+                    cur += e == 'n' ? '\n' : e;
+                } else {
+                    cur += line[i];
+                }
+            }
+            if (i >= line.size())
+                throw ScriptError("unterminated quote");
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord)
+                words.push_back(cur);
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(cur);
+    return words;
+}
+
+ScriptRunner::ScriptRunner(std::istream& script, std::ostream& out, std::ostream& err)
+    : m_in(script), m_out(out), m_err(err)
+{
+}
+
+ScriptRunner::~ScriptRunner()
+{
+    delete m_app;
+    Framework::SetWindowSystem(nullptr);
+    delete m_ws;
+}
+
+bool ScriptRunner::NextLine()
+{
+    std::string line;
+    while (std::getline(m_in, line)) {
+        ++m_line;
+        std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        Execute(SplitScriptLine(line));
+        return true;
+    }
+    return false;
+}
+
+int ScriptRunner::Run()
+{
+    m_ws = new HeadlessWindowSystem;
+    Framework::SetWindowSystem(m_ws);
+    m_ws->SetEventSource([this] { return NextLine(); });
+    try {
+        // Lines before `start` run here; `start` runs the program's own loop, which
+        // pulls the remaining lines.
+        while (!m_started && NextLine()) {
+        }
+        if (m_started && m_app && m_app->m_pMainWnd)
+            m_ws->RunMessageLoop();
+        // Lines after the program ended (for example a final `state`).
+        while (NextLine()) {
+        }
+    } catch (const std::exception& e) {
+        m_err << "line " << m_line << ": " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+void ScriptRunner::Execute(const std::vector<std::string>& w)
+{
+    if (w.empty())
+        return;
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n) {
+        if (w.size() < n)
+            throw ScriptError("too few arguments for " + cmd);
+    };
+    auto needStarted = [&] {
+        if (!m_started || !m_app || !m_app->m_pMainWnd)
+            throw ScriptError(cmd + " needs a running program");
+    };
+    if (cmd == "window") {
+        need(3);
+        m_windowW = ToInt(w[1]);
+        m_windowH = ToInt(w[2]);
+        return;
+    }
+    if (cmd == "screen") {
+        need(3);
+        m_screenW = ToInt(w[1]);
+        m_screenH = ToInt(w[2]);
+        m_ws->SetScreenSize(CSize(m_screenW, m_screenH));
+        if (m_started)
+            Framework::DeliverSettingChange();
+        return;
+    }
+    if (cmd == "start") {
+        Start(w);
+        return;
+    }
+    if (cmd == "state") {
+        m_out << StateJson() << "\n";
+        m_out.flush();
+        return;
+    }
+    if (cmd == "answer") {
+        Answer(w);
+        return;
+    }
+    if (cmd == "clipboard") {
+        Clipboard(w);
+        return;
+    }
+    needStarted();
+    auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag") {
+        Stylus(w, 0, false);
+    } else if (cmd == "view") {
+        need(2);
+        Stylus(w, 1, true);
+    } else if (cmd == "key") {
+        need(2);
+        Key(w[1]);
+    } else if (cmd == "type") {
+        need(2);
+        Framework::DeliverChar(frame, w[1]);
+    } else if (cmd == "command") {
+        need(2);
+        frame->OnCommand(static_cast<UINT>(ToInt(w[1])), 0);
+    } else if (cmd == "menu") {
+        need(3);
+        UINT id = frame->FindMenuItem(w[1], w[2]);
+        if (!id)
+            throw ScriptError("no menu item " + w[1] + " " + w[2]);
+        Framework::DeliverMenuCommand(frame, id);
+    } else if (cmd == "zoom") {
+        need(2);
+        int z = ToInt(w[1]);
+        if (z != 1 && z != 2 && z != 4)
+            throw ScriptError("zoom must be 1, 2 or 4");
+        if (CDauberyView* v = frame->View())
+            v->SetZoom(z);
+    } else if (cmd == "scroll") {
+        need(3);
+        if (CDauberyView* v = frame->View())
+            v->ScrollToPosition(CPoint(ToInt(w[1]), ToInt(w[2])));
+    } else if (cmd == "wait") {
+        need(2);
+        m_ws->AdvanceTime(static_cast<std::uint64_t>(ToInt(w[1])));
+    } else if (cmd == "picture") {
+        need(2);
+        auto* doc = static_cast<CDauberyDoc*>(frame->GetActiveDocument());
+        if (!doc || !doc->m_picture.SaveBmp(w[1]))
+            throw ScriptError("cannot write the picture to " + w[1]);
+    } else if (cmd == "screenshot") {
+        need(2);
+        Screenshot(w[1]);
+    } else if (cmd == "quit") {
+        frame->OnCommand(57665, 0);
+    } else {
+        throw ScriptError("unknown command " + cmd);
+    }
+}
+
+void ScriptRunner::Start(const std::vector<std::string>& w)
+{
+    if (m_started)
+        throw ScriptError("start given twice");
+    m_started = true;
+    if (m_screenW < 0)
+        m_ws->SetScreenSize(CSize(m_windowW, m_windowH));
+    SeedToolRandom(1);
+    m_app = new CDauberyApp;
+    m_app->m_nStartWidth = m_windowW;
+    m_app->m_nStartHeight = m_windowH;
+    m_app->SetArguments(std::vector<std::string>(w.begin() + 1, w.end()));
+    if (!m_app->InitInstance())
+        throw ScriptError("the program did not start");
+    Framework::Idle();
+}
+
+void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, bool inView)
+{
+    auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+    CPoint origin(0, 0);
+    if (inView) {
+        CDauberyView* v = frame->View();
+        if (!v)
+            throw ScriptError("no view");
+        origin = v->ClientOriginInTop();
+    }
+    const std::string& cmd = w[first];
+    auto pt = [&](std::size_t i) {
+        if (i + 1 >= w.size())
+            throw ScriptError("missing coordinates for " + cmd);
+        return CPoint(ToInt(w[i]) + origin.x, ToInt(w[i + 1]) + origin.y);
+    };
+    auto quarter = [](CPoint p) { return POINT{p.x * 4, p.y * 4}; };
+    using Framework::MouseKind;
+    if (cmd == "down") {
+        Framework::DeliverMouse(frame, MouseKind::Down, pt(first + 1), {});
+    } else if (cmd == "up") {
+        Framework::DeliverMouse(frame, MouseKind::Up, pt(first + 1), {});
+    } else if (cmd == "tap") {
+        CPoint p = pt(first + 1);
+        Framework::DeliverMouse(frame, MouseKind::Down, p, {});
+        Framework::Idle();
+        Framework::DeliverMouse(frame, MouseKind::Up, p, {});
+    } else if (cmd == "move") {
+        std::vector<POINT> history;
+        CPoint last;
+        for (std::size_t i = first + 1; i < w.size(); i += 2) {
+            last = pt(i);
+            history.push_back(quarter(last));
+        }
+        if (history.empty())
+            throw ScriptError("move needs a point");
+        Framework::DeliverMouse(frame, MouseKind::Move, last, history);
+    } else if (cmd == "drag") {
+        CPoint a = pt(first + 1), b = pt(first + 3);
+        int steps = w.size() > first + 5 ? ToInt(w[first + 5]) : 8;
+        if (steps < 1)
+            throw ScriptError("drag needs at least one step");
+        Framework::DeliverMouse(frame, MouseKind::Down, a, {});
+        for (int s = 1; s <= steps; ++s) {
+            double t = static_cast<double>(s) / steps;
+            CPoint p(static_cast<LONG>(a.x + (b.x - a.x) * t + (b.x >= a.x ? 0.5 : -0.5)),
+                     static_cast<LONG>(a.y + (b.y - a.y) * t + (b.y >= a.y ? 0.5 : -0.5)));
+            if (s == steps)
+                p = b;
+            Framework::Idle();
+            Framework::DeliverMouse(frame, MouseKind::Move, p, {quarter(p)});
+        }
+        Framework::Idle();
+        Framework::DeliverMouse(frame, MouseKind::Up, b, {});
+    } else {
+        throw ScriptError("unknown stylus command " + cmd);
+    }
+}
+
+void ScriptRunner::Key(const std::string& combo)
+{
+    UINT mods = 0;
+    std::string rest = combo;
+    for (;;) {
+        std::size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus == 0)
+            break;
+        std::string m = rest.substr(0, plus);
+        if (m == "Ctrl")
+            mods |= MOD_CONTROL;
+        else if (m == "Shift")
+            mods |= MOD_SHIFT;
+        else if (m == "Alt")
+            mods |= MOD_ALT;
+        else
+            break;
+        rest = rest.substr(plus + 1);
+    }
+    UINT vk = 0;
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
+    else if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit(static_cast<unsigned char>(rest[1])))
+        vk = VK_F1 + static_cast<UINT>(ToInt(rest.substr(1)) - 1);
+    else if (rest == "Delete")
+        vk = VK_DELETE;
+    else if (rest == "Insert")
+        vk = VK_INSERT;
+    else if (rest == "Backspace")
+        vk = VK_BACK;
+    else if (rest == "Enter" || rest == "Return")
+        vk = VK_RETURN;
+    else if (rest == "Escape")
+        vk = VK_ESCAPE;
+    else if (rest == "Tab")
+        vk = VK_TAB;
+    else if (rest == "Left")
+        vk = VK_LEFT;
+    else if (rest == "Right")
+        vk = VK_RIGHT;
+    else if (rest == "Up")
+        vk = VK_UP;
+    else if (rest == "Down")
+        vk = VK_DOWN;
+    else
+        throw ScriptError("unknown key " + combo);
+    Framework::DeliverKey(m_app->m_pMainWnd, vk, mods);
+}
+
+void ScriptRunner::Answer(const std::vector<std::string>& w)
+{
+    if (w.size() < 3)
+        throw ScriptError("answer needs a kind and a value");
+    if (w[1] == "message") {
+        static const std::pair<const char*, int> buttons[] = {
+            {"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"cancel", IDCANCEL}};
+        for (const auto& b : buttons)
+            if (w[2] == b.first) {
+                m_ws->QueueMessageAnswer(b.second);
+                return;
+            }
+        throw ScriptError("unknown message answer " + w[2]);
+    }
+    if (w[1] == "file") {
+        FileAnswer a;
+        if (w[2] == "cancel") {
+            a.cancel = true;
+        } else {
+            a.path = w[2];
+            if (w.size() > 3)
+                a.filterIndex = ToInt(w[3]);
+        }
+        m_ws->QueueFileAnswer(a);
+        return;
+    }
+    throw ScriptError("unknown answer kind " + w[1]);
+}
+
+void ScriptRunner::Clipboard(const std::vector<std::string>& w)
+{
+    if (w.size() < 2)
+        throw ScriptError("clipboard needs an action");
+    if (w[1] == "hold") {
+        m_ws->HoldClipboard(true);
+    } else if (w[1] == "release") {
+        m_ws->HoldClipboard(false);
+    } else if (w[1] == "put-bmp" && w.size() > 2) {
+        CDIBSectionLite dib;
+        if (!dib.LoadBmp(w[2]))
+            throw ScriptError("cannot read " + w[2]);
+        m_ws->ClipboardSetDib(MakePackedDib(dib));
+    } else if (w[1] == "get-bmp" && w.size() > 2) {
+        std::vector<BYTE> block;
+        CDIBSectionLite dib;
+        if (!m_ws->ClipboardGetDib(block) || !ReadPackedDib(block.data(), block.size(), dib) ||
+            !dib.SaveBmp(w[2]))
+            throw ScriptError("the clipboard holds no bitmap to write to " + w[2]);
+    } else {
+        throw ScriptError("unknown clipboard action " + w[1]);
+    }
+}
+
+void ScriptRunner::Screenshot(const std::string& path)
+{
+    CWnd* top = m_app->m_pMainWnd;
+    Framework::Idle();
+    if (!WriteSurfacePng(top->GetSurface(), path))
+        throw ScriptError("cannot write the screenshot to " + path);
+}
+
+std::string ScriptRunner::StateJson()
+{
+    JsonWriter j;
+    CMainFrame* frame = m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+    CDauberyView* view = frame ? frame->View() : nullptr;
+    auto* doc = frame ? static_cast<CDauberyDoc*>(frame->GetActiveDocument()) : nullptr;
+    struct StartSettings : CToolSettings {
+        void OnToolCommand(UINT) override {}
+        void OnColorCommand(UINT) override {}
+        void SetSlideShow(bool) override {}
+        int FindPaletteSlot(COLORREF) const override { return -1; }
+        void SetCustomColor(COLORREF) override {}
+        int ViewZoom() const override { return 1; }
+        void SetViewZoom(int) override {}
+        void ShowOptionBitmap(UINT) override {}
+    } defaults;
+    const CToolSettings& st = frame ? static_cast<const CToolSettings&>(*frame) : defaults;
+    j.Begin();
+    j.Key("tool").Int(st.m_nCurrentTool);
+    j.Key("lastDrawTool").Int(st.m_nLastDrawTool);
+    j.Key("fore").Str(Hex(st.m_crFore));
+    j.Key("back").Str(Hex(st.m_crBack));
+    j.Key("custom").Str(Hex(g_crCustom));
+    j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
+    j.Key("eraserSize").Int(st.m_nEraserSize);
+    j.Key("airSize").Int(st.m_nAirSize);
+    j.Key("lineWidth").Int(st.m_nLineWidth);
+    j.Key("lineWidthOption").Int(st.m_nLineWidthOption);
+    j.Key("brushShape").Int(st.m_nBrushShape);
+    j.Key("shapePenStyle").Int(st.m_nShapePenStyle);
+    j.Key("rectFill").Int(st.m_nRectFill);
+    j.Key("ellipseFill").Int(st.m_nEllipseFill);
+    j.Key("roundRectFill").Int(st.m_nRoundRectFill);
+    j.Key("zoom").Int(view ? view->m_nZoom : 1);
+    CPoint scroll = view ? view->GetDeviceScrollPosition() : CPoint();
+    j.Key("scroll").BeginArray().Int(scroll.x).Int(scroll.y).EndArray();
+    CRect vc;
+    if (view)
+        view->GetClientRect(&vc);
+    j.Key("viewClient").BeginArray().Int(vc.Width()).Int(vc.Height()).EndArray();
+    j.Key("picture");
+    if (doc && !doc->m_picture.IsEmpty()) {
+        j.Begin();
+        j.Key("width").Int(doc->m_picture.Width());
+        j.Key("height").Int(doc->m_picture.Height());
+        j.Key("bitCount").Int(doc->m_picture.BitCount());
+        j.End();
+    } else {
+        j.Null();
+    }
+    j.Key("modified").Bool(doc && doc->IsModified());
+    j.Key("canUndo").Bool(doc && doc->m_bCanUndo);
+    j.Key("path").Str(doc ? doc->GetPathName() : "");
+    j.Key("title").Str(doc ? doc->GetTitle() : "");
+    std::string caption;
+    if (frame)
+        caption = frame->GetWindowText();
+    j.Key("caption").Str(caption);
+    j.Key("slideShow").Bool(st.m_bSlideShow != 0);
+    j.Key("slideIndex").Int(frame ? frame->m_nSlideIndex : 0);
+    j.Key("slides").BeginArray();
+    if (frame)
+        for (const std::string& s : frame->m_slideFiles)
+            j.Str(s);
+    j.EndArray();
+    j.Key("toolBoxVisible").Bool(st.m_bToolBoxVisible != 0);
+    j.Key("paletteBoxVisible").Bool(st.m_bPaletteBoxVisible != 0);
+    j.Key("selection").Null();
+    j.Key("textBox").Null();
+    j.Key("messages").BeginArray();
+    for (const std::string& m : m_ws->TakeMessages())
+        j.Str(m);
+    j.EndArray();
+    j.Key("beeps").BeginArray();
+    for (const std::string& b : m_ws->TakeBeeps())
+        j.Str(b);
+    j.EndArray();
+    j.Key("mail").Null();
+
+    // Enabled and checked states as the update handlers set them.
+    j.Key("enabled").Begin();
+    std::vector<std::pair<UINT, bool>> checked;
+    if (frame) {
+        std::vector<UINT> ids;
+        for (const MenuItem& p : frame->MenuModel())
+            for (const MenuItem& i : p.items)
+                if (i.id)
+                    ids.push_back(i.id);
+        for (UINT id : {32793u, 32792u, 57643u})
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        for (UINT id : ids) {
+            CCmdUI ui;
+            ui.m_nID = id;
+            bool handled = frame->RouteCommand(id, CmdMode::Update, &ui);
+            bool enabled =
+                handled && ui.m_bEnableChanged ? ui.m_bEnabled : frame->RouteCommand(id, CmdMode::Query, nullptr);
+            j.Key(std::to_string(id)).Bool(enabled);
+            checked.emplace_back(id, handled && ui.m_bCheckChanged && ui.m_bChecked);
+        }
+    }
+    j.End();
+    j.Key("checked").Begin();
+    for (const auto& [id, on] : checked)
+        j.Key(std::to_string(id)).Bool(on);
+    j.End();
+
+    j.Key("layout").Begin();
+    auto rectOf = [&](CWnd* w) {
+        if (!w || !w->IsCreated() || !w->IsWindowVisible()) {
+            j.Null();
+            return;
+        }
+        CRect r;
+        w->GetWindowRect(&r);
+        CPoint s = frame->m_ptScreenOrigin;
+        j.BeginArray().Int(r.left - s.x).Int(r.top - s.y).Int(r.right - s.x).Int(r.bottom - s.y).EndArray();
+    };
+    j.Key("view");
+    rectOf(view);
+    j.Key("toolBar");
+    rectOf(frame ? &frame->m_wndToolsBar : nullptr);
+    j.Key("colorBar");
+    rectOf(frame ? &frame->m_wndColorBar : nullptr);
+    j.Key("commandBar");
+    rectOf(frame ? &frame->m_wndCommandBar : nullptr);
+    j.Key("optionPicture");
+    rectOf(frame ? &frame->m_wndOptionPicture : nullptr);
+    j.Key("swatch");
+    rectOf(frame ? &frame->m_wndColorSwatch : nullptr);
+    j.Key("buttons").Begin();
+    if (frame) {
+        for (CToolBar* bar : {static_cast<CToolBar*>(&frame->m_wndToolsBar),
+                              static_cast<CToolBar*>(&frame->m_wndColorBar), &frame->m_wndCommandBar}) {
+            if (!bar->IsCreated() || !bar->IsWindowVisible())
+                continue;
+            CRect win;
+            bar->GetWindowRect(&win);
+            CPoint s = frame->m_ptScreenOrigin;
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                UINT id = bar->GetItemID(i);
+                if (id == ID_SEPARATOR || (bar->GetButtonStyle(i) & TBBS_SEPARATOR))
+                    continue;
+                CRect r;
+                bar->GetItemRect(i, &r);
+                r.OffsetRect(win.left - s.x, win.top - s.y);
+                j.Key(std::to_string(id)).BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
+            }
+        }
+    }
+    j.End();
+    j.End();
+    j.Key("running").Bool(m_started && m_app && m_app->m_pMainWnd != nullptr);
+    j.End();
+    return j.Text();
+}

@@ -1,0 +1,45 @@
+// The script runner: runs the whole program on the headless window system from a
+// script of stylus, key, command and answer lines, and prints `state` lines.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HeadlessWindowSystem;
+class CDauberyApp;
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::istream& script, std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
+    // 0 at the end of the script, 2 (with the line and reason on `err`) otherwise.
+    int Run();
+
+private:
+    bool NextLine();
+    void Execute(const std::vector<std::string>& words);
+    void Stylus(const std::vector<std::string>& w, std::size_t first, bool inView);
+    void Key(const std::string& combo);
+    void Answer(const std::vector<std::string>& w);
+    void Clipboard(const std::vector<std::string>& w);
+    void Start(const std::vector<std::string>& w);
+    std::string StateJson();
+    void Screenshot(const std::string& path);
+
+    std::istream& m_in;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    int m_line = 0;
+    int m_windowW = 480;
+    int m_windowH = 640;
+    int m_screenW = -1;
+    int m_screenH = -1;
+    bool m_started = false;
+    HeadlessWindowSystem* m_ws = nullptr;
+    CDauberyApp* m_app = nullptr;
+};
+
+// Splits a script line into words: spaces separate, "quoted" words take \" \\ \n
+// escapes, and in ID=TEXT the TEXT may be quoted.
+std::vector<std::string> SplitScriptLine(const std::string& line);

@@ -1,0 +1,71 @@
+// CDauberyView: shows the document's picture at zoom 1, 2 or 4 in a gray surround,
+// scrolls it, and turns stylus input into drawing.
+#pragma once
+
+#include "canvas/dib_section_lite_ex.h"
+#include "document/selection_owner.h"
+#include "platform/framework/view.h"
+
+class CDauberyDoc;
+class CDrawTool;
+class CToolSettings;
+class CEdit;
+class CRectTracker;
+
+constexpr UINT ID_AIR_TIMER = 300;
+
+class CDauberyView : public CScrollView, public CSelectionOwner {
+public:
+    CDauberyView();
+    ~CDauberyView() override;
+
+    CDauberyDoc* GetDocument() const;
+    CToolSettings* Settings() const;
+
+    int OnCreate() override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, long hint, void* hintObject) override;
+    void OnDraw(CDC* dc) override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    bool OnScrollBy(CSize delta, bool doScroll = true) override;
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnMouseMove(UINT flags, CPoint p) override;
+    void OnLButtonUp(UINT flags, CPoint p) override;
+    void OnTimer(UINT id) override;
+
+    void SetZoom(int zoom);
+    void OnToolChanged(UINT id);
+    void EndSelection(bool drawText) override;
+
+    // Coordinate rules.
+    CPoint WindowToCanvas(CPoint p) const;
+    CRect CanvasToWindow(const RECT& r) const;
+    CRect WindowToCanvasRect(const RECT& r) const;
+    CPoint WindowToZoomed(CPoint p) const;
+
+    CEdit* m_pTextEdit = nullptr;
+    CFont m_font;
+    int m_nZoom = 1;
+    bool m_bPressed = false;
+    CDrawTool* m_pTool = nullptr;
+    CRectTracker* m_pTracker = nullptr;
+    bool m_bUndoPending = false;
+    CDIBSectionLiteEx m_piece;
+    CDIBSectionLiteEx m_background;
+    CPoint m_ptAnchor;
+    CPoint m_ptCurrent;
+    bool m_bNoOutlineYet = false;
+
+private:
+    void MoveStep(CPoint windowPoint);
+    void FreehandStart(CPoint windowPoint);
+    void ShowDirty(const CRect& canvasDirty);
+    void PickColor(CPoint windowPoint);
+    void FillAt(CPoint windowPoint);
+    void ShapeDown(CPoint windowPoint);
+    void ShapeMove(CPoint windowPoint);
+    void ShapeUp(CPoint windowPoint);
+    void DrawShape(CDC* dc, CPoint a, CPoint b, int tool, int roundCorner);
+    bool IsFreehand(int tool) const;
+    bool IsShape(int tool) const;
+};

@@ -1,0 +1,60 @@
+// The tool-settings record and the colours, kept by the main frame and read by the
+// view at every stylus step; with the frame operations the view calls back.
+#pragma once
+
+#include "platform/gdi/gdi_objects.h"
+
+// Tool command ids.
+enum : UINT {
+    ID_TOOL_SELECT = 32771,
+    ID_TOOL_ERASER = 32772,
+    ID_TOOL_PICKER = 32773,
+    ID_TOOL_ZOOM = 32774,
+    ID_TOOL_PEN = 32775,
+    ID_TOOL_BRUSH = 32776,
+    ID_TOOL_FILL = 32778,
+    ID_TOOL_TEXT = 32779,
+    ID_TOOL_LINE = 32780,
+    ID_TOOL_RECT = 32781,
+    ID_TOOL_ROUNDRECT = 32782,
+    ID_TOOL_ELLIPSE = 32783,
+    ID_TOOL_SMOOTH = 32784,
+    ID_TOOL_AIR = 32785,
+    ID_TOOL_OPTIONS = 32786,
+};
+
+class CToolSettings {
+public:
+    virtual ~CToolSettings() = default;
+
+    int m_nCurrentTool = ID_TOOL_BRUSH;
+    int m_nLastDrawTool = ID_TOOL_BRUSH;
+    int m_nEraserSize = 2;
+    int m_nAirSize = 0;
+    COLORREF m_crFore = RGB(0, 0, 0);
+    COLORREF m_crBack = RGB(255, 255, 255);
+    int m_nLineWidth = 1;
+    int m_nLineWidthOption = 0;
+    int m_nBrushShape = 2;
+    int m_nShapePenStyle = 0;
+    int m_nRectFill = 0;
+    int m_nEllipseFill = 0;
+    int m_nRoundRectFill = 0;
+    HBITMAP m_hOptionBitmap = nullptr;
+    int m_bToolBoxVisible = 1;
+    int m_bPaletteBoxVisible = 1;
+    int m_bSlideShow = 0;
+
+    virtual void OnToolCommand(UINT id) = 0;
+    virtual void OnColorCommand(UINT id) = 0;
+    virtual void SetSlideShow(bool on) = 0;
+    // The palette slot (0..27) holding exactly `color`, or -1.
+    virtual int FindPaletteSlot(COLORREF color) const = 0;
+    // Stores the custom colour that command 1029 selects.
+    virtual void SetCustomColor(COLORREF color) = 0;
+    // The active view's zoom (1 without a view), and setting it.
+    virtual int ViewZoom() const = 0;
+    virtual void SetViewZoom(int zoom) = 0;
+    // Replaces the option picture's bitmap by bitmap resource `id` (0: none).
+    virtual void ShowOptionBitmap(UINT id) = 0;
+};
