@@ -250,7 +250,15 @@ void CToolBar::DrawButton(CDC* dc, int index)
     src.CreateCompatibleDC(nullptr);
     HGDIOBJ old = src.SelectObject(m_strip);
     if (!disabled) {
-        dc->BitBlt(ix, iy, m_sizeImage.cx, m_sizeImage.cy, &src, b.image * m_sizeImage.cx, 0, SRCCOPY);
+        // The artwork's background is the plain face colour; on a checked button it
+        // takes the checked face instead, so the image has no box around it.
+        COLORREF face = (b.style & TBBS_CHECKED) && index != m_nPressed ? kChecked : kFace;
+        for (int y = 0; y < m_sizeImage.cy; ++y)
+            for (int x = 0; x < m_sizeImage.cx; ++x) {
+                COLORREF c = src.GetPixel(b.image * m_sizeImage.cx + x, y);
+                if (c != CLR_INVALID)
+                    dc->SetPixel(ix + x, iy + y, c == kFace ? face : c);
+            }
     } else {
         // Greyed: dark pixels of the image become shadow grey, the rest stays face.
         for (int y = 0; y < m_sizeImage.cy; ++y)
