@@ -1,6 +1,7 @@
 #include "document/jpeg_adapter.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -114,6 +115,11 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    // A picture too big to hold is refused before the library allocates for it.
+    if (static_cast<std::uint64_t>(info.image_width) * info.image_height * 3 > GetDibMemoryCap()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     if (cmyk)
         info.out_color_space = JCS_CMYK;
