@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+#include "canvas/dib_section_lite_ex.h"
+#include "canvas_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<BYTE> ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+DWORD Le32(const std::vector<BYTE>& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<DWORD>(b[at + 3]) << 24;
+}
+
+void PutLe32(std::vector<BYTE>& b, std::size_t at, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+class BmpFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "canvas-bmp-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+TEST_F(BmpFile, Rgb24LayoutByteForByte)
+{
+    CDIBSectionLiteEx canvas;
+    const BITMAPINFOHEADER h = Header(3, 2, 24);
+    ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
+    canvas.WritePixel(0, 1, RGB(0x10, 0x20, 0x30));  // bottom row, stored first
+    ASSERT_TRUE(canvas.SaveBmp(Path("a.bmp")));
+    const std::vector<BYTE> file = ReadAll(Path("a.bmp"));
+    ASSERT_EQ(file.size(), 78u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(Le32(file, 2), 78u);
+    EXPECT_EQ(Le32(file, 6), 0u);
+    EXPECT_EQ(Le32(file, 10), 54u);
+    EXPECT_EQ(std::memcmp(file.data() + 14, &canvas.m_info.bmiHeader, 40), 0);
+    EXPECT_EQ(Le32(file, 14), 40u);
+    EXPECT_EQ(Le32(file, 34), 24u);  // biSizeImage: two rows of 9 bytes and 3 fill bytes
+    EXPECT_EQ(file[54], 0x30);
+    EXPECT_EQ(file[55], 0x20);
+    EXPECT_EQ(file[56], 0x10);
+}
+
+TEST_F(BmpFile, ColourTableSizesDecideTheOffset)
+{
+    std::mt19937 rng(50);
+    CDIBSectionLiteEx pal8, rgb16;
+    ASSERT_TRUE(MakeCanvas(pal8, EveryDepth()[3], 4, 4, rng));
+    ASSERT_TRUE(pal8.SaveBmp(Path("p.bmp")));
+    EXPECT_EQ(Le32(ReadAll(Path("p.bmp")), 10), 1078u);
+
+    // A 16-bit file without masks still carries three table entries after its
+    // header; its rows are found at bfOffBits, here 20 bytes further on.
+    std::vector<BYTE> file(54 + 12 + 20 + 8, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLe32(file, 2, static_cast<DWORD>(file.size()));
+    PutLe32(file, 10, 86);
+    BITMAPINFOHEADER h = Header(2, 2, 16);
+    std::memcpy(file.data() + 14, &h, 40);
+    for (int i = 0; i < 12; ++i)
+        file[54 + i] = static_cast<BYTE>(0xA0 + i);
+    file[86] = 0x00;
+    file[87] = 0x7C;  // bottom-left pixel pure red
+    WriteAll(Path("r.bmp"), file);
+    ASSERT_TRUE(rgb16.LoadBmp(Path("r.bmp")));
+    EXPECT_EQ(rgb16.m_nColorCount, 3);
+    EXPECT_EQ(rgb16.ReadPixel(0, 1), RGB(255, 0, 0));
+    ASSERT_TRUE(rgb16.SaveBmp(Path("r2.bmp")));
+    const std::vector<BYTE> saved = ReadAll(Path("r2.bmp"));
+    EXPECT_EQ(Le32(saved, 10), 66u);
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + 54, saved.begin() + 66),
+              std::vector<BYTE>(file.begin() + 54, file.begin() + 66));
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + 66, saved.end()),
+              std::vector<BYTE>(file.begin() + 86, file.end()));
+}
+
+TEST_F(BmpFile, RefusedFilesLeaveTheCanvasAsItWas)
+{
+    CDIBSectionLiteEx source;
+    const BITMAPINFOHEADER h = Header(5, 4, 24);
+    ASSERT_TRUE(source.CreateFromInfo(&h, nullptr, nullptr));
+    ASSERT_TRUE(source.SaveBmp(Path("good.bmp")));
+    const std::vector<BYTE> good = ReadAll(Path("good.bmp"));
+
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<Case> cases;
+    auto with = [&](const char* what, auto change) {
+        std::vector<BYTE> b = good;
+        change(b);
+        cases.push_back({what, b});
+    };
+    with("not BM", [](auto& b) { b[0] = 'M'; });
+    with("cut in the file header", [](auto& b) { b.resize(13); });
+    with("cut in the bitmap header", [](auto& b) { b.resize(53); });
+    with("core header", [](auto& b) { PutLe32(b, 14, 12); });
+    with("V5 header", [](auto& b) { PutLe32(b, 14, 124); });
+    with("top-down rows", [](auto& b) { PutLe32(b, 22, static_cast<DWORD>(-4)); });
+    with("bfSize beyond the real length, last row cut", [](auto& b) { b.pop_back(); });
+    with("offset past bfSize", [](auto& b) { PutLe32(b, 10, static_cast<DWORD>(b.size() + 10)); });
+    with("colour table cut", [](auto& b) {
+        b[28] = 8;
+        b.resize(54 + 100);
+    });
+    with("claims 4 GB of rows", [](auto& b) {
+        PutLe32(b, 2, 0xFFFFFFFF);
+        PutLe32(b, 18, 40000);
+        PutLe32(b, 22, 40000);
+    });
+    cases.push_back({"no such file", {}});
+
+    for (const Case& c : cases) {
+        CDIBSectionLiteEx canvas;
+        ASSERT_TRUE(canvas.CopyFrom(source));
+        canvas.WritePixel(1, 1, RGB(7, 7, 7));
+        const std::vector<BYTE> rows = Rows(canvas);
+        const std::string path = Path("bad.bmp");
+        fs::remove(path);
+        if (!c.bytes.empty())
+            WriteAll(path, c.bytes);
+        EXPECT_FALSE(canvas.LoadBmp(path)) << c.what;
+        EXPECT_EQ(canvas.Width(), 5) << c.what;
+        EXPECT_EQ(Rows(canvas), rows) << c.what;
+    }
+}
+
+TEST_F(BmpFile, RefusedByCreationLeavesTheCanvasEmpty)
+{
+    CDIBSectionLiteEx canvas;
+    const BITMAPINFOHEADER h = Header(5, 4, 8);
+    ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
+    ASSERT_TRUE(canvas.SaveBmp(Path("rle.bmp")));
+    std::vector<BYTE> file = ReadAll(Path("rle.bmp"));
+    PutLe32(file, 30, BI_RLE8);
+    WriteAll(Path("rle.bmp"), file);
+    EXPECT_FALSE(canvas.LoadBmp(Path("rle.bmp")));
+    EXPECT_TRUE(canvas.IsEmpty());
+}
+
+TEST_F(BmpFile, ShortPixelDataLoadsWithZeroTopRows)
+{
+    CDIBSectionLiteEx canvas;
+    const BITMAPINFOHEADER h = Header(2, 3, 24);
+    ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            canvas.WritePixel(x, y, RGB(200, 100, 50));
+    ASSERT_TRUE(canvas.SaveBmp(Path("s.bmp")));
+    std::vector<BYTE> file = ReadAll(Path("s.bmp"));
+    PutLe32(file, 2, 54 + 8 + 4);  // one row and a bit of the next
+    WriteAll(Path("s.bmp"), file);
+
+    CDIBSectionLiteEx loaded;
+    ASSERT_TRUE(loaded.LoadBmp(Path("s.bmp")));
+    EXPECT_EQ(loaded.m_info.bmiHeader.biSizeImage, 12u);
+    EXPECT_EQ(loaded.ReadPixel(1, 2), RGB(200, 100, 50));
+    EXPECT_EQ(loaded.ReadPixel(0, 1), RGB(200, 100, 50));
+    EXPECT_EQ(loaded.ReadPixel(1, 1), RGB(0, 0, 50));  // only its blue byte was in the file
+    EXPECT_EQ(loaded.ReadPixel(0, 0), RGB(0, 0, 0));
+    ASSERT_TRUE(loaded.SaveBmp(Path("s2.bmp")));
+    EXPECT_EQ(ReadAll(Path("s2.bmp")).size(), 54u + 12);
+}
+
+TEST_F(BmpFile, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
+{
+    CDIBSectionLiteEx small, big;
+    const BITMAPINFOHEADER hs = Header(2, 2, 24), hb = Header(200, 200, 24);
+    ASSERT_TRUE(small.CreateFromInfo(&hs, nullptr, nullptr));
+    ASSERT_TRUE(big.CreateFromInfo(&hb, nullptr, nullptr));
+    ASSERT_TRUE(small.SaveBmp(Path("keep.bmp")));
+    const std::vector<BYTE> before = ReadAll(Path("keep.bmp"));
+
+    // Files may not grow past 10000 bytes: the write of the rows fails.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 10000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool saved = big.SaveBmp(Path("keep.bmp"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(Path("keep.bmp")), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    EXPECT_FALSE(small.SaveBmp(Path("missing/folder.bmp")));
+    EXPECT_FALSE(CDIBSectionLite().SaveBmp(Path("empty.bmp")));
+    EXPECT_FALSE(fs::exists(Path("empty.bmp")));
+}
+
+class EveryDepthBmp : public BmpFile, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(EveryDepthBmp, SaveThenLoadGivesBackHeaderColoursAndRows)
+{
+    std::mt19937 rng(51);
+    CDIBSectionLiteEx canvas;
+    ASSERT_TRUE(MakeCanvas(canvas, GetParam(), 47, 33, rng));  // odd sizes: row padding
+    RandomRows(canvas, rng);
+    ASSERT_TRUE(canvas.SaveBmp(Path("x.bmp")));
+    CDIBSectionLiteEx loaded;
+    ASSERT_TRUE(loaded.LoadBmp(Path("x.bmp")));
+    EXPECT_EQ(std::memcmp(&loaded.m_info, &canvas.m_info, sizeof(DIBINFO)), 0);
+    EXPECT_EQ(loaded.m_nColorCount, canvas.m_nColorCount);
+    EXPECT_EQ(Rows(loaded), Rows(canvas));
+    ASSERT_TRUE(loaded.SaveBmp(Path("y.bmp")));
+    EXPECT_EQ(ReadAll(Path("y.bmp")), ReadAll(Path("x.bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, EveryDepthBmp, ::testing::ValuesIn(EveryDepth()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
