@@ -90,6 +90,7 @@ ScriptRunner::ScriptRunner(std::istream& script, std::ostream& out, std::ostream
 ScriptRunner::~ScriptRunner()
 {
     delete m_app;
+    FrameworkState::Get().posted.clear();
     Framework::SetWindowSystem(nullptr);
     delete m_ws;
 }

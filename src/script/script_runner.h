@@ -16,6 +16,10 @@ public:
     // 0 at the end of the script, 2 (with the line and reason on `err`) otherwise.
     int Run();
 
+    // The program and window system of the run; alive until the runner is destroyed.
+    CDauberyApp* App() const { return m_app; }
+    HeadlessWindowSystem* WindowSystem() const { return m_ws; }
+
 private:
     bool NextLine();
     void Execute(const std::vector<std::string>& words);

@@ -16,6 +16,8 @@ CWinApp::CWinApp()
 
 CWinApp::~CWinApp()
 {
+    m_pMainWnd = nullptr;
+    delete m_pOwnedFrame;
     delete m_pDocManager;
     if (g_app == this)
         g_app = nullptr;

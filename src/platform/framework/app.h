@@ -43,6 +43,8 @@ public:
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
     CWnd* m_pMainWnd = nullptr;
+    // The main frame object, which the application deletes at its end.
+    CWnd* m_pOwnedFrame = nullptr;
     CDocManager* m_pDocManager = nullptr;
     std::string m_pszAppName;
     std::string m_strRegistryKey;

@@ -76,8 +76,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
             m_pOnlyDoc = nullptr;
             return nullptr;
         }
-        if (app && !app->m_pMainWnd)
+        if (app && !app->m_pMainWnd) {
             app->m_pMainWnd = frame;
+            app->m_pOwnedFrame = frame;
+        }
     }
 
     doc->SetAutoSave(true);
@@ -86,7 +88,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
         if (!doc->OnNewDocument()) {
             if (created && frame) {
                 if (app && app->m_pMainWnd == frame)
-                    app->m_pMainWnd = nullptr;
+                    app->m_pMainWnd = app->m_pOwnedFrame = nullptr;
                 frame->DestroyWindow();
                 delete frame;
                 delete doc;
@@ -100,7 +102,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
         if (!doc->OnOpenDocument(path)) {
             if (created && frame) {
                 if (app && app->m_pMainWnd == frame)
-                    app->m_pMainWnd = nullptr;
+                    app->m_pMainWnd = app->m_pOwnedFrame = nullptr;
                 frame->DestroyWindow();
                 delete frame;
                 delete doc;
