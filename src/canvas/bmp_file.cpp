@@ -56,7 +56,7 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
     if (count > 0 && std::fread(colors, 1, colorBytes, file.get()) != colorBytes)
         return false;
 
-    std::int64_t size = static_cast<std::int64_t>(header.biHeight) * DibStride(header.biWidth, header.biBitCount);
+    std::int64_t size = DibRowsSize(header.biHeight, DibStride(header.biWidth, header.biBitCount));
     if (bfSize - bfOffBits < size)
         size = bfSize - bfOffBits;
     if (size <= 0)

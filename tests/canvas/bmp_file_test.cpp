@@ -140,6 +140,12 @@ TEST_F(BmpFile, RefusedFilesLeaveTheCanvasAsItWas)
         PutLe32(b, 18, 40000);
         PutLe32(b, 22, 40000);
     });
+    with("rows beyond 64 bits", [](auto& b) {
+        PutLe32(b, 18, 0x7FFFFFFF);
+        PutLe32(b, 22, 0x80000000);
+        b[28] = 0xFF;
+        b[29] = 0xFF;
+    });
     cases.push_back({"no such file", {}});
 
     for (const Case& c : cases) {

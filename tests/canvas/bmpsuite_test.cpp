@@ -38,8 +38,10 @@ std::int64_t ExpectedRowBytes(const std::vector<BYTE>& file, BITMAPINFOHEADER& h
     DWORD bfSize, bfOffBits;
     std::memcpy(&bfSize, file.data() + 2, 4);
     std::memcpy(&bfOffBits, file.data() + 10, 4);
-    std::int64_t size = static_cast<std::int64_t>(h.biHeight) * ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
-    size = std::min<std::int64_t>(size, static_cast<std::int64_t>(bfSize) - bfOffBits);
+    const __int128 rows =
+        static_cast<__int128>(h.biHeight) * ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
+    const std::int64_t size =
+        static_cast<std::int64_t>(std::min<__int128>(rows, static_cast<std::int64_t>(bfSize) - bfOffBits));
     if (size <= 0 || static_cast<std::int64_t>(bfOffBits) + size > static_cast<std::int64_t>(file.size()))
         return 0;
     const bool depth = IsCanvasDepth(h.biBitCount);

@@ -86,6 +86,13 @@ TEST(PackedDib, BlocksThatLieAreRefused)
              h.biSizeImage = 0;
          }),
          good.size()},
+        {"rows beyond 64 bits", with([](BITMAPINFOHEADER& h, auto&) {
+             h.biWidth = 0x7FFFFFFF;
+             h.biHeight = 0x7FFFFFFF;
+             h.biBitCount = 32;
+             h.biSizeImage = 0;
+         }),
+         good.size()},
         {"top-down", with([](BITMAPINFOHEADER& h, auto&) { h.biHeight = -4; }), good.size()},
         {"run-length", with([](BITMAPINFOHEADER& h, auto&) { h.biCompression = BI_RLE8; }), good.size()},
     };
