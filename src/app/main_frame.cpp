@@ -77,7 +77,11 @@ bool CMainFrame::BuildColorBar()
     ids[28] = ID_SEPARATOR;
     m_wndColorBar.SetButtons(ids, 29);
     m_wndColorBar.m_cxLeftBorder = 0;
-    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(220, 8, 232, 24), 1028))
+    // The swatch keeps its 12 by 16 size and height in the bar, but starts clear of the
+    // fourteenth button, which would otherwise hide under it.
+    const int rowEnd = m_wndColorBar.m_cxLeftBorder + 14 * m_wndColorBar.GetButtonSize().cx;
+    const int swatchLeft = std::max(220, rowEnd + 4);
+    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(swatchLeft, 8, swatchLeft + 12, 24), 1028))
         return true;
     m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
     for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {

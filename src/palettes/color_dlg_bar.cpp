@@ -4,6 +4,10 @@
 
 COLORREF g_crCustom = RGB(0, 0, 0);
 
+namespace {
+const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
+}
+
 COLORREF CColorDlgBar::ColorOf(UINT id)
 {
     if (id >= 1000 && id < 1000 + kPaletteColorCount)
@@ -21,8 +25,30 @@ void CColorDlgBar::ShowColor(UINT id)
     CBrush brush(ColorOf(id));
     CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
     CBrush* oldBrush = dc.SelectObject(&brush);
-    // With the null pen the figure covers the whole client rectangle.
+    // A null-pen rectangle leaves its right and bottom edge out: one more each way
+    // covers the whole client rectangle.
     dc.Rectangle(client.left, client.top, client.right + 1, client.bottom + 1);
     dc.SelectObject(static_cast<CPen*>(oldPen));
     dc.SelectObject(oldBrush);
+}
+
+void CColorDlgBar::OnPaint(CDC* dc)
+{
+    CToolBar::OnPaint(dc);
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_buttons[i].style & TBBS_SEPARATOR)
+            continue;
+        // The frame sits just outside the image, where the base class centred it.
+        const CRect& r = m_itemRects[i];
+        bool down = (m_buttons[i].style & TBBS_CHECKED) || (i == m_nPressed && m_bPressedInside);
+        int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
+        int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
+        int right = x + m_sizeImage.cx, bottom = y + m_sizeImage.cy;
+        const CRect edges[] = {{x - 1, y - 1, right + 1, y},
+                               {x - 1, bottom, right + 1, bottom + 1},
+                               {x - 1, y, x, bottom},
+                               {right, y, right + 1, bottom}};
+        for (const CRect& e : edges)
+            dc->FillSolidRect(&e, kSwatchFrame);
+    }
 }

@@ -1,57 +1,54 @@
 #include "palettes/tools_bar.h"
 
-#include "platform/framework/resources.h"
+#include <span>
+
 #include "view/tool_settings.h"
 
-CSize CToolsBar::CalcFixedSize(int available)
-{
-    CSize s = CToolBar::CalcFixedSize(available);
-    return s;
-}
-
-void CToolsBar::OnLButtonDown(UINT flags, CPoint p)
-{
-    OnOptionTap(flags, p);
-}
-
-void CToolsBar::OnOptionTap(UINT flags, CPoint point)
-{
-    CWnd* child = ChildWindowFromPoint(point);
-    if (child == m_pOptionPicture && m_pOptionPicture && m_pSettings) {
-        CToolSettings& st = *m_pSettings;
-        CRect r = m_pOptionPicture->GetWindowRectInParent();
-        CPoint q(point.x - r.left, point.y - r.top);
-        CRect client;
-        m_pOptionPicture->GetClientRect(&client);
-        if (client.PtInRect(q))
-            OnOptionBands(st, q);
-    }
-    CToolBar::OnLButtonDown(flags, point);
-}
-
 namespace {
+// A tap band of the option picture: left and top edges inside, right and bottom outside.
 struct Band {
     int left, top, right, bottom;
     int value;
     UINT picture;
+
+    bool Holds(CPoint q) const { return q.x >= left && q.x < right && q.y >= top && q.y < bottom; }
 };
 
-const Band* FindBand(const Band* bands, int count, CPoint q)
+const Band* FindBand(std::span<const Band> bands, CPoint q)
 {
-    for (int i = 0; i < count; ++i) {
-        const Band& b = bands[i];
-        if (q.x >= b.left && q.x < b.right && q.y >= b.top && q.y < b.bottom)
+    for (const Band& b : bands)
+        if (b.Holds(q))
             return &b;
-    }
     return nullptr;
 }
 
-const Band kEraser[] = {{0, 0, 40, 18, 1, 149}, {0, 18, 40, 32, 2, 150}, {0, 32, 40, 46, 3, 151}, {0, 46, 40, 62, 4, 173}};
-const Band kZoom[] = {{0, 0, 40, 20, 1, 143}, {0, 20, 40, 40, 2, 144}, {0, 40, 40, 62, 4, 145}};
-const Band kLine[] = {{0, 0, 40, 15, 0, 164}, {0, 15, 40, 30, 1, 165}, {0, 30, 40, 43, 2, 166}, {0, 43, 40, 62, 3, 167}};
-const Band kFill[] = {{0, 0, 40, 20, 0, 146}, {0, 20, 40, 40, 2, 147}, {0, 40, 40, 62, 1, 148}};
-const Band kAir[] = {{0, 0, 20, 31, 0, 178}, {20, 0, 40, 31, 1, 179}, {0, 31, 40, 62, 2, 180}};
+const Band kEraserBands[] = {
+    {0, 0, 40, 18, 1, 149}, {0, 18, 40, 32, 2, 150}, {0, 32, 40, 46, 3, 151}, {0, 46, 40, 62, 4, 173}};
+const Band kZoomBands[] = {{0, 0, 40, 20, 1, 143}, {0, 20, 40, 40, 2, 144}, {0, 40, 40, 62, 4, 145}};
+// The value of a line band is the band number; the width comes from kLineWidths.
+const Band kLineBands[] = {
+    {0, 0, 40, 15, 0, 164}, {0, 15, 40, 30, 1, 165}, {0, 30, 40, 43, 2, 166}, {0, 43, 40, 62, 3, 167}};
 const int kLineWidths[] = {0, 3, 5, 7};
+// The middle band is the outline filled with the background (2), the bottom one the
+// filled shape without outline (1).
+const Band kFillBands[] = {{0, 0, 40, 20, 0, 146}, {0, 20, 40, 40, 2, 147}, {0, 40, 40, 62, 1, 148}};
+const Band kAirBands[] = {{0, 0, 20, 31, 0, 178}, {20, 0, 40, 31, 1, 179}, {0, 31, 40, 62, 2, 180}};
+
+// Brush tips: four rows of three, tested row by row, left to right.
+const Band kBrushBands[] = {
+    {0, 0, 15, 18, 1, 152},   {15, 0, 27, 18, 2, 153},   {27, 0, 40, 18, 3, 154},
+    {0, 18, 15, 32, 4, 155},  {15, 18, 27, 32, 5, 156},  {27, 18, 40, 32, 6, 157},
+    {0, 32, 15, 46, 7, 158},  {15, 32, 27, 46, 8, 159},  {27, 32, 40, 46, 9, 160},
+    {0, 46, 15, 62, 10, 174}, {15, 46, 27, 62, 11, 175}, {27, 46, 40, 62, 12, 176}};
+
+int& FillOf(CToolSettings& st, int tool)
+{
+    if (tool == ID_TOOL_RECT)
+        return st.m_nRectFill;
+    if (tool == ID_TOOL_ROUNDRECT)
+        return st.m_nRoundRectFill;
+    return st.m_nEllipseFill;
+}
 }  // namespace
 
 UINT BrushOptionPicture(int shape)
@@ -63,66 +60,82 @@ UINT BrushOptionPicture(int shape)
     return 0;
 }
 
-void CToolsBar::OnOptionBands(CToolSettings& st, CPoint q)
+void CToolsBar::OnLButtonDown(UINT flags, CPoint p)
+{
+    OnOptionTap(flags, p);
+}
+
+CWnd* CToolsBar::ChildAt(CPoint point) const
+{
+    // The option picture lets the stylus through to the bar, so the framework's own
+    // hit test would never name it; here every visible child counts.
+    const auto& children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->IsVisibleFlag() && (*it)->GetWindowRectInParent().PtInRect(point))
+            return *it;
+    return nullptr;
+}
+
+void CToolsBar::OnOptionTap(UINT flags, CPoint point)
+{
+    if (m_pOptionPicture && m_pSettings && ChildAt(point) == m_pOptionPicture) {
+        CRect r = m_pOptionPicture->GetWindowRectInParent();
+        CRect inset = m_pOptionPicture->GetNonClientInsets();
+        CPoint q(point.x - r.left - inset.left, point.y - r.top - inset.top);
+        CRect client;
+        m_pOptionPicture->GetClientRect(&client);
+        if (client.PtInRect(q))
+            ChooseOption(*m_pSettings, q);
+    }
+    CToolBar::OnLButtonDown(flags, point);
+}
+
+void CToolsBar::ChooseOption(CToolSettings& st, CPoint q)
 {
     st.ShowOptionBitmap(0);
+    const int tool = st.m_nCurrentTool;
     const Band* b = nullptr;
-    switch (st.m_nCurrentTool) {
+    switch (tool) {
     case ID_TOOL_ERASER:
-        if ((b = FindBand(kEraser, 4, q))) {
+        if ((b = FindBand(kEraserBands, q)))
             st.m_nEraserSize = b->value;
-            st.ShowOptionBitmap(b->picture);
-        }
         break;
     case ID_TOOL_ZOOM: {
-        b = FindBand(kZoom, 3, q);
-        int zoom = b ? b->value : 1;
+        b = FindBand(kZoomBands, q);
         if (b)
             st.ShowOptionBitmap(b->picture);
-        st.SetViewZoom(zoom);
+        st.SetViewZoom(b ? b->value : 1);
+        // The zoom tool is left at once: the last drawing tool and its picture return.
         st.OnToolCommand(static_cast<UINT>(st.m_nLastDrawTool));
-        break;
+        return;
     }
-    case ID_TOOL_BRUSH: {
-        static const int cols[] = {0, 15, 27, 40};
-        static const int rows[] = {0, 18, 32, 46, 62};
-        for (int r = 0; r < 4 && !b; ++r)
-            for (int c = 0; c < 3; ++c)
-                if (q.x >= cols[c] && q.x < cols[c + 1] && q.y >= rows[r] && q.y < rows[r + 1]) {
-                    st.m_nBrushShape = r * 3 + c + 1;
-                    st.ShowOptionBitmap(BrushOptionPicture(st.m_nBrushShape));
-                    b = kZoom;
-                    break;
-                }
+    case ID_TOOL_BRUSH:
+        if ((b = FindBand(kBrushBands, q)))
+            st.m_nBrushShape = b->value;
         break;
-    }
     case ID_TOOL_LINE:
-        if ((b = FindBand(kLine, 4, q))) {
+        if ((b = FindBand(kLineBands, q))) {
             st.m_nLineWidthOption = b->value;
             st.m_nLineWidth = kLineWidths[b->value];
-            st.ShowOptionBitmap(b->picture);
         }
         break;
     case ID_TOOL_RECT:
     case ID_TOOL_ROUNDRECT:
     case ID_TOOL_ELLIPSE:
-        if ((b = FindBand(kFill, 3, q))) {
-            int& fill = st.m_nCurrentTool == ID_TOOL_RECT        ? st.m_nRectFill
-                        : st.m_nCurrentTool == ID_TOOL_ROUNDRECT ? st.m_nRoundRectFill
-                                                                 : st.m_nEllipseFill;
-            fill = b->value;
+        if ((b = FindBand(kFillBands, q))) {
+            FillOf(st, tool) = b->value;
             st.m_nShapePenStyle = b->value == 1 ? PS_NULL : PS_SOLID;
-            st.ShowOptionBitmap(b->picture);
         }
         break;
     case ID_TOOL_AIR:
-        if ((b = FindBand(kAir, 3, q))) {
+        if ((b = FindBand(kAirBands, q)))
             st.m_nAirSize = b->value;
-            st.ShowOptionBitmap(b->picture);
-        }
         break;
     default:
         st.ShowOptionBitmap(141);
-        break;
+        return;
     }
+    // A tap that missed every band leaves the picture empty.
+    if (b)
+        st.ShowOptionBitmap(b->picture);
 }

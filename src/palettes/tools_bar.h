@@ -13,14 +13,17 @@ UINT BrushOptionPicture(int shape);
 
 class CToolsBar : public CToolBar {
 public:
-    // The option picture's stylus handler, point in the bar's client coordinates.
+    // Stylus-down on the bar, point in the bar's client coordinates: a tap on the
+    // option picture changes the current tool's option; the tap then goes on to the
+    // buttons.
     void OnOptionTap(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint p) override;
-    CSize CalcFixedSize(int available) override;
 
     CStatic* m_pOptionPicture = nullptr;
     CToolSettings* m_pSettings = nullptr;
 
 private:
-    void OnOptionBands(CToolSettings& st, CPoint q);
+    CWnd* ChildAt(CPoint point) const;
+    // Sets the option under `q` (picture client coordinates) and shows its picture.
+    void ChooseOption(CToolSettings& st, CPoint q);
 };
