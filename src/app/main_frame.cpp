@@ -301,6 +301,8 @@ void CMainFrame::OnSlideShow()
         }
         closedir(dir);
     }
+    // The folder's own listing order is arbitrary here; by name the show is predictable.
+    std::sort(m_slideFiles.begin(), m_slideFiles.end());
     if (!m_slideFiles.empty())
         SetSlideShow(true);
 }

@@ -174,5 +174,5 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(32794, &CDauberyDoc::OnImageFlipHorizontal),
         CmdEntry(32795, &CDauberyDoc::OnImageFlipVertical),
     };
-    return DispatchCommandMap(this, map, id, mode, ui);
+    return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);
 }

@@ -11,6 +11,30 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/view.h"
 
+namespace {
+std::string FileNameOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first free name of the form FOLDER/TITLE EXT, FOLDER/TITLE1 EXT, ... in the
+// documents folder, which is created when it is missing so the silent save can work.
+std::string FreeDocumentsName(const std::string& title, const std::string& ext)
+{
+    std::string stem = FileNameOf(title);
+    if (stem.empty())
+        stem = "Untitled";
+    std::string folder = GetDocumentsFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string name = folder + "/" + stem + ext;
+    for (int n = 1; std::filesystem::exists(name, ignored); ++n)
+        name = folder + "/" + stem + std::to_string(n) + ext;
+    return name;
+}
+}  // namespace
+
 bool CDocument::OnNewDocument()
 {
     DeleteContents();
@@ -37,8 +61,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
 void CDocument::SetPathName(const std::string& path, bool)
 {
     m_strPathName = path;
-    std::size_t slash = path.rfind('/');
-    SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+    SetTitle(FileNameOf(path));
 }
 
 void CDocument::SetTitle(const std::string& title)
@@ -50,9 +73,13 @@ bool CDocument::SaveModified()
 {
     if (!IsModified())
         return true;
-    if (m_bAutoSave)
-        return DoFileSave();
-    std::string name = m_strPathName.empty() ? m_strTitle : m_strTitle;
+    if (m_bAutoSave) {
+        if (DoFileSave())
+            return true;
+        // The silent save failed: ask rather than drop the changes or refuse to go on.
+        m_bAutoSave = false;
+    }
+    std::string name = FileNameOf(m_strPathName.empty() ? m_strTitle : m_strPathName);
     if (name.empty())
         name = "Untitled";
     switch (AfxMessageBox("Save changes to " + name + "?", MB_YESNOCANCEL)) {
@@ -79,11 +106,7 @@ bool CDocument::DoSave(const std::string& path, bool replace)
             m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
         std::string title = m_strTitle.empty() ? "Untitled" : m_strTitle;
         if (m_bAutoSave) {
-            // A never-saved document gets a free name in the documents folder.
-            std::string folder = GetDocumentsFolder();
-            name = folder + "/" + title + ext;
-            for (int n = 1; std::filesystem::exists(name); ++n)
-                name = folder + "/" + title + std::to_string(n) + ext;
+            name = FreeDocumentsName(title, ext);
         } else {
             name = title + ext;
             CWinApp* app = AfxGetApp();
@@ -93,11 +116,33 @@ bool CDocument::DoSave(const std::string& path, bool replace)
                 return false;
         }
     }
+    // Saving is atomic, so a failed save has left any file of that name as it was:
+    // nothing is deleted here.
     if (!OnSaveDocument(name))
         return false;
     if (replace)
         SetPathName(name);
     return true;
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    // The frame has already asked for the new name of a document that has a path.
+    DoFileSave();
+}
+
+bool CDocument::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
+{
+    static const std::vector<CommandEntry<CDocument>> map = {
+        CmdEntry(57603, &CDocument::OnFileSave),
+        CmdEntry(57604, &CDocument::OnFileSaveAs),
+    };
+    return DispatchCommandMap(this, map, id, mode, ui);
 }
 
 void CDocument::OnCloseDocument()

@@ -27,6 +27,11 @@ public:
     virtual bool DoSave(const std::string& path, bool replace = true);
     virtual bool DoFileSave();
     virtual void OnCloseDocument();
+    bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+
+    // File Save and File Save As: both save to the document's path when it has one.
+    void OnFileSave();
+    void OnFileSaveAs();
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
