@@ -1,0 +1,172 @@
+// Opening and saving a 6000 x 4000 picture as JPEG (quality 100) and as PNG through
+// the document. Run without arguments for the in-process benchmarks; the side-by-side
+// script drives the whole-process modes:
+//   --make OUT.ppm          writes the synthetic test picture
+//   --open-save IN OUT      opens IN and saves OUT by their extensions, then exits
+//   --open-peak IN          opens IN and prints the peak memory growth it took
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "document/daubery_doc.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// A picture with the smooth areas, edges and fine grain of a photograph, so that
+// neither codec meets an unusually easy or hard case.
+void Paint(CDIBSectionLite& picture)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = kWidth;
+    header.biHeight = kHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    picture.CreateFromInfo(&header, nullptr, nullptr);
+    std::mt19937 random(1);
+    for (int y = 0; y < kHeight; ++y) {
+        BYTE* row = picture.m_pBits + picture.Stride() * std::size_t(kHeight - 1 - y);
+        for (int x = 0; x < kWidth; ++x) {
+            const double fx = x / double(kWidth), fy = y / double(kHeight);
+            const bool disc = (fx - 0.6) * (fx - 0.6) + (fy - 0.4) * (fy - 0.4) < 0.05;
+            const int grain = int(random() % 9) - 4;
+            const int r = int(120 + 100 * std::sin(fx * 7 + fy * 3)) + (disc ? 60 : 0) + grain;
+            const int g = int(110 + 90 * std::cos(fy * 9 - fx * 2)) + grain;
+            const int b = int(130 + 80 * std::sin((fx + fy) * 5)) - (disc ? 70 : 0) + grain;
+            row[3 * x] = BYTE(std::clamp(b, 0, 255));
+            row[3 * x + 1] = BYTE(std::clamp(g, 0, 255));
+            row[3 * x + 2] = BYTE(std::clamp(r, 0, 255));
+        }
+    }
+}
+
+bool WritePpm(const CDIBSectionLite& picture, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.Width(), picture.Height());
+    std::unique_ptr<BYTE[]> line(new BYTE[std::size_t(picture.Width()) * 3]);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const BYTE* row = picture.m_pBits + picture.Stride() * std::size_t(picture.Height() - 1 - y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            line[3 * x] = row[3 * x + 2];
+            line[3 * x + 1] = row[3 * x + 1];
+            line[3 * x + 2] = row[3 * x];
+        }
+        std::fwrite(line.get(), 3, std::size_t(picture.Width()), file);
+    }
+    return std::fclose(file) == 0;
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string TempPath(const std::string& name)
+{
+    const char* base = std::getenv("TMPDIR");
+    return std::string(base && *base ? base : "/tmp") + "/daubery-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+// The same document and files for every benchmark of a run.
+struct Fixture {
+    CDauberyDoc doc;
+    std::string jpeg = TempPath("in.jpg");
+    std::string png = TempPath("in.png");
+    std::string out = TempPath("out");
+    Fixture()
+    {
+        Paint(doc.m_picture);
+        doc.SaveJpeg(jpeg);
+        doc.SavePng(png);
+    }
+    ~Fixture()
+    {
+        for (const std::string& path : {jpeg, png, out + ".jpg", out + ".png"})
+            std::remove(path.c_str());
+    }
+    static Fixture& Get()
+    {
+        static Fixture fixture;
+        return fixture;
+    }
+};
+
+void BM_JpegOpen(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.LoadJpeg(f.jpeg));
+}
+
+void BM_JpegSave(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    f.doc.LoadJpeg(f.jpeg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.SaveJpeg(f.out + ".jpg"));
+}
+
+void BM_PngOpen(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.LoadPng(f.png));
+}
+
+void BM_PngSave(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    f.doc.LoadPng(f.png);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.SavePng(f.out + ".png"));
+}
+
+BENCHMARK(BM_JpegOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--make") == 0) {
+        CDIBSectionLite picture;
+        Paint(picture);
+        return WritePpm(picture, argv[2]) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) {
+        CDauberyDoc doc;
+        return doc.OnOpenDocument(argv[2]) && doc.OnSaveDocument(argv[3]) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) {
+        CDauberyDoc doc;
+        const long before = PeakKilobytes();
+        if (!doc.OnOpenDocument(argv[2]))
+            return 1;
+        const double picture = double(doc.m_picture.Stride()) * doc.m_picture.Height() / 1024;
+        std::printf("peak growth %ld KiB = %.2f picture copies\n", PeakKilobytes() - before,
+                    (PeakKilobytes() - before) / picture);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
