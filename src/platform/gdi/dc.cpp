@@ -163,14 +163,21 @@ int CDC::SetBkMode(int mode)
 int CDC::GetDeviceCaps(int index) const
 {
     switch (index) {
-    case HORZRES: return m_bitmap ? m_bitmap->Width() : 0;
-    case VERTRES: return m_bitmap ? m_bitmap->Height() : 0;
-    case BITSPIXEL: return m_bitmap ? m_bitmap->BitCount() : 0;
-    case PLANES: return 1;
-    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT;
+    case HORZRES:
+        return m_bitmap ? m_bitmap->Width() : 0;
+    case VERTRES:
+        return m_bitmap ? m_bitmap->Height() : 0;
+    case BITSPIXEL:
+        return m_bitmap ? m_bitmap->BitCount() : 0;
+    case PLANES:
+        return 1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }
 
@@ -301,10 +308,17 @@ bool CDC::PatBlt(int x, int y, int w, int h, DWORD rop)
         color = m_brush->color;
         mode = rop == PATCOPY ? R2_COPYPEN : R2_XORPEN;
         break;
-    case DSTINVERT: mode = R2_NOT; break;
-    case BLACKNESS: color = 0; break;
-    case WHITENESS: color = RGB(255, 255, 255); break;
-    default: return false;
+    case DSTINVERT:
+        mode = R2_NOT;
+        break;
+    case BLACKNESS:
+        color = 0;
+        break;
+    case WHITENESS:
+        color = RGB(255, 255, 255);
+        break;
+    default:
+        return false;
     }
     POINT s = Shift();
     CRect r(x, y, x + w, y + h);

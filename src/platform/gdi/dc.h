@@ -123,7 +123,7 @@ public:
     bool RoundRect(int l, int t, int r, int b, int w, int h);
     bool Polygon(const POINT* points, int count);
     CPoint MoveTo(int x, int y);
-    bool LineTo(int x, int y);  // the end point is not painted
+    bool LineTo(int x, int y); // the end point is not painted
     COLORREF SetPixel(int x, int y, COLORREF c);
     COLORREF GetPixel(int x, int y) const;
     void FillRect(const RECT* rect, CBrush* brush);
@@ -152,11 +152,11 @@ protected:
     void PaintText(int x, int y, std::u32string_view line, const RECT& clip);
 
     bool m_valid = false;
-    HBITMAP m_bitmap = nullptr;       // target surface
-    HBITMAP m_placeholder = nullptr;  // the 1 x 1 bitmap of a fresh memory context
-    POINT m_surfaceOrigin{};  // where a window's (0, 0) lies on its surface
-    POINT m_origin{};         // viewport origin, on top of the surface origin
-    RECT m_clip{};            // surface pixels
+    HBITMAP m_bitmap = nullptr;      // target surface
+    HBITMAP m_placeholder = nullptr; // the 1 x 1 bitmap of a fresh memory context
+    POINT m_surfaceOrigin{};         // where a window's (0, 0) lies on its surface
+    POINT m_origin{};                // viewport origin, on top of the surface origin
+    RECT m_clip{};                   // surface pixels
     bool m_hasClip = false;
     HPEN m_pen = nullptr;
     HBRUSH m_brush = nullptr;

@@ -12,13 +12,14 @@
 namespace {
 
 struct Axis {
-    std::vector<int> source;  // source coordinate per destination pixel d0 .. d1 - 1
+    std::vector<int> source; // source coordinate per destination pixel d0 .. d1 - 1
     int d0 = 0, d1 = 0;
-    bool identity = false;    // source = destination + constant, increasing
+    bool identity = false; // source = destination + constant, increasing
 };
 
 // Destination pixels inside [clipLo, clipHi) whose source lies in [0, size).
-bool MapAxis(long long o, long long e, long long so, long long se, int clipLo, int clipHi, int size, Axis* axis)
+bool MapAxis(long long o, long long e, long long so, long long se, int clipLo, int clipHi, int size,
+             Axis* axis)
 {
     const long long n = e < 0 ? -e : e;
     const long long sn = se < 0 ? -se : se;
@@ -32,7 +33,7 @@ bool MapAxis(long long o, long long e, long long so, long long se, int clipLo, i
         long long s = se > 0 ? so + ks : so - ks;
         if (s < 0 || s >= size) {
             if (first >= 0)
-                break;  // the mapping is monotonic: nothing further is inside
+                break; // the mapping is monotonic: nothing further is inside
             continue;
         }
         if (first < 0)
@@ -134,7 +135,8 @@ bool CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int s
         if (sourceRow == lastSource && byteRows && !sameSurface) {
             // Zooming repeats rows: copy the one just made.
             const std::size_t bpp = static_cast<std::size_t>(bits / 8);
-            std::memcpy(out + bpp * static_cast<std::size_t>(ax.d0), lastRow + bpp * static_cast<std::size_t>(ax.d0),
+            std::memcpy(out + bpp * static_cast<std::size_t>(ax.d0),
+                        lastRow + bpp * static_cast<std::size_t>(ax.d0),
                         bpp * static_cast<std::size_t>(count));
             continue;
         }

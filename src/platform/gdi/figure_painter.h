@@ -10,8 +10,8 @@
 #include "platform/gdi/raster/pen_stamp.h"
 
 struct FigureStyle {
-    const PenObject* pen = nullptr;      // null or PS_NULL: no outline
-    const BrushObject* brush = nullptr;  // null or BS_NULL: no interior
+    const PenObject* pen = nullptr;     // null or PS_NULL: no outline
+    const BrushObject* brush = nullptr; // null or BS_NULL: no interior
     int rop2 = 0;
     PenTip tip = PenTip::Round;
 };

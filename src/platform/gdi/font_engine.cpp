@@ -124,7 +124,8 @@ RealizedFont::RealizedFont(const LOGFONT& lf) : m_lf(lf)
     double ppem;
     if (cellWanted > 0) {
         ppem = cellWanted * upem / (winAscent + winDescent);
-        m_metrics.tmAscent = static_cast<LONG>(std::lround(cellWanted * winAscent / (winAscent + winDescent)));
+        m_metrics.tmAscent =
+            static_cast<LONG>(std::lround(cellWanted * winAscent / (winAscent + winDescent)));
         m_metrics.tmDescent = cellWanted - m_metrics.tmAscent;
     } else {
         ppem = -lf.lfHeight;
@@ -132,7 +133,8 @@ RealizedFont::RealizedFont(const LOGFONT& lf) : m_lf(lf)
         m_metrics.tmDescent = static_cast<LONG>(std::lround(winDescent * ppem / upem));
     }
     m_metrics.tmHeight = m_metrics.tmAscent + m_metrics.tmDescent;
-    m_metrics.tmInternalLeading = std::max<LONG>(0, m_metrics.tmHeight - static_cast<LONG>(std::lround(ppem)));
+    m_metrics.tmInternalLeading =
+        std::max<LONG>(0, m_metrics.tmHeight - static_cast<LONG>(std::lround(ppem)));
     m_metrics.tmExternalLeading = 0;
     double xppem = ppem;
     if (lf.lfWidth > 0)
@@ -176,8 +178,8 @@ const RealizedFont::Glyph& RealizedFont::GlyphOf(char32_t c)
         for (int y = 0; y < glyph->height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < glyph->width; ++x) {
-                bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                               : row[x] >= 128;
+                bool ink =
+                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
                 glyph->pixels[static_cast<std::size_t>(y) * glyph->width + x] = ink ? 1 : 0;
             }
         }

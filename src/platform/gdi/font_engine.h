@@ -13,12 +13,12 @@
 class RealizedFont {
 public:
     struct Glyph {
-        int left = 0;     // from the pen position to the first column
-        int top = 0;      // rows above the baseline
+        int left = 0; // from the pen position to the first column
+        int top = 0;  // rows above the baseline
         int width = 0;
         int height = 0;
         int advance = 0;
-        std::vector<BYTE> pixels;  // width * height, 1 where ink
+        std::vector<BYTE> pixels; // width * height, 1 where ink
     };
 
     // Cached by description; never null (a font without a face draws nothing).
@@ -40,11 +40,11 @@ private:
     explicit RealizedFont(const LOGFONT& lf);
 
     LOGFONT m_lf;
-    void* m_face = nullptr;  // FT_Face
+    void* m_face = nullptr; // FT_Face
     TEXTMETRIC m_metrics;
     std::string m_faceName;
     int m_underline = 1, m_strike = -4, m_bar = 1;
-    std::vector<std::pair<char32_t, std::unique_ptr<Glyph>>> m_glyphs;  // sorted by code
+    std::vector<std::pair<char32_t, std::unique_ptr<Glyph>>> m_glyphs; // sorted by code
 };
 
 std::u32string DecodeUtf8(std::string_view text);

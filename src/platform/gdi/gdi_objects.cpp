@@ -36,11 +36,11 @@ FontObject* StockSystemFont()
 // The twenty colours a palette device reserves, in the customary order.
 PaletteObject* StockDefaultPalette()
 {
-    static const BYTE rgb[20][3] = {
-        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    static const BYTE rgb[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                    {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                    {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                    {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     auto* p = new PaletteObject;
     p->stock = true;
     p->count = 20;
@@ -207,11 +207,21 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
     if (!h->temporaryWrapper) {
         std::unique_ptr<CGdiObject> w;
         switch (h->kind) {
-        case GdiKind::Pen: w = std::make_unique<CPen>(); break;
-        case GdiKind::Brush: w = std::make_unique<CBrush>(); break;
-        case GdiKind::Font: w = std::make_unique<CFont>(); break;
-        case GdiKind::Bitmap: w = std::make_unique<CBitmap>(); break;
-        case GdiKind::Palette: w = std::make_unique<CPalette>(); break;
+        case GdiKind::Pen:
+            w = std::make_unique<CPen>();
+            break;
+        case GdiKind::Brush:
+            w = std::make_unique<CBrush>();
+            break;
+        case GdiKind::Font:
+            w = std::make_unique<CFont>();
+            break;
+        case GdiKind::Bitmap:
+            w = std::make_unique<CBitmap>();
+            break;
+        case GdiKind::Palette:
+            w = std::make_unique<CPalette>();
+            break;
         }
         w->m_hObject = h;
         w->m_bTemporary = true;

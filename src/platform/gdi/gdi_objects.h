@@ -30,7 +30,7 @@ constexpr int PS_NULL = 5;
 
 struct LOGPEN {
     UINT lopnStyle = PS_SOLID;
-    POINT lopnWidth{};  // only x is used
+    POINT lopnWidth{}; // only x is used
     COLORREF lopnColor = 0;
 };
 
@@ -98,7 +98,7 @@ struct DibSection : GdiObject {
     BYTE* bits = nullptr;
     std::size_t stride = 0;
     std::size_t byteSize = 0;
-    bool mapped = false;  // `bits` came from mmap rather than the heap
+    bool mapped = false; // `bits` came from mmap rather than the heap
 
     int Width() const { return header.biWidth; }
     int Height() const { return header.biHeight; }

@@ -28,8 +28,8 @@ std::uint32_t Reduce(std::uint32_t c, int n)
 } // namespace
 
 PixelFormat::PixelFormat(const DibSection& dib)
-    : m_bits(dib.BitCount()), m_table(dib.colors), m_tableCount(dib.colorCount),
-      m_masks{dib.masks[0], dib.masks[1], dib.masks[2]}
+    : m_bits(dib.BitCount()), m_table(dib.colors),
+      m_tableCount(dib.colorCount), m_masks{dib.masks[0], dib.masks[1], dib.masks[2]}
 {
     if (m_bits <= 8) {
         m_colorMask = (1u << m_bits) - 1;
@@ -101,11 +101,16 @@ int PixelFormat::NearestIndex(std::uint32_t xrgb) const
 std::uint32_t PixelFormat::ReadRaw(const BYTE* row, int bits, int x)
 {
     switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return row[2 * x] | (std::uint32_t{row[2 * x + 1]} << 8);
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2:
+        return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case 8:
+        return row[x];
+    case 16:
+        return row[2 * x] | (std::uint32_t{row[2 * x + 1]} << 8);
     case 24: {
         const BYTE* p = row + 3 * x;
         return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
@@ -136,7 +141,9 @@ void PixelFormat::WriteRaw(BYTE* row, int bits, int x, std::uint32_t raw)
         row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(15 << s)) | ((raw & 15) << s));
         break;
     }
-    case 8: row[x] = static_cast<BYTE>(raw); break;
+    case 8:
+        row[x] = static_cast<BYTE>(raw);
+        break;
     case 16:
         row[2 * x] = static_cast<BYTE>(raw);
         row[2 * x + 1] = static_cast<BYTE>(raw >> 8);
@@ -148,7 +155,9 @@ void PixelFormat::WriteRaw(BYTE* row, int bits, int x, std::uint32_t raw)
         p[2] = static_cast<BYTE>(raw >> 16);
         break;
     }
-    default: std::memcpy(row + 4 * x, &raw, 4); break;
+    default:
+        std::memcpy(row + 4 * x, &raw, 4);
+        break;
     }
 }
 
@@ -190,8 +199,8 @@ void PixelFormat::EncodeRow(BYTE* row, int x0, int n, const std::uint32_t* in, b
         }
         return;
     }
-    if (m_bits == 32 && (raw || (m_masks[0] == 0x00FF0000 && m_masks[1] == 0x0000FF00 &&
-                                 m_masks[2] == 0x000000FF))) {
+    if (m_bits == 32 &&
+        (raw || (m_masks[0] == 0x00FF0000 && m_masks[1] == 0x0000FF00 && m_masks[2] == 0x000000FF))) {
         std::memcpy(row + 4 * static_cast<std::size_t>(x0), in, 4 * static_cast<std::size_t>(n));
         return;
     }

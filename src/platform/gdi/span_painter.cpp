@@ -12,10 +12,22 @@ SpanPainter::SpanPainter(DibSection& dib, COLORREF color, int rop2) : m_dib(dib)
     // Every supported mode is "store" or "flip some bits", which is what makes
     // R2_NOTXORPEN undo itself: ~(s ^ d) = d ^ ~s on the colour bits.
     switch (rop2) {
-    case R2_NOTXORPEN: m_xor = true; m_value = ~raw & mask; break;
-    case R2_XORPEN: m_xor = true; m_value = raw & mask; break;
-    case R2_NOT: m_xor = true; m_value = mask; break;
-    default: m_xor = false; m_value = raw; break;
+    case R2_NOTXORPEN:
+        m_xor = true;
+        m_value = ~raw & mask;
+        break;
+    case R2_XORPEN:
+        m_xor = true;
+        m_value = raw & mask;
+        break;
+    case R2_NOT:
+        m_xor = true;
+        m_value = mask;
+        break;
+    default:
+        m_xor = false;
+        m_value = raw;
+        break;
     }
 }
 

@@ -20,6 +20,6 @@ public:
 private:
     DibSection& m_dib;
     int m_bits;
-    bool m_xor;             // dst ^= m_value, otherwise dst = m_value
-    std::uint32_t m_value;  // the raw value stored, or the bits flipped
+    bool m_xor;            // dst ^= m_value, otherwise dst = m_value
+    std::uint32_t m_value; // the raw value stored, or the bits flipped
 };

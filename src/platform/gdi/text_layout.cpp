@@ -12,7 +12,7 @@ void WrapParagraph(std::u32string_view p, int width, const std::function<int(cha
     }
     while (pos < p.size()) {
         int w = 0;
-        std::size_t breakAt = std::u32string_view::npos;  // start of a space run after some text
+        std::size_t breakAt = std::u32string_view::npos; // start of a space run after some text
         bool text = false;
         std::size_t i = pos;
         bool broke = false;

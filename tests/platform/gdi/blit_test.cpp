@@ -18,7 +18,8 @@ void FillRandom(HBITMAP dib, unsigned seed)
         // Only indices with distinct entries, so colours identify source pixels.
         for (int y = 0; y < dib->Height(); ++y)
             for (int x = 0; x < dib->Width(); ++x)
-                PixelFormat::WriteRaw(dib->Row(y), dib->BitCount(), x, rng() % (dib->BitCount() == 1 ? 2 : 4));
+                PixelFormat::WriteRaw(dib->Row(y), dib->BitCount(), x,
+                                      rng() % (dib->BitCount() == 1 ? 2 : 4));
     }
 }
 
@@ -43,14 +44,14 @@ TEST_P(BlitBetweenDepths, MatchesNearestPixelReference)
     const auto& [from, to] = GetParam();
     const int SW = 13, SH = 9, DW = 17, DH = 11;
     const Geometry cases[] = {
-        {2, 1, 9, 7, 1, 1, 9, 7},        // 1:1
-        {-3, -2, 13, 9, 0, 0, 13, 9},    // 1:1, cut by the destination's edges
-        {0, 0, 17, 11, 0, 0, 13, 9},     // enlarge
-        {1, 2, 5, 4, 0, 0, 13, 9},       // shrink
-        {0, 0, 13, 9, 12, 0, -13, 9},    // mirror across
-        {0, 0, 13, 9, 0, 8, 13, -9},     // mirror down
-        {16, 10, -13, -9, 0, 0, 13, 9},  // mirrored destination
-        {3, 0, 12, 11, 10, 2, 5, 20},    // source reaching past its bottom
+        {2, 1, 9, 7, 1, 1, 9, 7},       // 1:1
+        {-3, -2, 13, 9, 0, 0, 13, 9},   // 1:1, cut by the destination's edges
+        {0, 0, 17, 11, 0, 0, 13, 9},    // enlarge
+        {1, 2, 5, 4, 0, 0, 13, 9},      // shrink
+        {0, 0, 13, 9, 12, 0, -13, 9},   // mirror across
+        {0, 0, 13, 9, 0, 8, 13, -9},    // mirror down
+        {16, 10, -13, -9, 0, 0, 13, 9}, // mirrored destination
+        {3, 0, 12, 11, 10, 2, 5, 20},   // source reaching past its bottom
     };
     Surface src(from, SW, SH);
     FillRandom(src.dib(), 7);
@@ -71,8 +72,8 @@ TEST_P(BlitBetweenDepths, MatchesNearestPixelReference)
         for (int y = 0; y < DH; ++y)
             for (int x = 0; x < DW; ++x)
                 ASSERT_EQ(dst.dc().GetPixel(x, y), expected.dc().GetPixel(x, y))
-                    << "at " << x << "," << y << " for " << g.x << "," << g.y << " " << g.w << "x" << g.h << " from "
-                    << g.sx << "," << g.sy << " " << g.sw << "x" << g.sh;
+                    << "at " << x << "," << y << " for " << g.x << "," << g.y << " " << g.w << "x" << g.h
+                    << " from " << g.sx << "," << g.sy << " " << g.sw << "x" << g.sh;
     }
 }
 
@@ -82,7 +83,8 @@ std::string BlitName(const testing::TestParamInfo<BlitCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, BlitBetweenDepths,
-                         testing::Combine(testing::ValuesIn(AllPixelFormats()), testing::ValuesIn(AllPixelFormats())),
+                         testing::Combine(testing::ValuesIn(AllPixelFormats()),
+                                          testing::ValuesIn(AllPixelFormats())),
                          BlitName);
 
 TEST(Blit, FlipMappingsOfThePicture)
@@ -124,7 +126,8 @@ TEST(Blit, OverlappingCopyWithinOneSurface)
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x) {
                 bool moved = x >= 1 + shift.x && x < 6 + shift.x && y >= 1 + shift.y && y < 4 + shift.y;
-                COLORREF want = moved ? copy.dc().GetPixel(x - shift.x, y - shift.y) : copy.dc().GetPixel(x, y);
+                COLORREF want =
+                    moved ? copy.dc().GetPixel(x - shift.x, y - shift.y) : copy.dc().GetPixel(x, y);
                 ASSERT_EQ(s.dc().GetPixel(x, y), want) << x << "," << y;
             }
     }
@@ -135,7 +138,7 @@ TEST(Fill, FillRectPaintsExactlyTheRectangleInsideTheClip)
     const PixelFormatCase f{"bpp8", 8, BI_RGB, {}};
     Surface s(f, 8, 5);
     s.Fill(kWhite);
-    RECT r{6, 3, 1, 1};  // corners in either order
+    RECT r{6, 3, 1, 1}; // corners in either order
     CBrush red(kRed);
     s.dc().FillRect(&r, &red);
     RECT off{-3, 4, 2, 9};
@@ -143,12 +146,12 @@ TEST(Fill, FillRectPaintsExactlyTheRectangleInsideTheClip)
     RECT none{0, 0, 8, 5};
     s.dc().FillRect(&none, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
     EXPECT_EQ(Picture(s.dc(), 8, 5, kRed, kWhite), Rows({
-                                                        "........",
-                                                        ".#####..",
-                                                        ".#####..",
-                                                        "........",
-                                                        "##......",
-                                                    }));
+                                                       "........",
+                                                       ".#####..",
+                                                       ".#####..",
+                                                       "........",
+                                                       "##......",
+                                                   }));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ TEST(DibSection, RowsArePaddedZeroedAndBottomUp)
     struct Case {
         int w, bits;
         std::size_t stride;
-    } cases[] = {{1, 1, 4}, {33, 1, 8}, {47, 2, 12}, {9, 4, 8}, {5, 8, 8}, {3, 16, 8}, {47, 24, 144}, {7, 32, 28}};
+    } cases[] = {{1, 1, 4}, {33, 1, 8}, {47, 2, 12},   {9, 4, 8},
+                 {5, 8, 8}, {3, 16, 8}, {47, 24, 144}, {7, 32, 28}};
     for (const Case& c : cases) {
         BITMAPINFOHEADER h = Header(c.w, 33, c.bits);
         RGBQUAD table[256]{};
@@ -44,7 +45,7 @@ TEST(DibSection, RowsArePaddedZeroedAndBottomUp)
         EXPECT_EQ(bits, dib->bits);
         std::vector<BYTE> zeros(dib->byteSize, 0);
         EXPECT_EQ(std::memcmp(dib->bits, zeros.data(), zeros.size()), 0);
-        EXPECT_EQ(dib->Row(32), dib->bits);  // the bottom row is stored first
+        EXPECT_EQ(dib->Row(32), dib->bits); // the bottom row is stored first
         EXPECT_EQ(dib->Row(0), dib->bits + dib->stride * 32);
         DeleteObject(dib);
     }
@@ -73,8 +74,8 @@ TEST(DibSection, RefusesWhatItCannotHold)
         EXPECT_EQ(CreateDIBSection(&c.h, c.colors, nullptr), nullptr) << c.why;
     EXPECT_EQ(CreateDIBSection(nullptr, nullptr, nullptr), nullptr);
 
-    const DWORD bad[][3] = {{0, 0x07E0, 0x001F}, {0xF800, 0xF800, 0x001F}, {0xA800, 0x07E0, 0x001F},
-                            {0x1F800, 0x07E0, 0x001F}};
+    const DWORD bad[][3] = {
+        {0, 0x07E0, 0x001F}, {0xF800, 0xF800, 0x001F}, {0xA800, 0x07E0, 0x001F}, {0x1F800, 0x07E0, 0x001F}};
     for (const auto& m : bad) {
         std::memcpy(masks, m, sizeof m);
         BITMAPINFOHEADER h = Header(4, 4, 16, BI_BITFIELDS);
@@ -85,7 +86,7 @@ TEST(DibSection, RefusesWhatItCannotHold)
 TEST(DibSection, MemoryCapIsCheckedBeforeAllocating)
 {
     CapGuard cap(1000);
-    BITMAPINFOHEADER fits = Header(10, 25, 32);  // 40 * 25 = 1000 bytes
+    BITMAPINFOHEADER fits = Header(10, 25, 32); // 40 * 25 = 1000 bytes
     HBITMAP dib = CreateDIBSection(&fits, nullptr, nullptr);
     EXPECT_NE(dib, nullptr);
     DeleteObject(dib);
@@ -95,7 +96,7 @@ TEST(DibSection, MemoryCapIsCheckedBeforeAllocating)
     SetDibMemoryCap(std::size_t{1} << 30);
     BITMAPINFOHEADER huge = Header(0x7FFFFFFF, 0x7FFFFFFF, 32);
     EXPECT_EQ(CreateDIBSection(&huge, nullptr, nullptr), nullptr);
-    BITMAPINFOHEADER wrap = Header(0x40000000, 4, 32);  // row bytes wrap to 0 in 32 bits
+    BITMAPINFOHEADER wrap = Header(0x40000000, 4, 32); // row bytes wrap to 0 in 32 bits
     EXPECT_EQ(CreateDIBSection(&wrap, nullptr, nullptr), nullptr);
 }
 

@@ -11,7 +11,8 @@ namespace {
 const PixelFormatCase k24{"bpp24", 24, BI_RGB, {}};
 
 // Draws with a pen and brush selected, restoring the previous ones.
-void WithTools(CDC& dc, int penStyle, int width, COLORREF pen, HBRUSH brush, const std::function<void()>& draw)
+void WithTools(CDC& dc, int penStyle, int width, COLORREF pen, HBRUSH brush,
+               const std::function<void()>& draw)
 {
     CPen p(penStyle, width, pen);
     CPen* oldPen = dc.SelectObject(&p);
@@ -68,7 +69,8 @@ TEST_F(FigureTest, RectangleOutlineByPenInteriorByBrushInEitherCornerOrder)
 
 TEST_F(FigureTest, RectangleWithNullPenFillsTheWholeBoxAndNullBrushLeavesTheInside)
 {
-    Draw(1, blue.Handle(), [](CDC& dc) { dc.Rectangle(1, 1, 4, 3); }, PS_NULL);
+    Draw(
+        1, blue.Handle(), [](CDC& dc) { dc.Rectangle(1, 1, 4, 3); }, PS_NULL);
     Draw(1, noBrush, [](CDC& dc) { dc.Rectangle(5, 2, 9, 7); });
     EXPECT_EQ(Shown(), Rows({
                            "..........",
@@ -183,7 +185,7 @@ TEST_F(FigureTest, LineToLeavesItsEndPointAndThickLinesAreCapped)
     Draw(1, noBrush, [](CDC& dc) {
         dc.MoveTo(1, 1);
         dc.LineTo(6, 3);
-        dc.LineTo(6, 3);  // zero length paints nothing
+        dc.LineTo(6, 3); // zero length paints nothing
     });
     Draw(3, noBrush, [](CDC& dc) {
         dc.MoveTo(3, 6);
@@ -260,7 +262,7 @@ TEST_P(NotXorRubberBand, DrawingTwiceRestoresEveryPixel)
     const auto& [format, width] = GetParam();
     std::mt19937 rng(1234);
     for (const NamedDrawing& d : Drawings()) {
-        for (int fill = 0; fill < 3; ++fill) {  // outline only, filled without outline, outline and fill
+        for (int fill = 0; fill < 3; ++fill) { // outline only, filled without outline, outline and fill
             Surface s(format, 13, 11);
             for (std::size_t i = 0; i < s.dib()->byteSize; ++i)
                 s.dib()->bits[i] = static_cast<BYTE>(rng());
@@ -272,8 +274,9 @@ TEST_P(NotXorRubberBand, DrawingTwiceRestoresEveryPixel)
             // Red is never the all-ones value, for which NOTXOR would change nothing.
             WithTools(dc, fill == 1 ? PS_NULL : PS_SOLID, width, kRed, b, [&] { d.draw(dc); });
             const bool isLine = std::string(d.name).find("line") != std::string::npos;
-            if (!(isLine && fill == 1))
+            if (!(isLine && fill == 1)) {
                 EXPECT_NE(Bytes(s.dib()), before) << d.name << " drew nothing, fill " << fill;
+            }
             WithTools(dc, fill == 1 ? PS_NULL : PS_SOLID, width, kRed, b, [&] { d.draw(dc); });
             ASSERT_EQ(Bytes(s.dib()), before) << d.name << ", width " << width << ", fill " << fill;
         }
@@ -286,7 +289,8 @@ std::string NotXorName(const testing::TestParamInfo<NotXorCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, NotXorRubberBand,
-                         testing::Combine(testing::ValuesIn(AllPixelFormats()), testing::Values(0, 1, 2, 3, 4, 7)),
+                         testing::Combine(testing::ValuesIn(AllPixelFormats()),
+                                          testing::Values(0, 1, 2, 3, 4, 7)),
                          NotXorName);
 
 TEST(NotXorOnce, EveryPixelOfAFigureIsInvertedExactlyOnce)
@@ -306,8 +310,8 @@ TEST(NotXorOnce, EveryPixelOfAFigureIsInvertedExactlyOnce)
                 for (int x = 0; x < 13; ++x) {
                     COLORREF c = copy.dc().GetPixel(x, y);
                     COLORREF want = c == pen ? notPen : c == brush ? notBrush : kBlack;
-                    ASSERT_EQ(inverted.dc().GetPixel(x, y), want) << d.name << " width " << width << " at " << x
-                                                                   << "," << y;
+                    ASSERT_EQ(inverted.dc().GetPixel(x, y), want)
+                        << d.name << " width " << width << " at " << x << "," << y;
                 }
         }
 }
@@ -325,7 +329,8 @@ TEST(FigureSymmetry, SwappedCornersAndReversedLinesPaintTheSamePixels)
         const std::pair<Drawing, Drawing> pairs[] = {
             {[](CDC& dc) { dc.Rectangle(4, 5, 20, 17); }, [](CDC& dc) { dc.Rectangle(20, 17, 4, 5); }},
             {[](CDC& dc) { dc.Ellipse(4, 17, 23, 3); }, [](CDC& dc) { dc.Ellipse(23, 3, 4, 17); }},
-            {[](CDC& dc) { dc.RoundRect(3, 3, 25, 19, 7, 7); }, [](CDC& dc) { dc.RoundRect(25, 19, 3, 3, 7, 7); }},
+            {[](CDC& dc) { dc.RoundRect(3, 3, 25, 19, 7, 7); },
+             [](CDC& dc) { dc.RoundRect(25, 19, 3, 3, 7, 7); }},
         };
         for (const auto& [a, b] : pairs)
             EXPECT_EQ(paint(a), paint(b)) << "width " << width;
@@ -354,8 +359,9 @@ TEST(FigureBounds, FiguresStayInsideTheBoxesToolsReport)
         WithTools(s.dc(), PS_SOLID, 1, kRed, brush.Handle(), [&] { d(s.dc()); });
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                if (s.dc().GetPixel(x, y) != kWhite)
+                if (s.dc().GetPixel(x, y) != kWhite) {
                     ASSERT_TRUE(allowed.PtInRect(POINT{x, y})) << name << " at " << x << "," << y;
+                }
     };
     check([](CDC& dc) { dc.Ellipse(9, 9, 12, 12); }, CRect(9, 9, 12, 12), "3 pixel tip");
     check([](CDC& dc) { dc.Ellipse(6, 6, 14, 14); }, CRect(6, 6, 14, 14), "8 pixel tip");

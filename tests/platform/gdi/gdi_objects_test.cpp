@@ -42,9 +42,9 @@ TEST(GdiObjects, WrappersOwnTheirHandlesAndFromHandleFindsThem)
     HBRUSH raw = CreateSolidBrush(RGB(9, 8, 7));
     CGdiObject* temp = CGdiObject::FromHandle(raw);
     ASSERT_NE(temp, nullptr);
-    EXPECT_EQ(temp, CGdiObject::FromHandle(raw));  // the same temporary each time
+    EXPECT_EQ(temp, CGdiObject::FromHandle(raw)); // the same temporary each time
     EXPECT_NE(dynamic_cast<CBrush*>(temp), nullptr);
-    EXPECT_TRUE(DeleteObject(raw));  // the temporary goes with it and deletes nothing
+    EXPECT_TRUE(DeleteObject(raw)); // the temporary goes with it and deletes nothing
 
     CBrush brush(RGB(1, 1, 1));
     HGDIOBJ h = brush.Detach();
@@ -69,7 +69,7 @@ TEST(GdiObjects, DeletingAHandleClearsItsWrapper)
     CPen pen(PS_SOLID, 1, 0);
     HGDIOBJ h = pen.GetSafeHandle();
     EXPECT_TRUE(DeleteObject(h));
-    EXPECT_EQ(pen.GetSafeHandle(), nullptr);  // and its destructor deletes nothing twice
+    EXPECT_EQ(pen.GetSafeHandle(), nullptr); // and its destructor deletes nothing twice
 }
 
 TEST(DeviceContext, MemoryContextStartsWithPlaceholderAndReturnsPreviousObjects)

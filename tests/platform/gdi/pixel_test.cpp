@@ -34,12 +34,12 @@ TEST_P(PixelsAtEveryDepth, WritingBackAReadValueIsLossless)
         s.dib()->bits[i] = static_cast<BYTE>(i * 37 + 11);
     if (GetParam().bits == 32)
         for (int x = 0; x < 16; ++x)
-            s.dib()->bits[4 * x + 3] = 0;  // the fourth byte is written as 0 anyway
+            s.dib()->bits[4 * x + 3] = 0; // the fourth byte is written as 0 anyway
     if (GetParam().bits == 16 && GetParam().compression == BI_RGB)
         for (int x = 0; x < 16; ++x)
-            s.dib()->bits[2 * x + 1] &= 0x7F;  // and so is the unused top bit of 5-5-5
+            s.dib()->bits[2 * x + 1] &= 0x7F; // and so is the unused top bit of 5-5-5
     if (GetParam().bits <= 8)
-        for (int x = 0; x < 16; ++x)      // only indices whose entries differ
+        for (int x = 0; x < 16; ++x) // only indices whose entries differ
             PixelFormat::WriteRaw(s.dib()->Row(0), GetParam().bits, x, x % 4 % (1 << GetParam().bits));
     auto before = Bytes(s.dib());
     for (int x = 0; x < 16; ++x)
@@ -67,7 +67,7 @@ TEST(Pixels, StoredLayoutPerDepth)
         Surface s({"bpp1", 1, BI_RGB, {}}, 9, 1);
         s.dc().SetPixel(3, 0, kWhite);
         s.dc().SetPixel(8, 0, kWhite);
-        EXPECT_EQ(s.dib()->bits[0], 0x10);  // most significant bit is the leftmost pixel
+        EXPECT_EQ(s.dib()->bits[0], 0x10); // most significant bit is the leftmost pixel
         EXPECT_EQ(s.dib()->bits[1], 0x80);
     }
     {
@@ -80,7 +80,7 @@ TEST(Pixels, StoredLayoutPerDepth)
         Surface s({"bpp16_555", 16, BI_RGB, {}}, 1, 1);
         s.dc().SetPixel(0, 0, RGB(0xFF, 0x80, 0x07));
         EXPECT_EQ(s.dib()->bits[0] | (s.dib()->bits[1] << 8), (31 << 10) | (16 << 5) | 0);
-        EXPECT_EQ(s.dc().GetPixel(0, 0), RGB(0xFF, 0x84, 0x00));  // (v << 3) | (v >> 2)
+        EXPECT_EQ(s.dc().GetPixel(0, 0), RGB(0xFF, 0x84, 0x00)); // (v << 3) | (v >> 2)
     }
     {
         Surface s({"bpp16_565", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}}, 1, 1);
@@ -97,7 +97,7 @@ TEST(Pixels, StoredLayoutPerDepth)
     {
         Surface s({"bpp32", 32, BI_RGB, {}}, 1, 1);
         s.dib()->bits[3] = 0xAB;
-        EXPECT_EQ(s.dc().GetPixel(0, 0), kBlack);  // the fourth byte is ignored when read
+        EXPECT_EQ(s.dc().GetPixel(0, 0), kBlack); // the fourth byte is ignored when read
         s.dc().SetPixel(0, 0, RGB(1, 2, 3));
         EXPECT_EQ(s.dib()->bits[0], 3);
         EXPECT_EQ(s.dib()->bits[2], 1);
@@ -112,7 +112,7 @@ TEST(Pixels, OriginAndClipApply)
     CDC dc;
     dc.AttachSurface(surface, POINT{4, 3}, RECT{4, 3, 8, 6});
     EXPECT_EQ(dc.SetPixel(0, 0, kRed), kRed);
-    EXPECT_EQ(dc.SetPixel(4, 0, kRed), CLR_INVALID);  // x = 8 lies outside the clip
+    EXPECT_EQ(dc.SetPixel(4, 0, kRed), CLR_INVALID); // x = 8 lies outside the clip
     EXPECT_EQ(dc.GetPixel(-1, 0), CLR_INVALID);
     dc.SetViewportOrg(1, 1);
     EXPECT_EQ(dc.SetPixel(0, 0, kBlue), kBlue);

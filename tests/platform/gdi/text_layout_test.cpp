@@ -20,12 +20,12 @@ TEST(TextLayout, BreaksLines)
     } cases[] = {
         {U"aa bb cc", true, 5, {U"aa bb", U"cc"}},
         {U"aa bb cc", true, 4, {U"aa", U"bb", U"cc"}},
-        {U"aa    bb", true, 4, {U"aa", U"bb"}},               // spaces at a break vanish
-        {U"abcdefgh", true, 3, {U"abc", U"def", U"gh"}},      // a word wider than the box is split
+        {U"aa    bb", true, 4, {U"aa", U"bb"}},          // spaces at a break vanish
+        {U"abcdefgh", true, 3, {U"abc", U"def", U"gh"}}, // a word wider than the box is split
         {U"aWa b", true, 5, {U"aWa", U"b"}},
-        {U"W", true, 1, {U"W"}},                              // one character per line at least
+        {U"W", true, 1, {U"W"}}, // one character per line at least
         {U"one\ntwo", true, 10, {U"one", U"two"}},
-        {U"a\r\n\nb\n", true, 10, {U"a", U"", U"b"}},         // a final newline opens no line
+        {U"a\r\n\nb\n", true, 10, {U"a", U"", U"b"}}, // a final newline opens no line
         {U"aa bb cc", false, 2, {U"aa bb cc"}},
         {U"  lead", true, 10, {U"  lead"}},
     };

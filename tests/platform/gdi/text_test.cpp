@@ -11,7 +11,7 @@ const PixelFormatCase k24{"bpp24", 24, BI_RGB, {}};
 
 struct Ink {
     int count = 0;
-    CRect box;  // bounding box of the pixels in the text colour
+    CRect box; // bounding box of the pixels in the text colour
 };
 
 Ink InkOf(CDC& dc, int w, int h, COLORREF text)
@@ -49,7 +49,7 @@ TEST(Text, DrawTextWrapsWithinTheRectangleAndPaintsOnlyGlyphs)
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     EXPECT_EQ(tm.tmHeight, 13);
-    EXPECT_GE(height, 3 * tm.tmHeight);  // far wider than 70 pixels on one line
+    EXPECT_GE(height, 3 * tm.tmHeight); // far wider than 70 pixels on one line
     EXPECT_EQ(height % tm.tmHeight, 0);
 
     Ink ink = InkOf(dc, 160, 120, kBlue);
@@ -68,7 +68,7 @@ TEST(Text, DrawTextWrapsWithinTheRectangleAndPaintsOnlyGlyphs)
     EXPECT_EQ(dc.DrawText(text, &measured, DT_WORDBREAK | DT_CALCRECT), height);
     EXPECT_EQ(measured.bottom, 10 + height);
     EXPECT_LE(measured.right, 80);
-    EXPECT_EQ(InkOf(dc, 160, 120, kBlue).count, ink.count);  // measuring draws nothing
+    EXPECT_EQ(InkOf(dc, 160, 120, kBlue).count, ink.count); // measuring draws nothing
 }
 
 TEST(Text, OpaqueDrawTextFillsTheTextCells)
@@ -141,7 +141,7 @@ TEST(Text, HeightsAndExtents)
     dc.SelectObject(&em);
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
-    EXPECT_GT(tm.tmHeight, 20);  // a character height leaves room above for accents
+    EXPECT_GT(tm.tmHeight, 20); // a character height leaves room above for accents
     EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 20);
     CSize a = dc.GetTextExtent("a"), b = dc.GetTextExtent("b"), ab = dc.GetTextExtent("ab");
     EXPECT_EQ(ab.cx, a.cx + b.cx);

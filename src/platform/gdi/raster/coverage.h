@@ -7,8 +7,8 @@
 #include "platform/gdi/win_types.h"
 
 struct Run {
-    int x0;  // first pixel
-    int x1;  // one past the last pixel
+    int x0; // first pixel
+    int x1; // one past the last pixel
 };
 
 class Coverage {

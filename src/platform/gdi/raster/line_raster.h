@@ -22,7 +22,7 @@ private:
 
     POINT m_start{};
     bool m_xMajor = true;
-    long long m_steps = 0;   // |major delta|
-    long long m_minor = 0;   // |minor delta|
-    int m_minorStep = 1;     // +1 or -1
+    long long m_steps = 0; // |major delta|
+    long long m_minor = 0; // |minor delta|
+    int m_minorStep = 1;   // +1 or -1
 };

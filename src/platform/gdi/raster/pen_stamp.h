@@ -7,8 +7,14 @@
 enum class PenTip { Round, Square };
 
 // How far a w-pixel footprint reaches from its centre pixel, per side.
-inline int PenReachBefore(int width) { return width / 2; }
-inline int PenReachAfter(int width) { return width - 1 - width / 2; }
+inline int PenReachBefore(int width)
+{
+    return width / 2;
+}
+inline int PenReachAfter(int width)
+{
+    return width - 1 - width / 2;
+}
 
 // Adds the footprint stamped at every pixel of `thin` (normalised) to `into`.
 void AddWidened(const Coverage& thin, int width, PenTip tip, Coverage& into);

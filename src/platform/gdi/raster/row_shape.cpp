@@ -5,7 +5,7 @@
 
 void EllipseRowRun(long long w, long long h, long long j, long long* x0, long long* x1)
 {
-    const long long dy2 = 2 * j - (h - 1);  // twice the row's distance from the centre
+    const long long dy2 = 2 * j - (h - 1); // twice the row's distance from the centre
     if (dy2 >= -1 && dy2 <= 1) {
         *x0 = 0;
         *x1 = w;

@@ -22,8 +22,8 @@ std::set<std::pair<int, int>> Pixels(POINT a, POINT b)
 TEST(LineRaster, EveryOctantStepsOnePixelAndStaysNearTheLine)
 {
     const POINT a{10, 10};
-    const POINT ends[] = {{17, 12}, {12, 17}, {8, 17}, {3, 12}, {3, 8}, {8, 3}, {12, 3}, {17, 8},
-                          {17, 10}, {10, 17}, {3, 10}, {10, 3}, {15, 15}, {5, 15}, {5, 5}, {15, 5}};
+    const POINT ends[] = {{17, 12}, {12, 17}, {8, 17}, {3, 12}, {3, 8},   {8, 3},  {12, 3}, {17, 8},
+                          {17, 10}, {10, 17}, {3, 10}, {10, 3}, {15, 15}, {5, 15}, {5, 5},  {15, 5}};
     for (POINT b : ends) {
         LineRaster line(a, b);
         const long long dx = b.x - a.x, dy = b.y - a.y;
@@ -55,8 +55,8 @@ TEST(LineRaster, EveryOctantStepsOnePixelAndStaysNearTheLine)
 TEST(LineRaster, ClipRangeKeepsExactlyThePixelsInside)
 {
     const RECT box{2, 3, 9, 7};
-    const std::pair<POINT, POINT> lines[] = {
-        {{0, 0}, {12, 9}}, {{12, 0}, {0, 9}}, {{5, -4}, {6, 12}}, {{-3, 5}, {20, 5}}, {{0, 20}, {1, 21}}, {{4, 4}, {4, 4}}};
+    const std::pair<POINT, POINT> lines[] = {{{0, 0}, {12, 9}},  {{12, 0}, {0, 9}},  {{5, -4}, {6, 12}},
+                                             {{-3, 5}, {20, 5}}, {{0, 20}, {1, 21}}, {{4, 4}, {4, 4}}};
     for (const auto& [a, b] : lines) {
         LineRaster line(a, b);
         long long first = -1, last = -1;

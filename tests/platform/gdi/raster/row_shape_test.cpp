@@ -19,10 +19,12 @@ TEST(EllipseRows, InscribedSymmetricAndConvexForEverySmallBox)
                 ASSERT_LE(b, w);
                 ASSERT_EQ(a, w - b) << "left-right symmetry " << w << "x" << h;
                 ASSERT_EQ(a, ma) << "top-bottom symmetry " << w << "x" << h;
-                if (2 * j < h && j > 0)
+                if (2 * j < h && j > 0) {
                     ASSERT_LE(a, prev0) << "widens towards the middle " << w << "x" << h;
-                if (2 * j + 1 == h || 2 * j + 2 == h)
+                }
+                if (2 * j + 1 == h || 2 * j + 2 == h) {
                     ASSERT_TRUE(a == 0 && b == w) << "central row spans the box " << w << "x" << h;
+                }
                 prev0 = a;
             }
         }
@@ -40,8 +42,8 @@ TEST(RowShape, OutlineIsTheBoundaryOfTheFill)
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 9; ++x) {
                 bool in = fill.Contains(x, y);
-                bool edge = in && !(fill.Contains(x - 1, y) && fill.Contains(x + 1, y) && fill.Contains(x, y - 1) &&
-                                    fill.Contains(x, y + 1));
+                bool edge = in && !(fill.Contains(x - 1, y) && fill.Contains(x + 1, y) &&
+                                    fill.Contains(x, y - 1) && fill.Contains(x, y + 1));
                 ASSERT_EQ(outline.Contains(x, y), edge) << x << "," << y;
             }
     }
@@ -52,7 +54,7 @@ TEST(Coverage, MergesAndSubtractsRuns)
     Coverage a(RECT{0, 0, 20, 2}), b(RECT{0, 0, 20, 2});
     a.Add(0, 2, 6);
     a.Add(0, 5, 9);
-    a.Add(0, 12, 30);  // clipped to 20
+    a.Add(0, 12, 30); // clipped to 20
     a.Add(1, -5, 3);
     b.Add(0, 4, 13);
     a.Normalize();
