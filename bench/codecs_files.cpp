@@ -80,7 +80,8 @@ long PeakKilobytes()
 std::string TempPath(const std::string& name)
 {
     const char* base = std::getenv("TMPDIR");
-    return std::string(base && *base ? base : "/tmp") + "/daubery-bench-" + std::to_string(getpid()) + "-" + name;
+    return std::string(base && *base ? base : "/tmp") + "/daubery-bench-" + std::to_string(getpid()) + "-" +
+           name;
 }
 
 // The same document and files for every benchmark of a run.
@@ -142,7 +143,7 @@ BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
