@@ -15,6 +15,11 @@ namespace {
 constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDefaultFace = "DejaVu Sans";
 constexpr int kDefaultCellHeight = 13;
+// Heights come from a dialog box without limits; beyond this a single glyph's
+// bitmap would take megabytes, so larger requests are rendered at this size.
+constexpr LONG kMaxPixelHeight = 1024;
+// Fonts kept after their last user lets go of them.
+constexpr std::size_t kCachedFonts = 32;
 
 FT_Library Library()
 {
@@ -76,13 +81,20 @@ std::shared_ptr<RealizedFont> RealizedFont::Get(const LOGFONT& lf)
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
+    if (cache.size() >= kCachedFonts) {
+        for (auto e = cache.begin(); e != cache.end();)
+            e = e->second.use_count() == 1 ? cache.erase(e) : std::next(e);
+    }
     std::shared_ptr<RealizedFont> font(new RealizedFont(key));
     cache.emplace(key, font);
     return font;
 }
 
-RealizedFont::RealizedFont(const LOGFONT& lf) : m_lf(lf)
+RealizedFont::RealizedFont(const LOGFONT& description) : m_lf(description)
 {
+    LOGFONT lf = description;
+    lf.lfHeight = std::clamp(lf.lfHeight, -kMaxPixelHeight, kMaxPixelHeight);
+    lf.lfWidth = std::clamp(lf.lfWidth, 0, kMaxPixelHeight);
     FT_Library lib = Library();
     FT_Face face = nullptr;
     std::string file;

@@ -149,6 +149,21 @@ TEST(Text, HeightsAndExtents)
     dc.SelectStockObject(SYSTEM_FONT);
 }
 
+TEST(Text, HeightsBeyondTheRenderLimitAreCapped)
+{
+    // The font dialog accepts any height; text must still draw in bounded memory.
+    Surface s(k24, 64, 64);
+    LOGFONT lf = Font("DejaVu Sans", 2000000000);
+    CFont f;
+    f.CreateFontIndirect(&lf);
+    s.dc().SelectObject(&f);
+    TEXTMETRIC tm;
+    s.dc().GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight, 1024);
+    EXPECT_TRUE(s.dc().ExtTextOut(0, 0, 0, nullptr, "A"));
+    s.dc().SelectStockObject(SYSTEM_FONT);
+}
+
 TEST(Text, FaceWeightAndFallback)
 {
     Surface s(k24, 200, 30);
