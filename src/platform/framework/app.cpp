@@ -37,7 +37,8 @@ int CWinApp::Run()
 {
     IWindowSystem* ws = Framework::WindowSystem();
     int code = ws ? ws->RunMessageLoop() : 0;
-    return ExitInstance() ? ExitInstance() : code;
+    int exit = ExitInstance();
+    return code ? code : exit;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const
