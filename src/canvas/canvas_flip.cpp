@@ -2,6 +2,8 @@
 // old (x, H - 1 - y) vertically. Working on the rows needs no second copy of the
 // picture and cannot fail.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "canvas/dib_section_lite_ex.h"
@@ -15,10 +17,29 @@ void ReverseUnits(BYTE* row, int width)
     BYTE* left = row;
     BYTE* right = row + Bytes * static_cast<std::size_t>(width - 1);
     while (left < right) {
-        std::swap_ranges(left, left + Bytes, right);
+        BYTE held[Bytes];
+        std::memcpy(held, left, Bytes);
+        std::memcpy(left, right, Bytes);
+        std::memcpy(right, held, Bytes);
         left += Bytes;
         right -= Bytes;
     }
+}
+
+// Three-byte pixels move as overlapping four-byte words from a copy of the row;
+// the last pixel, whose word would run past the row, moves on its own.
+void ReverseRgb24(BYTE* row, int width, std::vector<BYTE>& scratch)
+{
+    const std::size_t bytes = 3 * static_cast<std::size_t>(width);
+    scratch.resize(bytes + 1);
+    std::memcpy(scratch.data(), row, bytes);
+    const BYTE* from = scratch.data() + bytes - 3;
+    for (int x = 0; x < width - 1; ++x, from -= 3) {
+        std::uint32_t word;
+        std::memcpy(&word, from, 4);
+        std::memcpy(row + 3 * static_cast<std::size_t>(x), &word, 4);
+    }
+    std::memcpy(row + bytes - 3, scratch.data(), 3);
 }
 
 void ReversePacked(BYTE* row, int width, int bitCount, std::vector<BYTE>& scratch)
@@ -48,7 +69,7 @@ bool CDIBSectionLiteEx::Flip(bool horizontal)
         switch (BitCount()) {
         case 8: std::reverse(row, row + width); break;
         case 16: ReverseUnits<2>(row, width); break;
-        case 24: ReverseUnits<3>(row, width); break;
+        case 24: ReverseRgb24(row, width, scratch); break;
         case 32: ReverseUnits<4>(row, width); break;
         default: ReversePacked(row, width, BitCount(), scratch); break;
         }

@@ -38,10 +38,12 @@ std::int64_t ExpectedRowBytes(const std::vector<BYTE>& file, BITMAPINFOHEADER& h
     DWORD bfSize, bfOffBits;
     std::memcpy(&bfSize, file.data() + 2, 4);
     std::memcpy(&bfOffBits, file.data() + 10, 4);
-    const __int128 rows =
-        static_cast<__int128>(h.biHeight) * ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
-    const std::int64_t size =
-        static_cast<std::int64_t>(std::min<__int128>(rows, static_cast<std::int64_t>(bfSize) - bfOffBits));
+    // In double, so that no header overflows; only the sign and the smaller of the
+    // two sizes matter, and those are exact.
+    const double rows =
+        static_cast<double>(h.biHeight) * ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
+    const std::int64_t available = static_cast<std::int64_t>(bfSize) - bfOffBits;
+    const std::int64_t size = rows < static_cast<double>(available) ? static_cast<std::int64_t>(rows) : available;
     if (size <= 0 || static_cast<std::int64_t>(bfOffBits) + size > static_cast<std::int64_t>(file.size()))
         return 0;
     const bool depth = IsCanvasDepth(h.biBitCount);
