@@ -203,6 +203,28 @@ TEST_F(FigureTest, LineToLeavesItsEndPointAndThickLinesAreCapped)
                        }));
 }
 
+TEST(LineTo, EveryOctantPaintsTheSegmentWithoutItsEndPoint)
+{
+    const POINT a{10, 10};
+    const POINT ends[] = {{17, 12}, {12, 17}, {8, 17}, {3, 12}, {3, 8},   {8, 3},  {12, 3}, {17, 8},
+                          {17, 10}, {10, 17}, {3, 10}, {10, 3}, {15, 15}, {5, 15}, {5, 5},  {15, 5}};
+    for (POINT b : ends) {
+        Surface s(k24, 21, 21);
+        s.Fill(kWhite);
+        WithTools(s.dc(), PS_SOLID, 1, kRed, nullptr, [&] {
+            s.dc().MoveTo(a.x, a.y);
+            s.dc().LineTo(b.x, b.y);
+        });
+        int painted = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                painted += s.dc().GetPixel(x, y) == kRed;
+        EXPECT_EQ(painted, std::max(std::abs(b.x - a.x), std::abs(b.y - a.y))) << b.x << "," << b.y;
+        EXPECT_EQ(s.dc().GetPixel(a.x, a.y), kRed) << b.x << "," << b.y;
+        EXPECT_EQ(s.dc().GetPixel(b.x, b.y), kWhite) << b.x << "," << b.y;
+    }
+}
+
 TEST_F(FigureTest, HugeFiguresAreClippedToTheSurface)
 {
     Draw(1, blue.Handle(), [](CDC& dc) { dc.Ellipse(-1000000000, -1000000000, 1000000000, 1000000000); });
