@@ -223,6 +223,6 @@ void BM_WritePixel8(benchmark::State& state)
 }
 BENCHMARK(BM_WritePixel8);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

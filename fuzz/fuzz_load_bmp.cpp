@@ -32,7 +32,7 @@ void Cleanup()
     unlink(g_output.c_str());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

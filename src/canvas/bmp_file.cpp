@@ -31,7 +31,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
+} // namespace
 
 bool CDIBSectionLite::LoadBmp(const std::string& path)
 {
@@ -40,8 +40,8 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
         return false;
 
     BYTE fileHeader[kFileHeaderSize];
-    if (std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader || fileHeader[0] != 'B' ||
-        fileHeader[1] != 'M')
+    if (std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader ||
+        fileHeader[0] != 'B' || fileHeader[1] != 'M')
         return false;
     const std::int64_t bfSize = ReadLe32(fileHeader + 2);
     const std::int64_t bfOffBits = ReadLe32(fileHeader + 10);

@@ -11,8 +11,7 @@
 
 namespace {
 
-template <std::size_t Bytes>
-void ReverseUnits(BYTE* row, int width)
+template <std::size_t Bytes> void ReverseUnits(BYTE* row, int width)
 {
     BYTE* left = row;
     BYTE* right = row + Bytes * static_cast<std::size_t>(width - 1);
@@ -50,7 +49,7 @@ void ReversePacked(BYTE* row, int width, int bitCount, std::vector<BYTE>& scratc
         StoreIndex(row, width - 1 - x, bitCount, LoadIndex(scratch.data(), x, bitCount));
 }
 
-}  // namespace
+} // namespace
 
 bool CDIBSectionLiteEx::Flip(bool horizontal)
 {
@@ -67,11 +66,21 @@ bool CDIBSectionLiteEx::Flip(bool horizontal)
     for (int y = 0; y < height; ++y) {
         BYTE* row = m_pBits + stride * static_cast<std::size_t>(y);
         switch (BitCount()) {
-        case 8: std::reverse(row, row + width); break;
-        case 16: ReverseUnits<2>(row, width); break;
-        case 24: ReverseRgb24(row, width, scratch); break;
-        case 32: ReverseUnits<4>(row, width); break;
-        default: ReversePacked(row, width, BitCount(), scratch); break;
+        case 8:
+            std::reverse(row, row + width);
+            break;
+        case 16:
+            ReverseUnits<2>(row, width);
+            break;
+        case 24:
+            ReverseRgb24(row, width, scratch);
+            break;
+        case 32:
+            ReverseUnits<4>(row, width);
+            break;
+        default:
+            ReversePacked(row, width, BitCount(), scratch);
+            break;
         }
     }
     return true;

@@ -31,7 +31,8 @@ int CDIBSectionLite::ReadDeviceColorTable(int first, int count, RGBQUAD* out) co
         entries = 1 << section->BitCount();
     entries = std::min({entries, count, 256});
     for (int i = first; i < entries; ++i)
-        out[i] = RGBQUAD{section->colors[i].rgbBlue, section->colors[i].rgbGreen, section->colors[i].rgbRed, 0};
+        out[i] =
+            RGBQUAD{section->colors[i].rgbBlue, section->colors[i].rgbGreen, section->colors[i].rgbRed, 0};
     return entries;
 }
 

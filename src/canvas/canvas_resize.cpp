@@ -25,7 +25,7 @@ bool CreateLike(CDIBSectionLite& fresh, const CDIBSectionLite& model, LONG width
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
 {
@@ -52,8 +52,8 @@ bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
                     const RECT bottom{0, oldHeight, std::min(width, oldWidth), height};
                     target->FillRect(&bottom, white);
                 }
-                target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0, 0,
-                               SRCCOPY);
+                target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0,
+                               0, SRCCOPY);
             }
         }
         fresh.ReleaseDrawingDC();
@@ -76,8 +76,8 @@ bool CDIBSectionLiteEx::CopyRectFrom(const CDIBSectionLite& source, const RECT& 
         SurfaceDC from(source);
         CDC* target = fresh.GetDrawingDC();
         if (from.Get() && target)
-            target->BitBlt(0, 0, static_cast<int>(width), static_cast<int>(height), from.Get(), rect.left, rect.top,
-                           SRCCOPY);
+            target->BitBlt(0, 0, static_cast<int>(width), static_cast<int>(height), from.Get(), rect.left,
+                           rect.top, SRCCOPY);
         fresh.ReleaseDrawingDC();
     }
     TakeOver(fresh);

@@ -10,15 +10,13 @@ constexpr RGBQUAD Quad(int r, int g, int b)
 }
 
 constexpr std::array<RGBQUAD, 10> kFirst = {
-    Quad(0, 0, 0),       Quad(128, 0, 0),     Quad(0, 128, 0),   Quad(128, 128, 0),
-    Quad(0, 0, 128),     Quad(128, 0, 128),   Quad(0, 128, 128), Quad(192, 192, 192),
-    Quad(192, 220, 192), Quad(166, 202, 240),
+    Quad(0, 0, 0),     Quad(128, 0, 0),   Quad(0, 128, 0),     Quad(128, 128, 0),   Quad(0, 0, 128),
+    Quad(128, 0, 128), Quad(0, 128, 128), Quad(192, 192, 192), Quad(192, 220, 192), Quad(166, 202, 240),
 };
 
 constexpr std::array<RGBQUAD, 10> kLast = {
-    Quad(255, 251, 240), Quad(160, 160, 164), Quad(128, 128, 128), Quad(255, 0, 0),
-    Quad(0, 255, 0),     Quad(255, 255, 0),   Quad(0, 0, 255),     Quad(255, 0, 255),
-    Quad(0, 255, 255),   Quad(255, 255, 255),
+    Quad(255, 251, 240), Quad(160, 160, 164), Quad(128, 128, 128), Quad(255, 0, 0),   Quad(0, 255, 0),
+    Quad(255, 255, 0),   Quad(0, 0, 255),     Quad(255, 0, 255),   Quad(0, 255, 255), Quad(255, 255, 255),
 };
 
 constexpr int kLevels[6] = {0, 44, 86, 135, 192, 255};
@@ -65,7 +63,7 @@ constexpr std::array<RGBQUAD, kDefaultPaletteSize> kTable = MakeTable();
 static_assert(kTable[255].rgbRed == 255 && kTable[255].rgbGreen == 255 && kTable[255].rgbBlue == 255);
 static_assert(kTable[0].rgbRed == 0 && kTable[0].rgbGreen == 0 && kTable[0].rgbBlue == 0);
 
-}  // namespace
+} // namespace
 
 const RGBQUAD* DefaultPaletteTable()
 {

@@ -16,14 +16,26 @@ int CDIBSectionLite::ColorTableSize(int bitCount, DWORD compression, DWORD clrUs
 {
     int entries = 0;
     switch (bitCount) {
-    case 1: entries = 2; break;
-    case 2: entries = 4; break;
-    case 4: entries = 16; break;
-    case 8: entries = 256; break;
+    case 1:
+        entries = 2;
+        break;
+    case 2:
+        entries = 4;
+        break;
+    case 4:
+        entries = 16;
+        break;
+    case 8:
+        entries = 256;
+        break;
     // Room for the three channel masks, whatever the compression says.
     case 16:
-    case 32: entries = 3; break;
-    default: entries = 0; break;
+    case 32:
+        entries = 3;
+        break;
+    default:
+        entries = 0;
+        break;
     }
     if (clrUsed != 0 && clrUsed <= static_cast<DWORD>(entries))
         return static_cast<int>(clrUsed);

@@ -25,6 +25,6 @@ public:
 
     // Blends the size x size block at the target toward the block at the source;
     // `buffer` holds size * size colour values.
-    static void BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int sourceY, int targetX,
-                           int targetY, int size, COLORREF* buffer);
+    static void BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int sourceY, int targetX, int targetY,
+                           int size, COLORREF* buffer);
 };

@@ -39,7 +39,8 @@ bool ReadPackedDib(const BYTE* block, std::size_t length, CDIBSectionLite& canva
     const std::int64_t needed = DibRowBytes(header);
     if (needed <= 0)
         return false;
-    const std::uint64_t rows = header.biSizeImage != 0 ? header.biSizeImage : static_cast<std::uint64_t>(needed);
+    const std::uint64_t rows =
+        header.biSizeImage != 0 ? header.biSizeImage : static_cast<std::uint64_t>(needed);
     if (rowsAt > length || rows > length - rowsAt)
         return false;
     RGBQUAD colors[256];

@@ -9,7 +9,7 @@ BYTE* RowOf(const CDIBSectionLite& canvas, int y)
     return canvas.m_pBits + canvas.Stride() * static_cast<std::size_t>(canvas.Height() - 1 - y);
 }
 
-}  // namespace
+} // namespace
 
 COLORREF CDIBSectionLiteEx::ReadPixel(int x, int y) const
 {
@@ -20,14 +20,18 @@ COLORREF CDIBSectionLiteEx::ReadPixel(int x, int y) const
     case 1:
     case 2:
     case 4:
-    case 8: return RgbQuadToColor(m_info.bmiColors[LoadIndex(row, x, BitCount())]);
-    case 16: return MaskLayout::Of(*this).Decode(LoadPixel16(row + 2 * static_cast<std::size_t>(x)));
+    case 8:
+        return RgbQuadToColor(m_info.bmiColors[LoadIndex(row, x, BitCount())]);
+    case 16:
+        return MaskLayout::Of(*this).Decode(LoadPixel16(row + 2 * static_cast<std::size_t>(x)));
     case 24: {
         const BYTE* p = row + 3 * static_cast<std::size_t>(x);
         return RGB(p[2], p[1], p[0]);
     }
-    case 32: return MaskLayout::Of(*this).Decode(LoadPixel32(row + 4 * static_cast<std::size_t>(x)));
-    default: return PIXEL_OUTSIDE;
+    case 32:
+        return MaskLayout::Of(*this).Decode(LoadPixel32(row + 4 * static_cast<std::size_t>(x)));
+    default:
+        return PIXEL_OUTSIDE;
     }
 }
 
@@ -62,6 +66,7 @@ void CDIBSectionLiteEx::WritePixel(int x, int y, COLORREF color)
         StorePixel32(p, MaskLayout::Of(*this).Encode(LoadPixel32(p), color));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }

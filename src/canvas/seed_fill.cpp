@@ -25,8 +25,7 @@ struct Surface {
 
 // A pixel format gives Inside(row, x) (the pixel reads as the old colour) and
 // Fill(row, from, to) (writes the new colour over from..to, both inclusive).
-template <class Format>
-void Heckbert(const Surface& s, int seedX, int seedY, const Format& f)
+template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, const Format& f)
 {
     std::vector<Segment> stack;
     stack.reserve(256);
@@ -109,8 +108,7 @@ struct Index8Format {
     }
 };
 
-template <int Bits>
-struct PackedIndexFormat {
+template <int Bits> struct PackedIndexFormat {
     const bool* inside;
     int index;
     bool Inside(const BYTE* row, int x) const { return inside[LoadIndex(row, x, Bits)]; }
@@ -121,8 +119,7 @@ struct PackedIndexFormat {
     }
 };
 
-template <int Bytes>
-struct MaskedFormat {
+template <int Bytes> struct MaskedFormat {
     MaskLayout layout;
     COLORREF oldColor, newColor;
     static DWORD Load(const BYTE* p) { return Bytes == 2 ? LoadPixel16(p) : LoadPixel32(p); }
@@ -159,7 +156,7 @@ COLORREF StoredMasked(const MaskLayout& m, COLORREF oldColor, COLORREF newColor)
                StoredChannel(m.blue, GetBValue(oldColor), GetBValue(newColor)));
 }
 
-}  // namespace
+} // namespace
 
 void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
 {
@@ -179,10 +176,11 @@ void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newCo
         if (depth == 24) {
             if ((newColor & 0x00FFFFFF) == oldColor)
                 return;
-            Heckbert(surface, x, y,
-                     Rgb24Format{static_cast<BYTE>(GetBValue(oldColor)), static_cast<BYTE>(GetGValue(oldColor)),
-                                 static_cast<BYTE>(GetRValue(oldColor)), static_cast<BYTE>(GetBValue(newColor)),
-                                 static_cast<BYTE>(GetGValue(newColor)), static_cast<BYTE>(GetRValue(newColor))});
+            Heckbert(
+                surface, x, y,
+                Rgb24Format{static_cast<BYTE>(GetBValue(oldColor)), static_cast<BYTE>(GetGValue(oldColor)),
+                            static_cast<BYTE>(GetRValue(oldColor)), static_cast<BYTE>(GetBValue(newColor)),
+                            static_cast<BYTE>(GetGValue(newColor)), static_cast<BYTE>(GetRValue(newColor))});
         } else if (depth == 16 || depth == 32) {
             const MaskLayout layout = MaskLayout::Of(*this);
             if (StoredMasked(layout, oldColor, newColor) == oldColor)
@@ -199,10 +197,18 @@ void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newCo
             for (int i = 0; i < 256; ++i)
                 inside[i] = RgbQuadToColor(m_info.bmiColors[i]) == oldColor;
             switch (depth) {
-            case 1: Heckbert(surface, x, y, PackedIndexFormat<1>{inside, index}); break;
-            case 2: Heckbert(surface, x, y, PackedIndexFormat<2>{inside, index}); break;
-            case 4: Heckbert(surface, x, y, PackedIndexFormat<4>{inside, index}); break;
-            default: Heckbert(surface, x, y, Index8Format{inside, static_cast<BYTE>(index)}); break;
+            case 1:
+                Heckbert(surface, x, y, PackedIndexFormat<1>{inside, index});
+                break;
+            case 2:
+                Heckbert(surface, x, y, PackedIndexFormat<2>{inside, index});
+                break;
+            case 4:
+                Heckbert(surface, x, y, PackedIndexFormat<4>{inside, index});
+                break;
+            default:
+                Heckbert(surface, x, y, Index8Format{inside, static_cast<BYTE>(index)});
+                break;
             }
         }
     } catch (const std::bad_alloc&) {

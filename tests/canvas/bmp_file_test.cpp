@@ -54,7 +54,7 @@ TEST_F(BmpFile, Rgb24LayoutByteForByte)
     CDIBSectionLiteEx canvas;
     const BITMAPINFOHEADER h = Header(3, 2, 24);
     ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
-    canvas.WritePixel(0, 1, RGB(0x10, 0x20, 0x30));  // bottom row, stored first
+    canvas.WritePixel(0, 1, RGB(0x10, 0x20, 0x30)); // bottom row, stored first
     ASSERT_TRUE(canvas.SaveBmp(Path("a.bmp")));
     const std::vector<BYTE> file = ReadAll(Path("a.bmp"));
     ASSERT_EQ(file.size(), 78u);
@@ -65,7 +65,7 @@ TEST_F(BmpFile, Rgb24LayoutByteForByte)
     EXPECT_EQ(Le32(file, 10), 54u);
     EXPECT_EQ(std::memcmp(file.data() + 14, &canvas.m_info.bmiHeader, 40), 0);
     EXPECT_EQ(Le32(file, 14), 40u);
-    EXPECT_EQ(Le32(file, 34), 24u);  // biSizeImage: two rows of 9 bytes and 3 fill bytes
+    EXPECT_EQ(Le32(file, 34), 24u); // biSizeImage: two rows of 9 bytes and 3 fill bytes
     EXPECT_EQ(file[54], 0x30);
     EXPECT_EQ(file[55], 0x20);
     EXPECT_EQ(file[56], 0x10);
@@ -91,7 +91,7 @@ TEST_F(BmpFile, ColourTableSizesDecideTheOffset)
     for (int i = 0; i < 12; ++i)
         file[54 + i] = static_cast<BYTE>(0xA0 + i);
     file[86] = 0x00;
-    file[87] = 0x7C;  // bottom-left pixel pure red
+    file[87] = 0x7C; // bottom-left pixel pure red
     WriteAll(Path("r.bmp"), file);
     ASSERT_TRUE(rgb16.LoadBmp(Path("r.bmp")));
     EXPECT_EQ(rgb16.m_nColorCount, 3);
@@ -186,7 +186,7 @@ TEST_F(BmpFile, ShortPixelDataLoadsWithZeroTopRows)
             canvas.WritePixel(x, y, RGB(200, 100, 50));
     ASSERT_TRUE(canvas.SaveBmp(Path("s.bmp")));
     std::vector<BYTE> file = ReadAll(Path("s.bmp"));
-    PutLe32(file, 2, 54 + 8 + 4);  // one row and a bit of the next
+    PutLe32(file, 2, 54 + 8 + 4); // one row and a bit of the next
     WriteAll(Path("s.bmp"), file);
 
     CDIBSectionLiteEx loaded;
@@ -194,7 +194,7 @@ TEST_F(BmpFile, ShortPixelDataLoadsWithZeroTopRows)
     EXPECT_EQ(loaded.m_info.bmiHeader.biSizeImage, 12u);
     EXPECT_EQ(loaded.ReadPixel(1, 2), RGB(200, 100, 50));
     EXPECT_EQ(loaded.ReadPixel(0, 1), RGB(200, 100, 50));
-    EXPECT_EQ(loaded.ReadPixel(1, 1), RGB(0, 0, 50));  // only its blue byte was in the file
+    EXPECT_EQ(loaded.ReadPixel(1, 1), RGB(0, 0, 50)); // only its blue byte was in the file
     EXPECT_EQ(loaded.ReadPixel(0, 0), RGB(0, 0, 0));
     ASSERT_TRUE(loaded.SaveBmp(Path("s2.bmp")));
     EXPECT_EQ(ReadAll(Path("s2.bmp")).size(), 54u + 12);
@@ -235,7 +235,7 @@ TEST_P(EveryDepthBmp, SaveThenLoadGivesBackHeaderColoursAndRows)
 {
     std::mt19937 rng(51);
     CDIBSectionLiteEx canvas;
-    ASSERT_TRUE(MakeCanvas(canvas, GetParam(), 47, 33, rng));  // odd sizes: row padding
+    ASSERT_TRUE(MakeCanvas(canvas, GetParam(), 47, 33, rng)); // odd sizes: row padding
     RandomRows(canvas, rng);
     ASSERT_TRUE(canvas.SaveBmp(Path("x.bmp")));
     CDIBSectionLiteEx loaded;
@@ -250,4 +250,4 @@ TEST_P(EveryDepthBmp, SaveThenLoadGivesBackHeaderColoursAndRows)
 INSTANTIATE_TEST_SUITE_P(Canvas, EveryDepthBmp, ::testing::ValuesIn(EveryDepth()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -40,10 +40,11 @@ std::int64_t ExpectedRowBytes(const std::vector<BYTE>& file, BITMAPINFOHEADER& h
     std::memcpy(&bfOffBits, file.data() + 10, 4);
     // In double, so that no header overflows; only the sign and the smaller of the
     // two sizes matter, and those are exact.
-    const double rows =
-        static_cast<double>(h.biHeight) * ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
+    const double rows = static_cast<double>(h.biHeight) *
+                        ((static_cast<std::int64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4);
     const std::int64_t available = static_cast<std::int64_t>(bfSize) - bfOffBits;
-    const std::int64_t size = rows < static_cast<double>(available) ? static_cast<std::int64_t>(rows) : available;
+    const std::int64_t size =
+        rows < static_cast<double>(available) ? static_cast<std::int64_t>(rows) : available;
     if (size <= 0 || static_cast<std::int64_t>(bfOffBits) + size > static_cast<std::int64_t>(file.size()))
         return 0;
     const bool depth = IsCanvasDepth(h.biBitCount);
@@ -96,7 +97,8 @@ TEST(BmpSuite, EveryFileLoadsAsItsHeaderSaysOrIsRefused)
             EXPECT_EQ(std::memcmp(canvas.m_info.bmiColors, file.data() + 54, 4u * n), 0);
             DWORD bfOffBits;
             std::memcpy(&bfOffBits, file.data() + 10, 4);
-            EXPECT_EQ(std::memcmp(canvas.m_pBits, file.data() + bfOffBits, static_cast<std::size_t>(size)), 0);
+            EXPECT_EQ(std::memcmp(canvas.m_pBits, file.data() + bfOffBits, static_cast<std::size_t>(size)),
+                      0);
             // Every pixel of a loaded file can be read, whatever its indexes.
             for (int y = 0; y < canvas.Height(); ++y)
                 for (int x = 0; x < canvas.Width(); ++x)
@@ -132,4 +134,4 @@ TEST(BmpSuite, EncodingsOfOnePictureReadAlike)
     }
 }
 
-}  // namespace
+} // namespace

@@ -61,8 +61,8 @@ inline bool MakeCanvas(CDIBSectionLite& canvas, const DepthCase& d, int width, i
         const int n = 1 << d.bits;
         for (int i = 0; i < n; ++i) {
             const DWORD c = rng();
-            info.bmiColors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
-                                        static_cast<BYTE>(c >> 16), 0};
+            info.bmiColors[i] =
+                RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
         }
         info.bmiColors[0] = RGBQUAD{0, 0, 0, 0};
         info.bmiColors[n - 1] = RGBQUAD{255, 255, 255, 0};

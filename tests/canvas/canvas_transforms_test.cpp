@@ -27,7 +27,7 @@ TEST_P(EveryDepthTransforms, FlipMirrorsAndTwiceRestores)
         ASSERT_TRUE(canvas.Flip(horizontal));
         EXPECT_EQ(Pixels(canvas), before);
     }
-    EXPECT_EQ(Rows(canvas), rows);  // padding and unused bits included
+    EXPECT_EQ(Rows(canvas), rows); // padding and unused bits included
 }
 
 TEST_P(EveryDepthTransforms, ResizeKeepsDepthAndColours)
@@ -88,14 +88,16 @@ TEST(Resize, CropsAndExtendsWithWhite)
     ASSERT_EQ(canvas.Height(), 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 120; ++x)
-            ASSERT_EQ(canvas.ReadPixel(x, y), x < 100 ? before[y * 100 + x] : RGB(255, 255, 255)) << x << "," << y;
+            ASSERT_EQ(canvas.ReadPixel(x, y), x < 100 ? before[y * 100 + x] : RGB(255, 255, 255))
+                << x << "," << y;
 
     RandomRgb(canvas, 30, 20, 7);
     const std::vector<COLORREF> small = Pixels(canvas);
     ASSERT_TRUE(canvas.Resize(25, 24, false));
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 25; ++x)
-            ASSERT_EQ(canvas.ReadPixel(x, y), y < 20 ? small[y * 30 + x] : RGB(255, 255, 255)) << x << "," << y;
+            ASSERT_EQ(canvas.ReadPixel(x, y), y < 20 ? small[y * 30 + x] : RGB(255, 255, 255))
+                << x << "," << y;
 }
 
 TEST(Resize, StretchTakesOnePixelForEachNewOne)
@@ -115,7 +117,8 @@ TEST(Resize, StretchTakesOnePixelForEachNewOne)
         for (int x = 0; x < 50; ++x) {
             const COLORREF p = canvas.ReadPixel(x, y);
             const bool inSquare = p == big[2 * y * 100 + 2 * x] || p == big[2 * y * 100 + 2 * x + 1] ||
-                                  p == big[(2 * y + 1) * 100 + 2 * x] || p == big[(2 * y + 1) * 100 + 2 * x + 1];
+                                  p == big[(2 * y + 1) * 100 + 2 * x] ||
+                                  p == big[(2 * y + 1) * 100 + 2 * x + 1];
             ASSERT_TRUE(inSquare) << x << "," << y;
         }
 }
@@ -135,7 +138,7 @@ TEST(CopyRectFrom, TakesThePieceWithDepthAndColours)
 {
     std::mt19937 rng(30);
     CDIBSectionLiteEx source;
-    ASSERT_TRUE(MakeCanvas(source, EveryDepth()[2], 40, 30, rng));  // 4 bits
+    ASSERT_TRUE(MakeCanvas(source, EveryDepth()[2], 40, 30, rng)); // 4 bits
     RandomRows(source, rng);
     CDIBSectionLiteEx piece;
     ASSERT_TRUE(piece.CopyRectFrom(source, RECT{10, 20, 30, 25}));
@@ -147,7 +150,7 @@ TEST(CopyRectFrom, TakesThePieceWithDepthAndColours)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(piece.ReadPixel(x, y), source.ReadPixel(10 + x, 20 + y)) << x << "," << y;
-    EXPECT_FALSE(source.m_dc.IsValid());  // the source's own context is left alone
+    EXPECT_FALSE(source.m_dc.IsValid()); // the source's own context is left alone
 }
 
 TEST(CopyRectFrom, FromItselfAndEmptyRectangles)
@@ -167,4 +170,4 @@ TEST(CopyRectFrom, FromItselfAndEmptyRectangles)
     EXPECT_TRUE(target.IsEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -54,7 +54,7 @@ TEST(PackedDib, BlocksThatLieAreRefused)
     std::mt19937 rng(42);
     CDIBSectionLiteEx pal;
     ASSERT_TRUE(MakeCanvas(pal, EveryDepth()[3], 5, 4, rng));
-    const std::vector<BYTE> good = MakePackedDib(pal);  // 40 + 1024 + 32
+    const std::vector<BYTE> good = MakePackedDib(pal); // 40 + 1024 + 32
 
     auto with = [&](auto change) {
         std::vector<BYTE> b = good;
@@ -73,9 +73,9 @@ TEST(PackedDib, BlocksThatLieAreRefused)
         {"colour table cut", good, 40 + 1000},
         {"last row cut", good, good.size() - 1},
         {"header of another size", with([](BITMAPINFOHEADER& h, auto&) { h.biSize = 124; }), good.size()},
-        {"image size beyond the block", with([](BITMAPINFOHEADER& h, auto&) { h.biSizeImage = 33; }), good.size()},
-        {"zero image size, rows do not fit",
-         with([](BITMAPINFOHEADER& h, auto&) {
+        {"image size beyond the block", with([](BITMAPINFOHEADER& h, auto&) { h.biSizeImage = 33; }),
+         good.size()},
+        {"zero image size, rows do not fit", with([](BITMAPINFOHEADER& h, auto&) {
              h.biSizeImage = 0;
              h.biHeight = 5;
          }),
@@ -134,7 +134,7 @@ TEST_F(ClipboardCopy, PutsThePackedBlockOnTheClipboard)
     EXPECT_TRUE(ws.beeps.empty());
     ASSERT_TRUE(ws.hasBlock);
     EXPECT_EQ(ws.block, MakePackedDib(canvas));
-    EXPECT_TRUE(OpenClipboard(nullptr));  // closed again
+    EXPECT_TRUE(OpenClipboard(nullptr)); // closed again
     CloseClipboard();
 }
 
@@ -169,4 +169,4 @@ TEST_F(ClipboardCopy, RefusedBlock)
     CloseClipboard();
 }
 
-}  // namespace
+} // namespace

@@ -24,9 +24,9 @@ TEST(ColorTableSize, FollowsDepthAndColoursUsed)
         DWORD compression, clrUsed;
         int expected;
     } cases[] = {
-        {1, 0, 0, 2},   {2, 0, 0, 4},   {4, 0, 0, 16},    {8, 0, 0, 256},  {8, 0, 17, 17},
-        {8, 0, 300, 256}, {16, 0, 0, 3}, {16, 0, 2, 2},    {16, 3, 0, 3},   {32, 0, 0, 3},
-        {24, 0, 5, 0},  {24, 0, 0, 0},  {4, 0, 16, 16},   {4, 0, 17, 16},  {0, 0, 0, 0},
+        {1, 0, 0, 2},     {2, 0, 0, 4},  {4, 0, 0, 16},  {8, 0, 0, 256}, {8, 0, 17, 17},
+        {8, 0, 300, 256}, {16, 0, 0, 3}, {16, 0, 2, 2},  {16, 3, 0, 3},  {32, 0, 0, 3},
+        {24, 0, 5, 0},    {24, 0, 0, 0}, {4, 0, 16, 16}, {4, 0, 17, 16}, {0, 0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDIBSectionLite::ColorTableSize(c.bits, c.compression, c.clrUsed), c.expected)
@@ -69,7 +69,7 @@ TEST(CreateFromInfo, PictureOverTheMemoryCapFailsWithoutAllocating)
     const std::size_t cap = GetDibMemoryCap();
     SetDibMemoryCap(1 << 20);
     CDIBSectionLite canvas;
-    const BITMAPINFOHEADER fits = Header(512, 512, 32);       // exactly 1 MiB
+    const BITMAPINFOHEADER fits = Header(512, 512, 32); // exactly 1 MiB
     const BITMAPINFOHEADER tooBig = Header(512, 513, 32);
     EXPECT_TRUE(canvas.CreateFromInfo(&fits, nullptr, nullptr));
     EXPECT_FALSE(canvas.CreateFromInfo(&tooBig, nullptr, nullptr));
@@ -84,7 +84,7 @@ TEST(CreateFromInfo, HoldsHeaderColoursAndRows)
     info.bmiHeader.biClrUsed = 2;
     info.bmiColors[0] = RGBQUAD{1, 2, 3, 0};
     info.bmiColors[1] = RGBQUAD{4, 5, 6, 0};
-    info.bmiColors[2] = RGBQUAD{7, 8, 9, 0};  // beyond biClrUsed: not taken
+    info.bmiColors[2] = RGBQUAD{7, 8, 9, 0}; // beyond biClrUsed: not taken
     const BYTE rows[8] = {0, 1, 0, 0xAA, 1, 1, 0, 0xBB};
     CDIBSectionLiteEx canvas;
     ASSERT_TRUE(canvas.CreateFromInfo(&info, rows));
@@ -103,7 +103,7 @@ TEST(CreateFromInfo, ShortImageSizeCopiesOnlyThatMuchAndTooLargeIsCut)
 {
     std::vector<BYTE> rows(4 * 12, 0x77);
     BITMAPINFOHEADER h = Header(4, 4, 24);
-    h.biSizeImage = 12;  // one row
+    h.biSizeImage = 12; // one row
     CDIBSectionLiteEx canvas;
     ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, rows.data()));
     EXPECT_EQ(canvas.m_info.bmiHeader.biSizeImage, 12u);
@@ -111,7 +111,7 @@ TEST(CreateFromInfo, ShortImageSizeCopiesOnlyThatMuchAndTooLargeIsCut)
     EXPECT_EQ(canvas.ReadPixel(0, 2), 0u);
     EXPECT_EQ(canvas.ReadPixel(3, 0), 0u);
 
-    h.biSizeImage = 1000;  // claims more than the rows hold; only the rows are read
+    h.biSizeImage = 1000; // claims more than the rows hold; only the rows are read
     ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, rows.data()));
     EXPECT_EQ(canvas.m_info.bmiHeader.biSizeImage, 48u);
     EXPECT_EQ(canvas.ReadPixel(3, 0), RGB(0x77, 0x77, 0x77));
@@ -132,7 +132,7 @@ TEST(CopyFrom, CopiesEveryRowEvenBeyondAShortImageSize)
     CDIBSectionLiteEx source;
     ASSERT_TRUE(MakeCanvas(source, EveryDepth()[3], 9, 5, rng));
     RandomRows(source, rng);
-    source.m_info.bmiHeader.biSizeImage = 12;  // as a short file leaves it
+    source.m_info.bmiHeader.biSizeImage = 12; // as a short file leaves it
     CDIBSectionLite copy;
     ASSERT_TRUE(copy.CopyFrom(source));
     EXPECT_EQ(std::memcmp(&copy.m_info, &source.m_info, sizeof(DIBINFO)), 0);
@@ -152,7 +152,7 @@ TEST(ReplaceColorTable, RefusesAndCopies)
     CDIBSectionLite rgb;
     const BITMAPINFOHEADER h24 = Header(2, 2, 24);
     ASSERT_TRUE(rgb.CreateFromInfo(&h24, nullptr, nullptr));
-    EXPECT_FALSE(rgb.ReplaceColorTable(2, entries));  // no table to replace
+    EXPECT_FALSE(rgb.ReplaceColorTable(2, entries)); // no table to replace
 
     DIBINFO info{};
     info.bmiHeader = Header(2, 2, 4);
@@ -164,10 +164,10 @@ TEST(ReplaceColorTable, RefusesAndCopies)
     EXPECT_FALSE(pal.ReplaceColorTable(2, nullptr));
     ASSERT_TRUE(pal.ReplaceColorTable(3, entries));
     EXPECT_EQ(pal.m_info.bmiColors[2].rgbBlue, 2);
-    EXPECT_EQ(pal.m_info.bmiColors[5].rgbBlue, 0);  // zeroed up to the table's size
+    EXPECT_EQ(pal.m_info.bmiColors[5].rgbBlue, 0); // zeroed up to the table's size
     ASSERT_TRUE(pal.ReplaceColorTable(256, entries));
     EXPECT_EQ(pal.m_info.bmiColors[15].rgbBlue, 15);
-    EXPECT_EQ(pal.m_info.bmiColors[16].rgbBlue, 0);  // never past the table
+    EXPECT_EQ(pal.m_info.bmiColors[16].rgbBlue, 0); // never past the table
 }
 
 TEST(BuildPalette, OwnColoursAtPaletteDepthsDefaultOtherwise)
@@ -217,7 +217,8 @@ TEST(DefaultPalette, HoldsTheWholeColourCubeOnceEach)
     for (int r : levels)
         for (int g : levels)
             for (int b : levels)
-                EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), RGB(r, g, b))) << r << " " << g << " " << b;
+                EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), RGB(r, g, b)))
+                    << r << " " << g << " " << b;
 }
 
 TEST(DrawingDC, SecondOpenClosesTheFirstAndReleaseRestores)
@@ -229,7 +230,7 @@ TEST(DrawingDC, SecondOpenClosesTheFirstAndReleaseRestores)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetCurrentBitmap(), canvas.m_hDib);
     first->SetPixel(1, 1, RGB(10, 20, 30));
-    EXPECT_EQ(canvas.ReadPixel(1, 1), RGB(10, 20, 30));  // same memory, no copy
+    EXPECT_EQ(canvas.ReadPixel(1, 1), RGB(10, 20, 30)); // same memory, no copy
 
     CDC* second = canvas.GetDrawingDC();
     ASSERT_NE(second, nullptr);
@@ -237,7 +238,7 @@ TEST(DrawingDC, SecondOpenClosesTheFirstAndReleaseRestores)
     EXPECT_TRUE(canvas.ReleaseDrawingDC());
     EXPECT_FALSE(canvas.m_dc.IsValid());
     EXPECT_EQ(canvas.m_hPrevBitmap, nullptr);
-    EXPECT_TRUE(canvas.ReleaseDrawingDC());  // nothing open: fine
+    EXPECT_TRUE(canvas.ReleaseDrawingDC()); // nothing open: fine
 
     // Resetting with a context open closes it.
     canvas.GetDrawingDC();
@@ -268,8 +269,7 @@ TEST(DrawingDC, DrawAtAndDrawStretchedCopyTheWholeCanvas)
     const BITMAPINFOHEADER hs = Header(2, 2, 24), hb = Header(6, 6, 24);
     ASSERT_TRUE(small.CreateFromInfo(&hs, nullptr, nullptr));
     ASSERT_TRUE(big.CreateFromInfo(&hb, nullptr, nullptr));
-    PaintPattern(small, {"12", "34"},
-                 {0, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)});
+    PaintPattern(small, {"12", "34"}, {0, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)});
 
     CDC* target = big.GetDrawingDC();
     ASSERT_TRUE(small.DrawAt(target, 3, 1));
@@ -288,4 +288,4 @@ TEST(DrawingDC, DrawAtAndDrawStretchedCopyTheWholeCanvas)
             EXPECT_EQ(big.ReadPixel(x, y), small.ReadPixel(x / 3, y / 3)) << x << "," << y;
 }
 
-}  // namespace
+} // namespace

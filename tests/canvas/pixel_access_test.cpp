@@ -8,10 +8,11 @@ namespace {
 TEST(ReadPixel, OutsideTheCanvas)
 {
     CDIBSectionLiteEx canvas;
-    EXPECT_EQ(canvas.ReadPixel(0, 0), PIXEL_OUTSIDE);  // empty
+    EXPECT_EQ(canvas.ReadPixel(0, 0), PIXEL_OUTSIDE); // empty
     const BITMAPINFOHEADER h = Header(5, 3, 24);
     ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
-    const POINT outside[] = {{-1, 0}, {5, 0}, {0, 3}, {0, -1}, {-2147483647 - 1, 0}, {2147483647, 2147483647}};
+    const POINT outside[] = {
+        {-1, 0}, {5, 0}, {0, 3}, {0, -1}, {-2147483647 - 1, 0}, {2147483647, 2147483647}};
     for (POINT p : outside) {
         EXPECT_EQ(canvas.ReadPixel(p.x, p.y), PIXEL_OUTSIDE) << p.x << "," << p.y;
         canvas.WritePixel(p.x, p.y, RGB(1, 2, 3));
@@ -28,15 +29,15 @@ TEST(PixelLayout, DirectColourBytes)
     ASSERT_TRUE(rgb32.CreateFromInfo(&h32, nullptr, nullptr));
 
     rgb24.WritePixel(2, 0, RGB(0x11, 0x22, 0x33));
-    const BYTE* p = rgb24.m_pBits + rgb24.Stride() * 1 + 6;  // top row is stored last
+    const BYTE* p = rgb24.m_pBits + rgb24.Stride() * 1 + 6; // top row is stored last
     EXPECT_EQ(p[0], 0x33);
     EXPECT_EQ(p[1], 0x22);
     EXPECT_EQ(p[2], 0x11);
     EXPECT_EQ(rgb24.ReadPixel(2, 0), RGB(0x11, 0x22, 0x33));
 
-    BYTE* q = rgb32.m_pBits + 4;  // (1, 1)
+    BYTE* q = rgb32.m_pBits + 4; // (1, 1)
     q[3] = 0xEE;
-    EXPECT_EQ(rgb32.ReadPixel(1, 1), 0u);  // the fourth byte is not read
+    EXPECT_EQ(rgb32.ReadPixel(1, 1), 0u); // the fourth byte is not read
     rgb32.WritePixel(1, 1, RGB(0x44, 0x55, 0x66));
     EXPECT_EQ(q[0], 0x66);
     EXPECT_EQ(q[1], 0x55);
@@ -54,7 +55,7 @@ TEST(PixelLayout, PaletteIndexesInTheirBits)
     info.bmiHeader = Header(8, 1, 1);
     CDIBSectionLiteEx pal1;
     ASSERT_TRUE(pal1.CreateFromInfo(&info, nullptr));
-    pal1.m_pBits[0] = 0x10;  // bit 4 from the top: x = 3
+    pal1.m_pBits[0] = 0x10; // bit 4 from the top: x = 3
     EXPECT_EQ(pal1.ReadPixel(3, 0), RGB(255, 255, 255));
     EXPECT_EQ(pal1.ReadPixel(2, 0), RGB(0, 0, 0));
     EXPECT_EQ(pal1.ReadPixel(4, 0), RGB(0, 0, 0));
@@ -69,12 +70,12 @@ TEST(PixelLayout, PaletteIndexesInTheirBits)
     info.bmiHeader = Header(4, 1, 2);
     CDIBSectionLiteEx pal2;
     ASSERT_TRUE(pal2.CreateFromInfo(&info, nullptr));
-    pal2.m_pBits[0] = 0x1B;  // 00 01 10 11
+    pal2.m_pBits[0] = 0x1B; // 00 01 10 11
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(pal2.ReadPixel(x, 0), RgbQuadToColor(info.bmiColors[x])) << x;
     pal2.WritePixel(0, 0, RgbQuadToColor(info.bmiColors[3]));
     pal2.WritePixel(3, 0, RgbQuadToColor(info.bmiColors[0]));
-    EXPECT_EQ(pal2.m_pBits[0], 0xD8);  // 11 01 10 00
+    EXPECT_EQ(pal2.m_pBits[0], 0xD8); // 11 01 10 00
 }
 
 TEST(PixelLayout, SixteenBitWords)
@@ -85,7 +86,7 @@ TEST(PixelLayout, SixteenBitWords)
     rgb555.WritePixel(1, 0, RGB(255, 0, 8));
     EXPECT_EQ(rgb555.m_pBits[2] | rgb555.m_pBits[3] << 8, 0x7C01);
     EXPECT_EQ(rgb555.ReadPixel(1, 0), RGB(255, 0, 8));
-    rgb555.m_pBits[1] = 0x80;  // bit 15 carries no colour
+    rgb555.m_pBits[1] = 0x80; // bit 15 carries no colour
     EXPECT_EQ(rgb555.ReadPixel(0, 0), 0u);
 
     DIBINFO info{};
@@ -106,13 +107,13 @@ TEST(WritePixel, PaletteDepthsStoreTheNearestEntryWithoutOpeningAContext)
     info.bmiHeader.biClrUsed = 3;
     info.bmiColors[0] = RGBQUAD{0, 0, 200, 0};
     info.bmiColors[1] = RGBQUAD{0, 200, 0, 0};
-    info.bmiColors[2] = RGBQUAD{0, 200, 0, 0};  // same colour twice: the first wins
+    info.bmiColors[2] = RGBQUAD{0, 200, 0, 0}; // same colour twice: the first wins
     CDIBSectionLiteEx canvas;
     ASSERT_TRUE(canvas.CreateFromInfo(&info, nullptr));
     canvas.WritePixel(0, 0, RGB(10, 150, 40));
     EXPECT_EQ(canvas.m_pBits[0], 1);
     EXPECT_FALSE(canvas.m_dc.IsValid());
-    canvas.WritePixel(1, 0, RGB(255, 255, 255));  // 200,0,0 and 0,200,0 are equally far
+    canvas.WritePixel(1, 0, RGB(255, 255, 255)); // 200,0,0 and 0,200,0 are equally far
     EXPECT_EQ(canvas.m_pBits[1], 0);
 }
 
@@ -168,7 +169,7 @@ TEST_P(EveryDepthPixels, WrittenColourReadsBackAsWhatTheDepthHolds)
     ASSERT_TRUE(MakeCanvas(canvas, d, 4, 4, rng));
     for (COLORREF c : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
         canvas.WritePixel(2, 3, c);
-        EXPECT_EQ(canvas.ReadPixel(2, 3), c);  // both exist at every depth
+        EXPECT_EQ(canvas.ReadPixel(2, 3), c); // both exist at every depth
     }
     if (d.bits >= 24) {
         canvas.WritePixel(1, 1, RGB(1, 2, 3));
@@ -179,4 +180,4 @@ TEST_P(EveryDepthPixels, WrittenColourReadsBackAsWhatTheDepthHolds)
 INSTANTIATE_TEST_SUITE_P(Canvas, EveryDepthPixels, ::testing::ValuesIn(EveryDepth()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -101,16 +101,16 @@ TEST(FloodFill, FourConnectedAroundHolesIntoPocketsNotThroughDiagonalGaps)
 {
     CDIBSectionLiteEx c;
     Canvas24(c, {
-        "0000000100",
-        "0111110100",
-        "0100010100",
-        "0101010100",
-        "0100010010",
-        "0110110111",
-        "0000000100",
-        "1111111100",
-        "0000000000",
-    });
+                    "0000000100",
+                    "0111110100",
+                    "0100010100",
+                    "0101010100",
+                    "0100010010",
+                    "0110110111",
+                    "0000000100",
+                    "1111111100",
+                    "0000000000",
+                });
     c.FloodFill(0, 0, kInk[2]);
     // Round the ring and into it through its bottom gap, round the island inside,
     // to (7, 4) but not on through the diagonal gap to (8, 3).
@@ -174,7 +174,7 @@ TEST(FloodFill, CompleteOnWideCanvasesAndRaggedAreas)
     ASSERT_TRUE(wide.CreateFromInfo(&hw, nullptr, nullptr));
     wide.WritePixel(39000, 0, kInk[0]);
     wide.WritePixel(39000, 1, kInk[0]);
-    wide.FloodFill(39999, 0, kInk[2]);  // round the wall through row 2
+    wide.FloodFill(39999, 0, kInk[2]); // round the wall through row 2
     EXPECT_EQ(wide.ReadPixel(0, 0), kInk[2]);
     EXPECT_EQ(wide.ReadPixel(38999, 1), kInk[2]);
     EXPECT_EQ(wide.ReadPixel(39000, 1), kInk[0]);
@@ -197,7 +197,7 @@ TEST(FloodFill, CompleteOnWideCanvasesAndRaggedAreas)
         ASSERT_EQ(after[i], area[i] ? kInk[2] : before[i]) << "pixel " << i << ", seed " << seed;
         filled += area[i];
     }
-    EXPECT_GT(filled, area.size() / 2);  // one huge ragged region
+    EXPECT_GT(filled, area.size() / 2); // one huge ragged region
 }
 
 TEST(FloodFill, EndsWhenTheStoredColourReadsAsTheOldOne)
@@ -265,11 +265,12 @@ TEST_P(EveryDepthFill, ChangesExactlyThePixelsTheAlgorithmChanges)
         ASSERT_TRUE(slow.CopyFrom(fast));
         fast.FloodFill(seedPoint.x, seedPoint.y, fill);
         ReferenceSeedFill(slow, seedPoint.x, seedPoint.y, slow.ReadPixel(seedPoint.x, seedPoint.y), fill);
-        ASSERT_EQ(Rows(fast), Rows(slow)) << "seed point " << seedPoint.x << "," << seedPoint.y << ", rng " << seed;
+        ASSERT_EQ(Rows(fast), Rows(slow))
+            << "seed point " << seedPoint.x << "," << seedPoint.y << ", rng " << seed;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, EveryDepthFill, ::testing::ValuesIn(EveryDepth()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace
