@@ -33,7 +33,7 @@ std::string FreeDocumentsName(const std::string& title, const std::string& ext)
         name = folder + "/" + stem + std::to_string(n) + ext;
     return name;
 }
-}  // namespace
+} // namespace
 
 bool CDocument::OnNewDocument()
 {
@@ -111,8 +111,8 @@ bool CDocument::DoSave(const std::string& path, bool replace)
             name = title + ext;
             CWinApp* app = AfxGetApp();
             if (!app || !app->m_pDocManager ||
-                !app->m_pDocManager->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                                                      false, m_pDocTemplate))
+                !app->m_pDocManager->DoPromptFileName(
+                    name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false, m_pDocTemplate))
                 return false;
         }
     }
