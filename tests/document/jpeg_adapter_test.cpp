@@ -110,6 +110,25 @@ TEST_P(JpegCmyk, FourComponentFilesConvertToTheirColours)
 
 INSTANTIATE_TEST_SUITE_P(Storage, JpegCmyk, ::testing::Values(JCS_CMYK, JCS_YCCK));
 
+// Pillow's Adobe YCCK sample shows red letters on black; read with the wrong ink
+// convention it would be cyan on white.
+TEST(JpegRead, AdobeYcckSampleShowsRedOnBlack)
+{
+    unsigned width = 0, height = 0;
+    JpegBuffer buffer = ReadJpegFile(TestData("jpeg/pil_sample_cmyk.jpg"), width, height);
+    ASSERT_TRUE(buffer);
+    ASSERT_EQ(width, 100u);
+    ASSERT_EQ(height, 100u);
+    std::size_t red = 0, dark = 0;
+    const std::vector<BYTE> pixels = Decoded(buffer, width, height);
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        red += pixels[i] > 180 && pixels[i + 1] < 80 && pixels[i + 2] < 80;
+        dark += pixels[i] < 60 && pixels[i + 1] < 60 && pixels[i + 2] < 60;
+    }
+    EXPECT_GT(red, 500u);
+    EXPECT_GT(dark, 5000u);
+}
+
 TEST(JpegRead, DamagedFilesGiveNoBuffer)
 {
     TempDir dir;
