@@ -166,8 +166,9 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
         if (png_get_bKGD(png, info, &fileBackground)) {
             png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
         } else {
-            // Light grey given in 16-bit samples is next to black, and the picture
-            // keeps only the high byte of each sample: such files composite over black.
+            // The fixed light grey is meant in the file's own sample depth: in 16-bit
+            // samples it is 192 of 65535, which is black once reduced to 8 bits. libpng
+            // would scale it to light grey, so 16-bit files are given black outright.
             png_color_16 fixed{};
             const png_uint_16 level = bitDepth == 16 ? 0 : 192;
             fixed.red = fixed.green = fixed.blue = level;
