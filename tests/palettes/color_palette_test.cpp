@@ -1,0 +1,113 @@
+// The colour palette on the headless program: its buttons, the swatch, colour taps and
+// the idle refresh of the foreground colour.
+#include "palettes/color_dlg_bar.h"
+#include "palettes/palette_colors.h"
+#include "palettes/palette_fixture.h"
+#include "platform/framework/framework_state.h"
+
+class ColorPalette : public PaletteFixture {
+protected:
+    CRect Swatch() const
+    {
+        CStatic& s = Frame()->m_wndColorSwatch;
+        CRect client;
+        s.GetClientRect(&client);
+        client.OffsetRect(s.ClientOriginInTop().x, s.ClientOriginInTop().y);
+        return client;
+    }
+    // Whether every pixel of the swatch shows `color`.
+    bool SwatchShows(COLORREF color) const
+    {
+        CRect r = Swatch();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (Screen(x, y) != color)
+                    return false;
+        return !r.IsRectEmpty();
+    }
+};
+
+TEST_F(ColorPalette, TwentyEightButtonsInTwoRowsShowTheirColours)
+{
+    const CRect first = Button(1000);
+    EXPECT_EQ(first.Width(), 16);
+    EXPECT_EQ(first.Height(), 15);
+    for (int slot = 0; slot < kPaletteColorCount; ++slot) {
+        SCOPED_TRACE(slot);
+        CRect r = Button(static_cast<UINT>(1000 + slot));
+        EXPECT_EQ(r.left, first.left + (slot % 14) * 16);
+        EXPECT_EQ(r.top, first.top + (slot / 14) * 15);
+        EXPECT_EQ(Screen(r.left + 8, r.top + 7), g_crPalette[slot]);
+    }
+}
+
+TEST_F(ColorPalette, SwatchSitsBesideTheButtonsAndShowsTheForegroundColour)
+{
+    CRect swatch = Swatch();
+    EXPECT_EQ(swatch.Width(), 12);
+    EXPECT_EQ(swatch.Height(), 16);
+    for (int slot = 0; slot < kPaletteColorCount; ++slot) {
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(swatch, Button(static_cast<UINT>(1000 + slot)))) << slot;
+    }
+    CRect bar = Frame()->m_wndColorBar.GetWindowRectInParent();
+    EXPECT_GE(swatch.top, bar.top);
+    EXPECT_LE(swatch.bottom, bar.bottom);
+    EXPECT_TRUE(SwatchShows(RGB(0, 0, 0)));
+}
+
+TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
+{
+    for (int slot = 0; slot < kPaletteColorCount; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(Run("start\n" + TapButton(1027) + TapButton(static_cast<UINT>(1000 + slot))), 0) << err.str();
+        EXPECT_EQ(Frame()->m_crFore, g_crPalette[slot]);
+        EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, slot);
+        EXPECT_EQ(Frame()->m_crBack, RGB(255, 255, 255));
+        EXPECT_TRUE(SwatchShows(g_crPalette[slot]));
+    }
+}
+
+TEST_F(ColorPalette, ASilverPenStrokeIsSilver)
+{
+    ASSERT_EQ(Run("start\n" + TapButton(1015) + TapButton(32775) + "view drag 10 10 30 10\n"), 0) << err.str();
+    EXPECT_EQ(Pixel(20, 10), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(Pixel(20, 12), RGB(0xFF, 0xFF, 0xFF));
+}
+
+// Every idle pass sets the foreground again from the selected slot and repaints the
+// swatch, so a colour set any other way does not last.
+TEST_F(ColorPalette, IdlePassesRestoreTheSelectedColour)
+{
+    ASSERT_EQ(Run("start\n" + TapButton(1016)), 0) << err.str();
+    Frame()->m_crFore = RGB(1, 2, 3);
+    {
+        CClientDC dc(&Frame()->m_wndColorSwatch);
+        CRect all(0, 0, 12, 16);
+        dc.FillSolidRect(&all, RGB(1, 2, 3));
+    }
+    Framework::Idle();
+    EXPECT_EQ(Frame()->m_crFore, RGB(0xFF, 0, 0));
+    EXPECT_TRUE(SwatchShows(RGB(0xFF, 0, 0)));
+
+    // The custom colour is a selection like any slot.
+    g_crCustom = RGB(1, 2, 3);
+    Frame()->OnColorCommand(1029);
+    Frame()->m_crFore = RGB(0, 0, 0);
+    Framework::Idle();
+    EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 29);
+    EXPECT_EQ(Frame()->m_crFore, RGB(1, 2, 3));
+    EXPECT_TRUE(SwatchShows(RGB(1, 2, 3)));
+}
+
+TEST_F(ColorPalette, HiddenPaletteLeavesTheLayout)
+{
+    ASSERT_EQ(Run("start\n" + TapButton(32792) + "state\n"), 0) << err.str();
+    EXPECT_NE(LastState().find("\"colorBar\": null"), std::string::npos) << LastState();
+    EXPECT_EQ(LastState().find("\"1000\":"), std::string::npos) << "no colour buttons while hidden";
+    EXPECT_EQ(Frame()->m_bPaletteBoxVisible, 0);
+    // Colours still come from the selected slot while the bar is hidden.
+    Frame()->m_crFore = RGB(9, 9, 9);
+    Framework::Idle();
+    EXPECT_EQ(Frame()->m_crFore, RGB(0, 0, 0));
+}
