@@ -1,5 +1,6 @@
 // Windows bitmap files: the canvas's header, colour table and rows behind a 14-byte
 // file header, nothing converted either way.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -93,7 +94,10 @@ bool CDIBSectionLite::SaveBmp(const std::string& path)
     AtomicFile file;
     if (!file.Open(path))
         return false;
-    const BITMAPINFOHEADER& header = m_info.bmiHeader;
+    // A picture loaded from a short file holds all its rows; they are all written, so
+    // what was drawn into the rows the file lacked is kept.
+    BITMAPINFOHEADER header = m_info.bmiHeader;
+    header.biSizeImage = std::max<DWORD>(header.biSizeImage, static_cast<DWORD>(RowBytes()));
     const DWORD colorBytes = sizeof(RGBQUAD) * static_cast<DWORD>(m_nColorCount);
     const DWORD offBits = kFileHeaderSize + sizeof(BITMAPINFOHEADER) + colorBytes;
 

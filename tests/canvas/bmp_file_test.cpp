@@ -196,8 +196,14 @@ TEST_F(BmpFile, ShortPixelDataLoadsWithZeroTopRows)
     EXPECT_EQ(loaded.ReadPixel(0, 1), RGB(200, 100, 50));
     EXPECT_EQ(loaded.ReadPixel(1, 1), RGB(0, 0, 50)); // only its blue byte was in the file
     EXPECT_EQ(loaded.ReadPixel(0, 0), RGB(0, 0, 0));
+    // What is drawn into the rows the file lacked survives a save and a reload.
+    loaded.WritePixel(0, 0, RGB(1, 2, 3));
     ASSERT_TRUE(loaded.SaveBmp(Path("s2.bmp")));
-    EXPECT_EQ(ReadAll(Path("s2.bmp")).size(), 54u + 12);
+    EXPECT_EQ(ReadAll(Path("s2.bmp")).size(), 54u + 24);
+    CDIBSectionLiteEx again;
+    ASSERT_TRUE(again.LoadBmp(Path("s2.bmp")));
+    EXPECT_EQ(again.ReadPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(again.ReadPixel(1, 2), RGB(200, 100, 50));
 }
 
 TEST_F(BmpFile, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
