@@ -1,0 +1,141 @@
+// The one-shot tools of the palette on a picture of three colour bands: the colour
+// picker, the zoom tool's tap on the picture, and the fill.
+#include <filesystem>
+
+#include "palettes/color_dlg_bar.h"
+#include "palettes/palette_fixture.h"
+
+namespace {
+const COLORREF kOdd = RGB(0x12, 0x34, 0x56);  // in no palette slot
+const COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
+const COLORREF kRed = RGB(0xFF, 0x00, 0x00);
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+const COLORREF kMarker = RGB(7, 7, 7);
+}  // namespace
+
+class OneShotTools : public PaletteFixture {
+protected:
+    void SetUp() override
+    {
+        PaletteFixture::SetUp();
+        // 60 x 40: x 0..19 odd blue, 20..39 silver, 40..59 red.
+        BITMAPINFOHEADER h{};
+        h.biSize = 40;
+        h.biWidth = 60;
+        h.biHeight = 40;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        CDIBSectionLiteEx bands;
+        ASSERT_TRUE(bands.CreateFromInfo(&h, nullptr, nullptr));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                bands.WritePixel(x, y, x < 20 ? kOdd : x < 40 ? kSilver : kRed);
+        m_path = ::testing::TempDir() + "/daubery-bands.bmp";
+        ASSERT_TRUE(bands.SaveBmp(m_path));
+        g_crCustom = kMarker;
+    }
+    void TearDown() override { std::filesystem::remove(m_path); }
+
+    // Starts on the bands picture with the brush, then the selection tool, then the picker.
+    std::string StartPicking() const
+    {
+        return "start " + m_path + "\n" + TapButton(32771) + TapButton(32773);
+    }
+    void ExpectBackOnTheBrush()
+    {
+        EXPECT_EQ(Frame()->m_nCurrentTool, 32776);
+        EXPECT_TRUE(LooksChecked(32776));
+        EXPECT_FALSE(LooksChecked(32773));
+        EXPECT_EQ(Frame()->m_crBack, kWhite);
+    }
+
+    std::string m_path;
+};
+
+TEST_F(OneShotTools, PickerTakesTheColourUnderTheLiftingPoint)
+{
+    ASSERT_EQ(Run(StartPicking() + "view down 5 5\nview move 15 5\nview up 25 5\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_crFore, kSilver);
+    EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 15);
+    EXPECT_EQ(g_crCustom, kMarker) << "a palette colour leaves the custom colour alone";
+    ExpectBackOnTheBrush();
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+}
+
+TEST_F(OneShotTools, PickedColourOutsideThePaletteBecomesTheCustomColour)
+{
+    ASSERT_EQ(Run(StartPicking() + "view tap 5 5\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_crFore, kOdd);
+    EXPECT_EQ(g_crCustom, kOdd);
+    EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 29);
+    Framework::Idle();
+    EXPECT_EQ(Frame()->m_crFore, kOdd) << "kept through idle passes";
+    CPoint swatch = Frame()->m_wndColorSwatch.ClientOriginInTop();
+    EXPECT_EQ(Screen(swatch.x + 6, swatch.y + 8), kOdd);
+    ExpectBackOnTheBrush();
+}
+
+TEST_F(OneShotTools, PickerConvertsTheLiftingPointByTheZoom)
+{
+    // View x 41 is canvas x 20 (silver) at zoom 2, canvas x 41 (red) at zoom 1.
+    ASSERT_EQ(Run(StartPicking() + "zoom 2\nview tap 41 10\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_crFore, kSilver);
+    ASSERT_EQ(Run(StartPicking() + "view tap 41 10\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_crFore, kRed);
+}
+
+// Lifted off the picture there is no colour to take: the colours stay as they were.
+TEST_F(OneShotTools, PickerLiftedOutsideThePictureKeepsTheColours)
+{
+    for (const char* up : {"60 5", "5 40", "200 300", "-5 5"}) {
+        SCOPED_TRACE(up);
+        ASSERT_EQ(Run(StartPicking() + TapButton(1016) + TapButton(32773) + "view down 5 5\nview up " + up + "\n"),
+                  0)
+            << err.str();
+        EXPECT_EQ(Frame()->m_crFore, kRed);
+        EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 16);
+        EXPECT_EQ(g_crCustom, kMarker);
+        Framework::Idle();
+        EXPECT_EQ(Frame()->m_crFore, kRed);
+        ExpectBackOnTheBrush();
+    }
+}
+
+TEST_F(OneShotTools, ZoomToolTapOnThePictureReturnsToTheLastDrawingTool)
+{
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(32780) + "zoom 2\n" + TapButton(32774) + "view tap 5 5\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
+    EXPECT_TRUE(LooksChecked(32780));
+    EXPECT_EQ(View()->m_nZoom, 2);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_EQ(Pixel(2, 2), kOdd);
+}
+
+TEST_F(OneShotTools, FillFillsTheTappedRegionWithTheForegroundColour)
+{
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(32778) + "zoom 2\nview tap 41 10\n"), 0) << err.str();
+    EXPECT_EQ(Pixel(20, 0), kBlack);
+    EXPECT_EQ(Pixel(39, 39), kBlack);
+    EXPECT_EQ(Pixel(19, 5), kOdd);
+    EXPECT_EQ(Pixel(40, 5), kRed);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Frame()->m_nCurrentTool, 32778) << "the fill stays chosen";
+    // The window shows the filled band at once.
+    CPoint v = View()->ClientOriginInTop();
+    EXPECT_EQ(Screen(v.x + 2 * 30, v.y + 2 * 20), kBlack);
+    Frame()->OnCommand(57643, 0);
+    EXPECT_EQ(Pixel(20, 0), kSilver) << "one undo takes the fill back";
+}
+
+TEST_F(OneShotTools, FillOnItsOwnColourStillTakesUndoAndModified)
+{
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(1016) + TapButton(32778) + "view tap 50 5\n"), 0) << err.str();
+    EXPECT_EQ(Pixel(50, 5), kRed);
+    EXPECT_EQ(Pixel(30, 5), kSilver);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->m_bCanUndo);
+}
