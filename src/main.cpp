@@ -3,12 +3,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/daubery_app.h"
 #include "script/script_runner.h"
-
 #ifdef DAUBERY_HAVE_QT
-int RunInQtWindow(int argc, char** argv);
+#include "platform/qt/qt_window_system.h"
 #endif
 
 namespace {
@@ -42,7 +43,12 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--headless") == 0)
             return RunHeadless(argc, argv);
 #ifdef DAUBERY_HAVE_QT
-    return RunInQtWindow(argc, argv);
+    if (!QtDisplayAvailable()) {
+        std::cerr << "No display to open a window on; run headless instead: " << argv[0]
+                  << " --headless --script FILE (see README.md)\n";
+        return 2;
+    }
+    return RunApplicationInQt(argc, argv, [] { return std::make_unique<CDauberyApp>(); });
 #else
     std::cerr << "This build has no window system; run it headless: daubery --headless --script FILE\n";
     return 2;

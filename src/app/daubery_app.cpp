@@ -1,5 +1,7 @@
 #include "app/daubery_app.h"
 
+#include <algorithm>
+
 #include "app/app_resources.h"
 #include "app/commands.h"
 #include "app/main_frame.h"
@@ -18,6 +20,7 @@ bool CDauberyApp::InitInstance()
     auto* tmpl = new CSingleDocTemplate(
         128, LoadStringResource(128), [] { return new CDauberyDoc; }, [] { return new CMainFrame; },
         [] { return new CDauberyView; });
+    ChooseStartSize();
     tmpl->m_nFrameClientWidth = m_nStartWidth;
     tmpl->m_nFrameClientHeight = m_nStartHeight;
     AddDocTemplate(tmpl);
@@ -31,6 +34,22 @@ bool CDauberyApp::InitInstance()
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return true;
+}
+
+void CDauberyApp::ChooseStartSize()
+{
+    if (m_nStartWidth > 0 && m_nStartHeight > 0)
+        return;
+    m_nStartWidth = 480;
+    m_nStartHeight = 640;
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws || ws->IsHeadless())
+        return;
+    // The portrait shape the program was made for, as large as the screen allows.
+    CSize screen = ws->ScreenSize();
+    if (screen.cy > 0)
+        m_nStartHeight = std::clamp(static_cast<int>(screen.cy) - 160, 480, 1000);
+    m_nStartWidth = std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
 }
 
 bool CDauberyApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)

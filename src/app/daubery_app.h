@@ -7,8 +7,9 @@ class CDauberyApp : public CWinApp {
 public:
     bool InitInstance() override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+    void ChooseStartSize();
 
-    // Client size of the main window at start.
-    int m_nStartWidth = 480;
-    int m_nStartHeight = 640;
+    // Client size of the main window at start; 0 chooses one that suits the screen.
+    int m_nStartWidth = 0;
+    int m_nStartHeight = 0;
 };
