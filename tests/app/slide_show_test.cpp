@@ -1,0 +1,209 @@
+// The slide show through the whole program: which files of the folder it lists for
+// each filter, the two-second ticks with wrap-around, captions, the hidden palettes,
+// and the ways it ends or pauses.
+#include "app/files_fixture.h"
+
+#include <regex>
+
+namespace {
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kGreen = RGB(0, 255, 0);
+const COLORREF kBlue = RGB(0, 0, 255);
+
+// The values of one key in every state line printed, in order.
+std::vector<std::string> StateValues(const std::string& output, const std::string& key)
+{
+    std::regex pattern("\"" + key + "\": (\"[^\"]*\"|[^,}]+)");
+    std::vector<std::string> values;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!line.empty() && line[0] == '{' && std::regex_search(line, m, pattern))
+            values.push_back(m[1]);
+    }
+    return values;
+}
+
+std::string Quoted(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+} // namespace
+
+class SlideShow : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        WriteSolidBmp(File("b1.bmp"), 10, 10, kRed);
+        WriteSolidBmp(File("b2.BMP"), 12, 12, kGreen);
+        WriteSolidBmp(File("xBMP"), 14, 14, kBlue);
+        std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("p.png"));
+        std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), File("j.jpg"));
+        std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), File("j2.jpeg"));
+        WriteText(File("notes.txt"), "not a picture");
+    }
+
+    // Answers the command's dialog with `chosen` and filter `index`, then runs it.
+    std::string Start(const std::string& chosen, int index) const
+    {
+        return "answer file \"" + File(chosen) + "\" " + std::to_string(index) + "\ncommand 32791\n";
+    }
+
+    std::vector<std::string> Paths(const std::vector<std::string>& names) const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& n : names)
+            paths.push_back(File(n));
+        return paths;
+    }
+
+    void ExpectPalettesShown(bool shown) const
+    {
+        EXPECT_EQ(Frame()->m_bToolBoxVisible != 0, shown);
+        EXPECT_EQ(Frame()->m_bPaletteBoxVisible != 0, shown);
+        EXPECT_EQ(Frame()->m_wndToolsBar.IsWindowVisible(), shown);
+        EXPECT_EQ(Frame()->m_wndColorBar.IsWindowVisible(), shown);
+    }
+};
+
+// The folder is listed whatever file was chosen; the chosen filter picks by the last
+// three letters, so "xBMP" counts as BMP and "j2.jpeg" never counts.
+TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
+{
+    struct Case {
+        std::string chosen;
+        int index;
+        std::vector<std::string> slides;
+    } cases[] = {
+        {"p.png", 1, {"b1.bmp", "b2.BMP", "xBMP"}},
+        {"b1.bmp", 2, {"j.jpg"}},
+        {"b1.bmp", 3, {"p.png"}},
+        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "p.png", "xBMP"}},
+        {"b1.bmp", 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen + " with filter " + std::to_string(c.index));
+        ASSERT_EQ(Run(Start(c.chosen, c.index)), 0) << err.str();
+        EXPECT_EQ(Frame()->m_slideFiles, Paths(c.slides));
+        EXPECT_EQ(Frame()->m_bSlideShow != 0, !c.slides.empty());
+        ExpectPalettesShown(c.slides.empty());
+        if (c.slides.empty()) {
+            EXPECT_EQ(Caption(), "DauberyWM5");
+            continue;
+        }
+        // The first slide shows at once.
+        EXPECT_EQ(Caption(), c.slides[0]);
+        EXPECT_EQ(Doc()->GetPathName(), File(c.slides[0]));
+        EXPECT_EQ(Frame()->m_nSlideIndex, c.slides.size() > 1 ? 1 : 0);
+    }
+
+    const FileDialogRequest& req = Ws()->FileRequests().back();
+    EXPECT_TRUE(req.open);
+    EXPECT_EQ(req.defaultExt, "*.BMP");
+    EXPECT_EQ(req.fileName, "");
+    const std::vector<std::pair<std::string, std::string>> filters = {{"BMP File(*.BMP)", "*.BMP"},
+                                                                      {"JPG File (*.JPG)", "*.JPG"},
+                                                                      {"PNG File (*.PNG)", "*.PNG"},
+                                                                      {"All files (*.*)", "*.*"}};
+    EXPECT_EQ(req.filters, filters);
+}
+
+TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
+{
+    ASSERT_EQ(Run(Start("b1.bmp", 1) +
+                  "state\nwait 1999\nstate\nwait 1\nstate\nwait 2000\nstate\nwait 2000\nstate\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(StateValues(out.str(), "caption"),
+              (std::vector<std::string>{Quoted("b1.bmp"), Quoted("b1.bmp"), Quoted("b2.BMP"), Quoted("xBMP"),
+                                        Quoted("b1.bmp")}));
+    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"1", "1", "2", "0", "1"}));
+    // "xBMP" is listed and captioned, but the open refuses a name without ".BMP": the
+    // picture goes empty and the path stays the last one opened.
+    EXPECT_EQ(
+        StateValues(out.str(), "path"),
+        (std::vector<std::string>{Quoted(File("b1.bmp")), Quoted(File("b1.bmp")), Quoted(File("b2.BMP")),
+                                  Quoted(File("b2.BMP")), Quoted(File("b1.bmp"))}));
+    EXPECT_EQ(StateValues(out.str(), "picture"),
+              (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12", "null",
+                                        "{\"width\": 10"}));
+    const std::string slides =
+        "[" + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + ", " + Quoted(File("xBMP")) + "]";
+    EXPECT_NE(out.str().find("\"slides\": " + slides), std::string::npos) << out.str();
+    EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(5, "true"));
+    EXPECT_EQ(Doc()->m_picture.Width(), 10);
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 3), kRed);
+}
+
+TEST_F(SlideShow, ASingleSlideStaysAtEveryTick)
+{
+    ASSERT_EQ(Run(Start("b1.bmp", 3) + "wait 2000\nstate\nwait 2000\nstate\n"), 0) << err.str();
+    EXPECT_EQ(StateValues(out.str(), "caption"),
+              (std::vector<std::string>{Quoted("p.png"), Quoted("p.png")}));
+    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Doc()->m_picture.Width(), 32);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A tap ends the show: the palettes come back and the last slide stays the picture,
+// untouched by the tap.
+TEST_F(SlideShow, ATapOnThePictureEndsTheShow)
+{
+    ASSERT_EQ(Run(Start("b1.bmp", 1) + "wait 2000\nview tap 5 5\nwait 6000\n"), 0) << err.str();
+    EXPECT_FALSE(Frame()->m_bSlideShow);
+    ExpectPalettesShown(true);
+    EXPECT_EQ(Doc()->GetPathName(), File("b2.BMP"));
+    EXPECT_EQ(Caption(), "b2.BMP");
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(5, 5), kGreen);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A palette toggle kills the timer: no further slides, but the show still counts as
+// running, so the next tap ends it and brings both palettes back.
+TEST_F(SlideShow, APaletteToggleStopsTheSlidesUntilATap)
+{
+    for (const char* toggle : {"32792", "32793"}) {
+        SCOPED_TRACE(toggle);
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command " + toggle + "\nwait 6000\n"), 0) << err.str();
+        EXPECT_TRUE(Frame()->m_bSlideShow);
+        EXPECT_EQ(Caption(), "b1.bmp");
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command " + toggle + "\nwait 6000\nview tap 5 5\nwait 2000\n"), 0)
+            << err.str();
+        EXPECT_FALSE(Frame()->m_bSlideShow);
+        ExpectPalettesShown(true);
+        EXPECT_EQ(Caption(), "b1.bmp");
+    }
+}
+
+TEST_F(SlideShow, CancellingTheDialogWhileAShowRunsStopsIt)
+{
+    ASSERT_EQ(Run(Start("b1.bmp", 1) + "answer file cancel\ncommand 32791\nwait 4000\n"), 0) << err.str();
+    EXPECT_FALSE(Frame()->m_bSlideShow);
+    EXPECT_TRUE(Frame()->m_slideFiles.empty());
+    ExpectPalettesShown(true);
+    EXPECT_EQ(Caption(), "b1.bmp");
+}
+
+TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
+{
+    WriteText(File("a.png"), "not a picture");
+    ASSERT_EQ(Run(Start("b1.bmp", 3) + "state\nwait 2000\nstate\nwait 2000\nstate\n"), 0) << err.str();
+    EXPECT_EQ(StateValues(out.str(), "caption"),
+              (std::vector<std::string>{Quoted("a.png"), Quoted("p.png"), Quoted("a.png")}));
+    EXPECT_EQ(StateValues(out.str(), "messages"),
+              (std::vector<std::string>{"[\"Read Error\"]", "[]", "[\"Read Error\"]"}));
+    EXPECT_TRUE(Frame()->m_bSlideShow);
+    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
+}
+
+// The command itself turns the silent saving off, so a changed picture is asked
+// about before the first slide replaces it.
+TEST_F(SlideShow, AChangedPictureIsAskedAboutFirst)
+{
+    ASSERT_EQ(Run("command 32775\nview tap 20 20\nanswer message no\n" + Start("b1.bmp", 1)), 0) << err.str();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?"}));
+    EXPECT_EQ(Doc()->GetPathName(), File("b1.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(Documents()));
+}
