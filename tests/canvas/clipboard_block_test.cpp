@@ -159,6 +159,18 @@ TEST_F(ClipboardCopy, NoMemoryBeepsAndLeavesTheClipboardEmpty)
     EXPECT_FALSE(ws.hasBlock);
 }
 
+TEST_F(ClipboardCopy, ClipboardThatCannotBeEmptiedKeepsItsContents)
+{
+    ws.block = {4, 5};
+    ws.hasBlock = true;
+    SetClipboardFailureForTest(false, false, true);
+    EXPECT_FALSE(canvas.CopyToClipboard(nullptr));
+    EXPECT_EQ(ws.messages, std::vector<std::string>{"Cannot empty the Clipboard"});
+    EXPECT_EQ(ws.block, (std::vector<BYTE>{4, 5}));
+    EXPECT_TRUE(OpenClipboard(nullptr)) << "closed again";
+    CloseClipboard();
+}
+
 TEST_F(ClipboardCopy, RefusedBlock)
 {
     SetClipboardFailureForTest(false, true);

@@ -6,6 +6,7 @@ namespace {
 bool g_open = false;
 bool g_failAllocation = false;
 bool g_refuseData = false;
+bool g_failEmpty = false;
 }  // namespace
 
 bool OpenClipboard(CWnd*)
@@ -21,6 +22,10 @@ bool EmptyClipboard()
 {
     if (!g_open)
         return false;
+    if (g_failEmpty) {
+        g_failEmpty = false;
+        return false;
+    }
     if (IWindowSystem* ws = Framework::WindowSystem())
         ws->ClipboardClear();
     return true;
@@ -62,10 +67,11 @@ bool IsClipboardFormatAvailable(UINT format)
     return format == CF_DIB && ws && ws->ClipboardHasDib();
 }
 
-void SetClipboardFailureForTest(bool failAllocation, bool refuseData)
+void SetClipboardFailureForTest(bool failAllocation, bool refuseData, bool failEmpty)
 {
     g_failAllocation = failAllocation;
     g_refuseData = refuseData;
+    g_failEmpty = failEmpty;
 }
 
 bool ClipboardAllocationFailsForTest()

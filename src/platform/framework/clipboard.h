@@ -18,6 +18,7 @@ bool SetClipboardData(UINT format, std::vector<BYTE> block);
 // The block of that format, or false when there is none.
 bool GetClipboardData(UINT format, std::vector<BYTE>& block);
 bool IsClipboardFormatAvailable(UINT format);
-// For tests: makes the next block allocation fail, or the next hand-over be refused.
-void SetClipboardFailureForTest(bool failAllocation, bool refuseData);
+// For tests: makes the next block allocation fail, the next hand-over be refused, or
+// the next emptying fail.
+void SetClipboardFailureForTest(bool failAllocation, bool refuseData, bool failEmpty = false);
 bool ClipboardAllocationFailsForTest();
