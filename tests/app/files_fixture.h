@@ -62,11 +62,11 @@ protected:
         Restore("XDG_CONFIG_HOME", m_config);
     }
 
-    // Runs `script` (a "start" line is added in front); the program stays alive
-    // afterwards for direct checks. Returns the runner's exit status.
-    int Run(const std::string& script)
+    // Runs `script` after the `start` line; the program stays alive afterwards for
+    // direct checks. Returns the runner's exit status.
+    int Run(const std::string& script, const std::string& start = "start")
     {
-        m_in = std::make_unique<std::istringstream>("start\n" + script);
+        m_in = std::make_unique<std::istringstream>(start + "\n" + script);
         out.str("");
         err.str("");
         m_runner.reset();

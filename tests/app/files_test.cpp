@@ -201,6 +201,34 @@ TEST_F(Files, NewAndOpenAskBeforeReplacingAChangedPicture)
     EXPECT_EQ(Doc()->GetPathName(), "");
 }
 
+TEST_F(Files, FileNewGivesAnUntitledWhitePicture)
+{
+    const std::string path = File("a.bmp");
+    WriteSolidBmp(path, 30, 30, kRed);
+    ASSERT_EQ(Run(OpenFile(path) + "command 57600\n"), 0) << err.str();
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+    EXPECT_EQ(Caption(), "Daubery WM 5.0");
+    EXPECT_EQ(Doc()->m_picture.BitCount(), 24);
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), RGB(255, 255, 255));
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+}
+
+TEST_F(Files, AFileOnTheCommandLineIsOpenedAtStart)
+{
+    const std::string path = File("start.bmp");
+    WriteSolidBmp(path, 30, 20, kRed);
+    ASSERT_EQ(Run("", "start \"" + path + "\""), 0) << err.str();
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Doc()->GetTitle(), "start.bmp");
+    EXPECT_EQ(Doc()->m_picture.Width(), 30);
+    EXPECT_EQ(Caption(), "DauberyWM5");
+
+    // One that cannot be opened ends the start.
+    EXPECT_EQ(Run("", "start \"" + File("gone.bmp") + "\""), 2);
+    EXPECT_FALSE(Running());
+}
+
 // With no command after the change, the window manager's close saves without asking:
 // a picture without a path goes to the first free Untitled name of the documents
 // folder, which is made when missing.
