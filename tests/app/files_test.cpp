@@ -4,6 +4,10 @@
 #include "app/files_fixture.h"
 
 #include <fstream>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/framework/file_dialog.h"
 
 namespace {
 const COLORREF kBlack = RGB(0, 0, 0);
@@ -274,6 +278,32 @@ TEST_F(Files, CloseUsesTheDocumentsFolderOfTheUserDirs)
     CloseWindow();
     EXPECT_EQ(BmpPixel(Home() + "/My Papers/Untitled.BMP", 20, 20), kBlack);
     EXPECT_FALSE(std::filesystem::exists(Documents()));
+}
+
+TEST_F(Files, DocumentsFolderFromTheUserDirs)
+{
+    struct Case {
+        const char* line;
+        std::string folder;
+    } cases[] = {
+        {"", Home() + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers/\"", Home() + "/Papers"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/shared docs\"", "/srv/shared docs"},
+        {"XDG_DOCUMENTS_DIR=\"relative/docs\"", Home() + "/Documents"},
+    };
+    std::filesystem::create_directories(Home() + "/.config");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(Home() + "/.config/user-dirs.dirs") << c.line << "\n";
+        EXPECT_EQ(GetDocumentsFolder(), c.folder);
+    }
+
+    // Without HOME the user's own home is used, never a shared folder.
+    unsetenv("HOME");
+    setenv("XDG_CONFIG_HOME", (Home() + "/no-config").c_str(), 1);
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(GetDocumentsFolder(), std::string(pw->pw_dir) + "/Documents");
 }
 
 TEST_F(Files, ACommandAfterTheChangeTurnsTheSilentSaveOff)

@@ -198,6 +198,19 @@ TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
     EXPECT_TRUE(Doc()->m_picture.IsEmpty());
 }
 
+// Folders are listed like files; one named like a picture cannot be opened, which
+// is reported, and the picture on screen stays.
+TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
+{
+    std::filesystem::create_directories(File("sub/album.bmp"));
+    ASSERT_EQ(Run("answer file \"" + File("sub/chosen.bmp") + "\" 1\ncommand 32791\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_slideFiles, (std::vector<std::string>{File("sub/album.bmp")}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to open document."}));
+    EXPECT_EQ(Caption(), "album.bmp");
+    EXPECT_FALSE(Doc()->m_picture.IsEmpty());
+    EXPECT_EQ(Doc()->GetPathName(), "");
+}
+
 // The command itself turns the silent saving off, so a changed picture is asked
 // about before the first slide replaces it.
 TEST_F(SlideShow, AChangedPictureIsAskedAboutFirst)

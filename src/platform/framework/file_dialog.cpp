@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/framework/window_system.h"
 
@@ -57,7 +59,12 @@ std::string CFileDialog::GetFileName() const
 std::string GetDocumentsFolder()
 {
     const char* home = std::getenv("HOME");
-    std::string h = home && *home ? home : "/tmp";
+    std::string h = home && *home ? home : "";
+    if (h.empty()) {
+        // Not a shared folder such as /tmp: the user's own home from the password file.
+        const passwd* pw = getpwuid(getuid());
+        h = pw && pw->pw_dir ? pw->pw_dir : "/";
+    }
     // xdg-user-dirs keeps the folder in user-dirs.dirs as XDG_DOCUMENTS_DIR="$HOME/...".
     const char* cfg = std::getenv("XDG_CONFIG_HOME");
     std::string file = (cfg && *cfg ? std::string(cfg) : h + "/.config") + "/user-dirs.dirs";
