@@ -255,6 +255,17 @@ TEST_F(Files, CloseSavesSilentlyToAFreeNameInTheDocumentsFolder)
     EXPECT_EQ(ReadBytes(Documents() + "/Untitled.BMP"), taken);
 }
 
+// Before any change the silent saving is still on, so even Save As names a new
+// picture itself.
+TEST_F(Files, SaveAsOfAnUntouchedNewPictureNeedsNoDialog)
+{
+    ASSERT_EQ(Run("command 57604\n"), 0) << err.str();
+    EXPECT_TRUE(Ws()->FileRequests().empty());
+    EXPECT_EQ(Doc()->GetPathName(), Documents() + "/Untitled.BMP");
+    EXPECT_EQ(Doc()->GetTitle(), "Untitled.BMP");
+    EXPECT_TRUE(std::filesystem::exists(Documents() + "/Untitled.BMP"));
+}
+
 TEST_F(Files, CloseSavesAnOpenedPictureOverItsFile)
 {
     const std::string path = File("a.bmp");
