@@ -1,0 +1,93 @@
+#include "platform/qt/native_menu_bar.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+NativeMenuBar::NativeMenuBar(QMainWindow* window, Trigger trigger) : m_window(window), m_trigger(std::move(trigger))
+{
+}
+
+QString NativeMenuBar::DisplayText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+bool NativeMenuBar::SameShape(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].text != b[i].text || a[i].id != b[i].id || !SameShape(a[i].items, b[i].items))
+            return false;
+    return true;
+}
+
+void NativeMenuBar::Set(const std::vector<MenuItem>& menu)
+{
+    if (m_model.empty() || !SameShape(m_model, menu))
+        Build(menu);
+    m_model = menu;
+    std::size_t next = 0;
+    ApplyStates(m_model, next);
+}
+
+void NativeMenuBar::Build(const std::vector<MenuItem>& menu)
+{
+    QMenuBar* bar = m_window->menuBar();
+    bar->clear();
+    m_actions.clear();
+    for (const MenuItem& top : menu) {
+        if (top.items.empty() && top.id != 0) {
+            QAction* action = bar->addAction(DisplayText(top.text));
+            UINT id = top.id;
+            QObject::connect(action, &QAction::triggered, action, [this, id] { m_trigger(id); });
+            m_actions.emplace_back(action);
+            continue;
+        }
+        QMenu* popup = bar->addMenu(DisplayText(top.text));
+        m_actions.emplace_back(popup->menuAction());
+        AddItems(popup, top.items);
+    }
+}
+
+void NativeMenuBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        if (!item.items.empty()) {
+            QMenu* sub = menu->addMenu(DisplayText(item.text));
+            m_actions.emplace_back(sub->menuAction());
+            AddItems(sub, item.items);
+        } else if (item.id == 0 && item.text.empty()) {
+            m_actions.emplace_back(menu->addSeparator());
+        } else {
+            QAction* action = menu->addAction(DisplayText(item.text));
+            UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, action, [this, action, id] {
+                // Qt flips a checkable action itself; the update handlers own the mark.
+                bool checked = action->data().toBool();
+                action->setCheckable(checked);
+                action->setChecked(checked);
+                m_trigger(id);
+            });
+            m_actions.emplace_back(action);
+        }
+    }
+}
+
+void NativeMenuBar::ApplyStates(const std::vector<MenuItem>& items, std::size_t& next)
+{
+    for (const MenuItem& item : items) {
+        if (next >= m_actions.size())
+            return;
+        QAction* action = m_actions[next++];
+        if (action && !(item.id == 0 && item.text.empty() && item.items.empty())) {
+            action->setEnabled(item.enabled);
+            action->setData(item.checked);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+        }
+        ApplyStates(item.items, next);
+    }
+}

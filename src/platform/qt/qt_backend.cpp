@@ -1,0 +1,307 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/framework/wnd.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/surface_widget.h"
+#include "platform/qt/top_level_window.h"
+
+struct QtBackend::ModalLoop {
+    QEventLoop loop;
+    const std::function<bool()>* done = nullptr;
+    bool quit = false;
+};
+
+QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
+{
+    m_clock.start();
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+    connect(&m_wake, &QTimer::timeout, this, [this] {
+        Framework::RunDueTimers();
+        AfterDelivery();
+    });
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(0);
+    connect(&m_idle, &QTimer::timeout, this, [this] { RunIdle(); });
+}
+
+QtBackend::~QtBackend()
+{
+    for (auto& [wnd, window] : m_windows) {
+        window->Detach();
+        delete window;
+    }
+    m_windows.clear();
+    m_wake.stop();
+    m_idle.stop();
+}
+
+TopLevelWindow* QtBackend::WindowOf(CWnd* wnd) const
+{
+    auto it = m_windows.find(wnd);
+    return it == m_windows.end() ? nullptr : it->second;
+}
+
+void QtBackend::AfterDelivery()
+{
+    if (!m_idle.isActive())
+        m_idle.start();
+}
+
+void QtBackend::RunIdle()
+{
+    Framework::Idle();
+    if (!m_modal.empty() && (*m_modal.back()->done)())
+        m_modal.back()->loop.quit();
+}
+
+void QtBackend::PostMenuCommand(CWnd* wnd, UINT id)
+{
+    // Run the command from the event loop, once the menu has closed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, wnd, id] {
+            if (WindowOf(wnd))
+                Framework::DeliverMenuCommand(wnd, id);
+            AfterDelivery();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtBackend::DeliverClose(CWnd* wnd)
+{
+    Framework::DeliverClose(wnd);
+    AfterDelivery();
+}
+
+void QtBackend::CreateTopLevel(CWnd* wnd)
+{
+    QWidget* owner = nullptr;
+    for (CWnd* w : m_order)
+        if (TopLevelWindow* t = WindowOf(w)) {
+            owner = t;
+            break;
+        }
+    auto* window = new TopLevelWindow(*this, wnd, owner);
+    window->setWindowTitle(QString::fromStdString(wnd->GetWindowText()));
+    m_windows[wnd] = window;
+    m_order.push_back(wnd);
+    CRect client;
+    wnd->GetClientRect(&client);
+    window->SetClientDeviceSize(client.Width(), client.Height());
+}
+
+void QtBackend::DestroyTopLevel(CWnd* wnd)
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    m_windows.erase(wnd);
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), wnd), m_order.end());
+    if (!window)
+        return;
+    // The window may be destroyed from inside one of its own event handlers.
+    window->Detach();
+    window->hide();
+    window->deleteLater();
+}
+
+void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    if (!window)
+        return;
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (!window->isVisible()) {
+        window->ApplyClientSize();
+        window->show();
+        window->Surface()->setFocus();
+        window->activateWindow();
+    }
+}
+
+void QtBackend::SetCaption(CWnd* wnd, const std::string& caption)
+{
+    if (TopLevelWindow* window = WindowOf(wnd))
+        window->setWindowTitle(QString::fromStdString(caption));
+}
+
+void QtBackend::SetClientSize(CWnd* wnd, int width, int height)
+{
+    if (TopLevelWindow* window = WindowOf(wnd))
+        window->SetClientDeviceSize(width, height);
+}
+
+void QtBackend::Present(CWnd* wnd, const RECT& rect)
+{
+    if (TopLevelWindow* window = WindowOf(wnd))
+        window->Surface()->Present(wnd->GetSurface(), rect);
+}
+
+void QtBackend::BringToFront(CWnd* wnd)
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // Its dialogs stay in front of it.
+    for (CWnd* w : m_order)
+        if (TopLevelWindow* t = WindowOf(w); t && t != window && t->parentWidget() == window && t->isVisible())
+            t->raise();
+}
+
+void QtBackend::SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu)
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    if (!window)
+        return;
+    bool first = !window->menuWidget() || window->menuBar()->actions().isEmpty();
+    window->Menu().Set(menu);
+    if (first)
+        window->ApplyClientSize();
+}
+
+std::uint64_t QtBackend::NowMs()
+{
+    return static_cast<std::uint64_t>(m_clock.elapsed());
+}
+
+void QtBackend::WakeAt(std::uint64_t ms)
+{
+    std::uint64_t now = NowMs();
+    m_wake.start(ms > now ? static_cast<int>(std::min<std::uint64_t>(ms - now, 0x7FFFFFFF)) : 0);
+}
+
+void QtBackend::RequestPump()
+{
+    if (m_bPumpQueued)
+        return;
+    m_bPumpQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bPumpQueued = false;
+            Framework::PumpPosted();
+            AfterDelivery();
+        },
+        Qt::QueuedConnection);
+}
+
+int QtBackend::RunMessageLoop()
+{
+    if (m_bQuit) {
+        m_bQuit = false;
+        return m_nExitCode;
+    }
+    m_bMainLoop = true;
+    AfterDelivery();
+    int code = QApplication::exec();
+    m_bMainLoop = false;
+    m_bQuit = false;
+    return code;
+}
+
+void QtBackend::RunModalLoop(const std::function<bool()>& done)
+{
+    ModalLoop modal;
+    modal.done = &done;
+    m_modal.push_back(&modal);
+    AfterDelivery();
+    while (!done() && !modal.quit)
+        modal.loop.exec();
+    m_modal.pop_back();
+    AfterDelivery();
+}
+
+void QtBackend::QuitMessageLoop(int code)
+{
+    m_nExitCode = code;
+    for (ModalLoop* modal : m_modal) {
+        modal->quit = true;
+        modal->loop.quit();
+    }
+    // Qt ends every running loop with this; before the loop runs, it returns at once.
+    if (m_bMainLoop)
+        QCoreApplication::exit(code);
+    else
+        m_bQuit = true;
+}
+
+QWidget* QtBackend::DialogParent() const
+{
+    QWidget* active = QApplication::activeWindow();
+    for (CWnd* w : m_order)
+        if (TopLevelWindow* t = WindowOf(w); t && t == active)
+            return t;
+    for (CWnd* w : m_order)
+        if (TopLevelWindow* t = WindowOf(w))
+            return t;
+    return nullptr;
+}
+
+int QtBackend::MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    int answer = ShowQtMessageBox(DialogParent(), text, caption, type);
+    AfterDelivery();
+    return answer;
+}
+
+bool QtBackend::FileDialog(FileDialogRequest& request)
+{
+    bool ok = ShowQtFileDialog(DialogParent(), request);
+    AfterDelivery();
+    return ok;
+}
+
+void QtBackend::Beep(UINT)
+{
+    QApplication::beep();
+}
+
+void QtBackend::ClipboardSetDib(const std::vector<BYTE>& block)
+{
+    QGuiApplication::clipboard()->setMimeData(MimeDataFromPackedDib(block));
+}
+
+void QtBackend::ClipboardClear()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+bool QtBackend::ClipboardGetDib(std::vector<BYTE>& block)
+{
+    return PackedDibFromMimeData(QGuiApplication::clipboard()->mimeData(), block);
+}
+
+bool QtBackend::ClipboardHasDib()
+{
+    return MimeDataHasPicture(QGuiApplication::clipboard()->mimeData());
+}
+
+CSize QtBackend::ScreenSize()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return CSize(0, 0);
+    QSize s = screen->size() * screen->devicePixelRatio();
+    return CSize(s.width(), s.height());
+}
+
+std::string QtBackend::UiFontPath()
+{
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}

@@ -1,0 +1,76 @@
+// QtBackend: the window system on Qt Widgets. One Qt main window per framework
+// top-level window; the framework's timers, posted messages and idle passes run from
+// Qt's event loop.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/framework/window_system.h"
+
+class QApplication;
+class TopLevelWindow;
+class SurfaceWidget;
+
+class QtBackend : public QObject, public IWindowSystem {
+public:
+    // `app` is owned when this backend created it.
+    explicit QtBackend(std::unique_ptr<QApplication> app);
+    ~QtBackend() override;
+
+    // Every delivered event ends here: the framework gets its idle pass once Qt's
+    // queue is empty, and a finished modal loop returns.
+    void AfterDelivery();
+    void PostMenuCommand(CWnd* wnd, UINT id);
+    void DeliverClose(CWnd* wnd);
+    TopLevelWindow* WindowOf(CWnd* wnd) const;
+
+    void CreateTopLevel(CWnd* wnd) override;
+    void DestroyTopLevel(CWnd* wnd) override;
+    void ShowTopLevel(CWnd* wnd, bool show) override;
+    void SetCaption(CWnd* wnd, const std::string& caption) override;
+    void SetClientSize(CWnd* wnd, int width, int height) override;
+    void Present(CWnd* wnd, const RECT& rect) override;
+    void BringToFront(CWnd* wnd) override;
+    void SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu) override;
+    std::uint64_t NowMs() override;
+    void WakeAt(std::uint64_t ms) override;
+    void RequestPump() override;
+    int RunMessageLoop() override;
+    void RunModalLoop(const std::function<bool()>& done) override;
+    void QuitMessageLoop(int code) override;
+    int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    bool FileDialog(FileDialogRequest& request) override;
+    void Beep(UINT type) override;
+    bool ClipboardHeldByOther() override { return false; }
+    void ClipboardSetDib(const std::vector<BYTE>& block) override;
+    void ClipboardClear() override;
+    bool ClipboardGetDib(std::vector<BYTE>& block) override;
+    bool ClipboardHasDib() override;
+    CSize ScreenSize() override;
+    bool IsHeadless() const override { return false; }
+    std::string UiFontPath() override;
+    int UiFontPixelSize() override { return 13; }
+
+private:
+    struct ModalLoop;
+    void RunIdle();
+    // The window modal boxes and dialogs belong to: the active one, else the first.
+    QWidget* DialogParent() const;
+
+    std::unique_ptr<QApplication> m_app;
+    std::map<CWnd*, TopLevelWindow*> m_windows;
+    std::vector<CWnd*> m_order;
+    QElapsedTimer m_clock;
+    QTimer m_wake;
+    QTimer m_idle;
+    bool m_bPumpQueued = false;
+    std::vector<ModalLoop*> m_modal;
+    bool m_bMainLoop = false;
+    bool m_bQuit = false;
+    int m_nExitCode = 0;
+};

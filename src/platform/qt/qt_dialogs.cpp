@@ -1,0 +1,99 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "platform/framework/file_dialog.h"
+
+int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
+{
+    QMessageBox box(parent);
+    box.setIcon((type & 0xF0) == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::Warning);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    box.setTextFormat(Qt::PlainText);
+    QMessageBox::StandardButtons buttons;
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case MB_YESNO:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    default:
+        buttons = QMessageBox::Ok;
+    }
+    box.setStandardButtons(buttons);
+    if (buttons & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Ok:
+        return IDOK;
+    default:
+        // Closed without a button: the safe answer of the box.
+        if (buttons & QMessageBox::Cancel)
+            return IDCANCEL;
+        return buttons & QMessageBox::No ? IDNO : IDOK;
+    }
+}
+
+QString NameFilterFor(const std::string& text, const std::string& pattern)
+{
+    QStringList globs;
+    for (const QString& g : QString::fromStdString(pattern).split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& variant : {g.trimmed(), g.trimmed().toUpper(), g.trimmed().toLower()})
+            if (!variant.isEmpty() && !globs.contains(variant))
+                globs << variant;
+    }
+    return QString::fromStdString(text) + QStringLiteral(" (") + globs.join(u' ') + u')';
+}
+
+bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, QString::fromStdString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const auto& [text, pattern] : request.filters)
+        filters << NameFilterFor(text, pattern);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!request.defaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+    QString proposed = QString::fromStdString(request.fileName);
+    if (proposed.contains(u'/')) {
+        dialog.selectFile(proposed);
+    } else {
+        QString documents = QString::fromStdString(GetDocumentsFolder());
+        dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.fileName = QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
+    int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        request.filterIndex = chosen + 1;
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "platform/qt/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::string DefaultFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && SingleInstance::EnsurePrivateFolder(runtime))
+        return runtime;
+    std::string own = "/tmp/daubery-" + std::to_string(geteuid());
+    return SingleInstance::EnsurePrivateFolder(own) ? own : std::string();
+}
+
+bool PeerIsSameUser(qintptr fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == geteuid();
+}
+}  // namespace
+
+SingleInstance::SingleInstance(const std::string& exePath, const std::string& folder)
+    : m_folder(folder.empty() ? DefaultFolder() : (EnsurePrivateFolder(folder) ? folder : std::string())),
+      m_name(NameFor(exePath))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SingleInstance::EnsurePrivateFolder(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    // lstat: a symbolic link planted by someone else is not our folder.
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+std::string SingleInstance::NameFor(const std::string& exePath)
+{
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(exePath, ec);
+    std::string key = ec ? exePath : canonical.string();
+    QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256);
+    return "daubery-" + hash.toHex().left(16).toStdString();
+}
+
+bool SingleInstance::HandOverToRunningInstance(int tries, int intervalMs)
+{
+    if (m_folder.empty())
+        return false;
+    m_lock = std::make_unique<QLockFile>(QString::fromStdString(m_folder + "/" + m_name + ".lock"));
+    // Only a lock whose process has ended is stale, however old it is.
+    m_lock->setStaleLockTime(0);
+    for (int i = 0; i < tries; ++i) {
+        if (m_lock->tryLock(0)) {
+            m_bOwner = true;
+            return false;
+        }
+        if (AskToRaise())
+            return true;
+        if (i + 1 < tries)
+            QThread::msleep(static_cast<unsigned long>(intervalMs));
+    }
+    return false;
+}
+
+bool SingleInstance::AskToRaise()
+{
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(m_folder + "/" + m_name + ".sock"));
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write("raise\n");
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    QByteArray reply;
+    while (!reply.contains('\n') && socket.waitForReadyRead(2000))
+        reply += socket.readAll();
+    return reply.startsWith("ok\n");
+}
+
+bool SingleInstance::ListenForOtherInstances(std::function<void()> raise)
+{
+    if (!m_bOwner)
+        return false;
+    m_raise = std::move(raise);
+    QString path = QString::fromStdString(m_folder + "/" + m_name + ".sock");
+    // We hold the lock, so a socket file left here belongs to an instance that died.
+    QLocalServer::removeServer(path);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        m_server.reset();
+        return false;
+    }
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            Serve(socket);
+    });
+    return true;
+}
+
+void SingleInstance::Serve(QLocalSocket* socket)
+{
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!PeerIsSameUser(socket->socketDescriptor())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A caller that says nothing useful is dropped.
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+    auto handle = [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > 64)
+                socket->abort();
+            return;
+        }
+        QByteArray line = socket->readLine().trimmed();
+        if (line == "raise") {
+            socket->write("ok\n");
+            socket->flush();
+            if (m_raise)
+                m_raise();
+        }
+        socket->disconnectFromServer();
+    };
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, handle);
+    handle();
+}

@@ -1,0 +1,154 @@
+#include "platform/qt/surface_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/key_map.h"
+#include "platform/qt/qt_backend.h"
+
+SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
+    : QWidget(parent), m_backend(backend), m_wnd(wnd)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize SurfaceWidget::DeviceSize() const
+{
+    qreal dpr = devicePixelRatioF();
+    return QSize(qRound(width() * dpr), qRound(height() * dpr));
+}
+
+QSize SurfaceWidget::LogicalSizeFor(QSize device) const
+{
+    qreal dpr = devicePixelRatioF();
+    return QSize(qRound(device.width() / dpr), qRound(device.height() / dpr));
+}
+
+void SurfaceWidget::Present(const DibSection* surface, const RECT& rect)
+{
+    if (!surface || surface->BitCount() != 32 || !surface->bits)
+        return;
+    const int w = surface->Width();
+    const int h = surface->Height();
+    QRect area = QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)) & QRect(0, 0, w, h);
+    if (m_front.size() != QSize(w, h)) {
+        // A new surface (the window was resized): take all of it.
+        m_front = QImage(w, h, QImage::Format_RGB32);
+        area = QRect(0, 0, w, h);
+    }
+    m_front.setDevicePixelRatio(devicePixelRatioF());
+    if (area.isEmpty())
+        return;
+    // The surface holds B G R x bytes, as Format_RGB32 does on this machine; only
+    // the unused byte must read as opaque.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const quint32*>(surface->Row(y)) + area.left();
+        auto* dst = reinterpret_cast<quint32*>(m_front.scanLine(y)) + area.left();
+        for (int x = 0; x < area.width(); ++x)
+            dst[x] = 0xFF000000u | src[x];
+    }
+    qreal dpr = devicePixelRatioF();
+    int left = static_cast<int>(std::floor(area.left() / dpr));
+    int top = static_cast<int>(std::floor(area.top() / dpr));
+    int right = static_cast<int>(std::ceil((area.right() + 1) / dpr));
+    int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / dpr));
+    update(QRect(left, top, right - left, bottom - top));
+}
+
+bool SurfaceWidget::event(QEvent* e)
+{
+    // Tab and Shift+Tab belong to the program, not to Qt's focus chain.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor surround(0xC0, 0xC0, 0xC0);
+    if (m_front.isNull()) {
+        p.fillRect(rect(), surround);
+        return;
+    }
+    p.drawImage(QPointF(0, 0), m_front);
+    QSizeF shown = m_front.deviceIndependentSize();
+    if (shown.width() < width())
+        p.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), surround);
+    if (shown.height() < height())
+        p.fillRect(QRectF(0, shown.height(), width(), height() - shown.height()), surround);
+}
+
+void SurfaceWidget::DeliverMouse(Framework::MouseKind kind, QMouseEvent* e)
+{
+    if (!m_wnd)
+        return;
+    // Quarter pixels keep the sub-pixel position pens and touch screens report.
+    QPointF device = e->position() * devicePixelRatioF();
+    POINT quarter{static_cast<LONG>(std::floor(device.x() * 4)), static_cast<LONG>(std::floor(device.y() * 4))};
+    POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
+    Framework::DeliverMouse(m_wnd, kind, point, {quarter});
+    m_backend.AfterDelivery();
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    m_bDown = true;
+    DeliverMouse(Framework::MouseKind::Down, e);
+}
+
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // A quick second tap is a tap like any other.
+    mousePressEvent(e);
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_bDown || !(e->buttons() & Qt::LeftButton))
+        return;
+    DeliverMouse(Framework::MouseKind::Move, e);
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !m_bDown)
+        return;
+    m_bDown = false;
+    DeliverMouse(Framework::MouseKind::Up, e);
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_wnd)
+        return;
+    UINT modifiers = ModifiersFromQt(e->modifiers());
+    if (UINT vk = VirtualKeyFromQt(e->key()))
+        Framework::DeliverKey(m_wnd, vk, modifiers);
+    QString text = e->text();
+    bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (m_wnd && printable && !(modifiers & (MOD_CONTROL | MOD_ALT)))
+        Framework::DeliverChar(m_wnd, text.toStdString());
+    m_backend.AfterDelivery();
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent*)
+{
+    if (!m_wnd)
+        return;
+    QSize device = DeviceSize();
+    Framework::DeliverClientResize(m_wnd, device.width(), device.height());
+    m_backend.AfterDelivery();
+}

@@ -1,0 +1,58 @@
+#include "platform/qt/top_level_window.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/surface_widget.h"
+
+TopLevelWindow::TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner)
+    : QMainWindow(owner, owner ? Qt::Dialog : Qt::Window), m_backend(backend), m_wnd(wnd),
+      m_surface(new SurfaceWidget(backend, wnd, this)),
+      m_menu(std::make_unique<NativeMenuBar>(this, [this](UINT id) { m_backend.PostMenuCommand(m_wnd, id); })),
+      m_bResizable(owner == nullptr)
+{
+    setCentralWidget(m_surface);
+}
+
+TopLevelWindow::~TopLevelWindow() = default;
+
+void TopLevelWindow::Detach()
+{
+    m_wnd = nullptr;
+    m_surface->Detach();
+}
+
+void TopLevelWindow::SetClientDeviceSize(int width, int height)
+{
+    QSize wanted(std::max(1, width), std::max(1, height));
+    if (wanted == m_wanted && m_surface->DeviceSize() == wanted)
+        return;
+    m_wanted = wanted;
+    if (m_surface->DeviceSize() != wanted)
+        ApplyClientSize();
+}
+
+void TopLevelWindow::ApplyClientSize()
+{
+    if (m_wanted.isEmpty())
+        return;
+    // Fix the client size, let the window grow around it (menu bar, frame), then
+    // let the user resize a main window freely again.
+    m_surface->setFixedSize(m_surface->LogicalSizeFor(m_wanted));
+    if (QLayout* l = layout())
+        l->activate();
+    adjustSize();
+    if (m_bResizable) {
+        m_surface->setMinimumSize(1, 1);
+        m_surface->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TopLevelWindow::closeEvent(QCloseEvent* e)
+{
+    // The framework decides: it may ask about changes and then destroys the window.
+    e->ignore();
+    if (m_wnd)
+        m_backend.DeliverClose(m_wnd);
+}

@@ -1,0 +1,39 @@
+// The Qt window of one framework top-level window: a main window whose central
+// widget shows the surface, with the native menu bar the framework gives it.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "platform/qt/native_menu_bar.h"
+
+class QtBackend;
+class SurfaceWidget;
+
+class TopLevelWindow : public QMainWindow {
+public:
+    // `owner`, when given, makes this a dialog of that window: kept above it and of
+    // the size the framework sets.
+    TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner);
+    ~TopLevelWindow() override;
+
+    SurfaceWidget* Surface() const { return m_surface; }
+    NativeMenuBar& Menu() { return *m_menu; }
+    void Detach();
+
+    // Sizes the window so that its client area holds `width` x `height` device pixels.
+    void SetClientDeviceSize(int width, int height);
+    // Applies the wanted client size again (after the menu bar appeared, at first show).
+    void ApplyClientSize();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QtBackend& m_backend;
+    CWnd* m_wnd;
+    SurfaceWidget* m_surface;
+    std::unique_ptr<NativeMenuBar> m_menu;
+    QSize m_wanted;
+    bool m_bResizable;
+};
