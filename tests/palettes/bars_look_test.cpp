@@ -15,7 +15,8 @@ TEST_F(BarsLook, MatchesTheStoredPictureAtStart)
     const int w = expected.info.bmiHeader.biWidth, h = expected.info.bmiHeader.biHeight;
     const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
 
-    // On a difference the present look is written out, to be looked at or stored.
+    // On a difference the present look is written out as a PNG, to be looked at and,
+    // when the change is wanted, stored in place of the old one.
     CDIBSectionLiteEx actual;
     BITMAPINFOHEADER header = expected.info.bmiHeader;
     ASSERT_TRUE(actual.CreateFromInfo(&header, nullptr, nullptr));
@@ -30,8 +31,11 @@ TEST_F(BarsLook, MatchesTheStoredPictureAtStart)
                 first = std::to_string(x) + "," + std::to_string(y);
         }
     if (differing) {
-        std::string path = ::testing::TempDir() + "/bars-at-start.bmp";
-        actual.SaveBmp(path);
+        std::string path = ::testing::TempDir() + "/bars-at-start.png";
+        PngSource source;
+        source.header = &actual.m_info.bmiHeader;
+        source.bits = actual.m_pBits;
+        WritePngFile(path, source);
         FAIL() << differing << " pixels differ, the first at " << first << "; the present look is in " << path;
     }
 }
