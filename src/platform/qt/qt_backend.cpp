@@ -128,6 +128,8 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
         window->Surface()->setFocus();
         window->activateWindow();
     }
+    // The framework paints what it invalidated on its next idle pass.
+    AfterDelivery();
 }
 
 void QtBackend::SetCaption(CWnd* wnd, const std::string& caption)

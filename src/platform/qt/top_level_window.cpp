@@ -40,9 +40,10 @@ void TopLevelWindow::ApplyClientSize()
     // Fix the client size, let the window grow around it (menu bar, frame), then
     // let the user resize a main window freely again.
     m_surface->setFixedSize(m_surface->LogicalSizeFor(m_wanted));
-    if (QLayout* l = layout())
+    if (QLayout* l = layout()) {
         l->activate();
-    adjustSize();
+        resize(l->totalMinimumSize());
+    }
     if (m_bResizable) {
         m_surface->setMinimumSize(1, 1);
         m_surface->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

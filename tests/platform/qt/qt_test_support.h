@@ -1,0 +1,91 @@
+// The one Qt window system of the test program, and a test window that paints a
+// known pattern and records the input it gets.
+#pragma once
+
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/framework/framework_state.h"
+#include "platform/framework/wnd.h"
+#include "platform/qt/qt_window_system.h"
+
+inline IWindowSystem& QtSystem()
+{
+    static int argc = 1;
+    static char name[] = "test-qt";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<IWindowSystem> ws = CreateQtWindowSystem(argc, argv);
+    Framework::SetWindowSystem(ws.get());
+    return *ws;
+}
+
+// Left half red, right half blue, one green pixel at (5, 7).
+class PatternWindow : public CWnd {
+public:
+    struct Mouse {
+        Framework::MouseKind kind;
+        CPoint point;
+        std::vector<POINT> history;  // what GetMouseMovePoints gave, for moves
+    };
+
+    void OnPaint(CDC* dc) override
+    {
+        CRect c;
+        GetClientRect(&c);
+        CRect left(0, 0, c.Width() / 2, c.Height());
+        CRect right(c.Width() / 2, 0, c.Width(), c.Height());
+        dc->FillSolidRect(&left, RGB(255, 0, 0));
+        dc->FillSolidRect(&right, RGB(0, 0, 255));
+        dc->SetPixel(5, 7, RGB(0, 255, 0));
+    }
+    void OnLButtonDown(UINT, CPoint p) override { mouse.push_back({Framework::MouseKind::Down, p, {}}); }
+    void OnMouseMove(UINT, CPoint p) override
+    {
+        POINT buffer[100];
+        int count = 0;
+        GetMouseMovePoints(buffer, 100, &count);
+        mouse.push_back({Framework::MouseKind::Move, p, std::vector<POINT>(buffer, buffer + count)});
+    }
+    void OnLButtonUp(UINT, CPoint p) override { mouse.push_back({Framework::MouseKind::Up, p, {}}); }
+    void OnKeyDown(UINT vk, UINT modifiers) override { keys.emplace_back(vk, modifiers); }
+    void OnChar(const std::string& utf8) override { chars += utf8; }
+    bool OnCommand(UINT id, long) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    void OnTimer(UINT id) override { timers.push_back(id); }
+    void OnSize(UINT, int cx, int cy) override { size = CSize(cx, cy); }
+    void OnClose() override
+    {
+        ++closeRequests;
+        if (allowClose)
+            DestroyWindow();
+    }
+
+    std::vector<Mouse> mouse;
+    std::vector<std::pair<UINT, UINT>> keys;
+    std::string chars;
+    std::vector<UINT> commands;
+    std::vector<UINT> timers;
+    CSize size;
+    int closeRequests = 0;
+    bool allowClose = true;
+};
+
+// Waits (running Qt's loop) until `done` holds; false when 5 seconds pass first.
+template <typename F> bool WaitFor(F done)
+{
+    return QTest::qWaitFor(done, 5000);
+}
+
+inline QWidget* ShownClientWidget(CWnd& wnd)
+{
+    wnd.ShowWindow(SW_SHOW);
+    QWidget* widget = QtClientWidget(&QtSystem(), &wnd);
+    if (!widget || !QTest::qWaitFor([&] { return widget->isVisible() && !wnd.HasInvalidArea(); }, 5000))
+        return nullptr;
+    return widget;
+}
