@@ -6,7 +6,7 @@ COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
 const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
-}
+}  // namespace
 
 COLORREF CColorDlgBar::ColorOf(UINT id)
 {
@@ -32,23 +32,33 @@ void CColorDlgBar::ShowColor(UINT id)
     dc.SelectObject(oldBrush);
 }
 
+namespace {
+// A one-pixel frame just outside `inner`.
+void FrameAround(CDC* dc, const CRect& inner)
+{
+    const CRect edges[] = {{inner.left - 1, inner.top - 1, inner.right + 1, inner.top},
+                           {inner.left - 1, inner.bottom, inner.right + 1, inner.bottom + 1},
+                           {inner.left - 1, inner.top, inner.left, inner.bottom},
+                           {inner.right, inner.top, inner.right + 1, inner.bottom}};
+    for (const CRect& e : edges)
+        dc->FillSolidRect(&e, kSwatchFrame);
+}
+}  // namespace
+
 void CColorDlgBar::OnPaint(CDC* dc)
 {
     CToolBar::OnPaint(dc);
     for (int i = 0; i < GetCount(); ++i) {
         if (m_buttons[i].style & TBBS_SEPARATOR)
             continue;
-        // The frame sits just outside the image, where the base class centred it.
+        // The image lies where the base class centred it.
         const CRect& r = m_itemRects[i];
         bool down = (m_buttons[i].style & TBBS_CHECKED) || (i == m_nPressed && m_bPressedInside);
         int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
         int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
-        int right = x + m_sizeImage.cx, bottom = y + m_sizeImage.cy;
-        const CRect edges[] = {{x - 1, y - 1, right + 1, y},
-                               {x - 1, bottom, right + 1, bottom + 1},
-                               {x - 1, y, x, bottom},
-                               {right, y, right + 1, bottom}};
-        for (const CRect& e : edges)
-            dc->FillSolidRect(&e, kSwatchFrame);
+        FrameAround(dc, CRect(x, y, x + m_sizeImage.cx, y + m_sizeImage.cy));
     }
+    // Silver, the face colour, would leave the swatch invisible without its frame.
+    if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag())
+        FrameAround(dc, m_pSwatch->GetWindowRectInParent());
 }

@@ -14,7 +14,8 @@ public:
     static COLORREF ColorOf(UINT id);
     // Paints the swatch with the colour of `id`.
     void ShowColor(UINT id);
-    // The buttons, each colour framed so that silver and white stand out from the face.
+    // The buttons and the swatch, each colour framed so that silver and white stand out
+    // from the face.
     void OnPaint(CDC* dc) override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
