@@ -92,8 +92,13 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
-    int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    if (chosen >= 0)
-        request.filterIndex = chosen + 1;
+    // With the details hidden Qt may name the filter by its shown text alone.
+    QString selected = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (selected == filters[i] || selected == QString::fromStdString(request.filters[i].first).trimmed()) {
+            request.filterIndex = static_cast<int>(i + 1);
+            break;
+        }
+    }
     return true;
 }

@@ -1,0 +1,138 @@
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_dialogs.h"
+#include "qt_test_support.h"
+
+namespace {
+// Runs `act` on the modal widget of type T once it is up.
+template <typename T> void WhenModalShows(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+}  // namespace
+
+TEST(QtMessageBoxTest, ButtonsAndAnswers)
+{
+    QtSystem();
+    struct Case {
+        UINT type;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton press;  // NoButton: Escape
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {MB_OK, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, IDCANCEL},
+        {MB_YESNO, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
+        {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " press " << c.press);
+        QMessageBox::StandardButtons seen;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+            seen = box->standardButtons();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            if (c.press == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(c.press)->click();
+        });
+        int answer = QtSystem().MessageBox("Save changes to a&b?", "Daubery WindowsMobile 5.0", c.type);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(seen, c.buttons);
+        EXPECT_EQ(title, "Daubery WindowsMobile 5.0");
+        EXPECT_EQ(text, "Save changes to a&b?");
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    }
+}
+
+TEST(QtFileDialogTest, NameFiltersMatchEitherLetterCase)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {"BMP File (*.BMP)", "*.BMP", "BMP File (*.BMP) (*.BMP *.bmp)"},
+        {"Pictures", "*.Jpg;*.PNG", "Pictures (*.Jpg *.JPG *.jpg *.PNG *.png)"},
+        {"All", "*.*", "All (*.*)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NameFilterFor(c.text, c.pattern), QString(c.filter)) << c.text;
+}
+
+TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
+{
+    QtSystem();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"lower.bmp", "UPPER.BMP", "note.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest request;
+    request.open = false;
+    request.title = "Save As";
+    request.filters = {{"BMP File (*.BMP)", "*.BMP"}, {"JPEG File (*.JPG)", "*.JPG"}, {"PNG File (*.PNG)", "*.PNG"}};
+    request.filterIndex = 1;
+    request.fileName = dir.filePath("Untitled.BMP").toStdString();
+
+    QString title, preselected;
+    QStringList listed;
+    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        preselected = dialog->selectedNameFilter();
+        auto* view = dialog->findChild<QListView*>("listView");
+        if (view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000)) {
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        }
+        dialog->selectNameFilter(dialog->nameFilters().at(2));
+        dialog->selectFile(dir.filePath("picture.png"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ASSERT_TRUE(QtSystem().FileDialog(request));
+    EXPECT_EQ(title, "Save As");
+    EXPECT_TRUE(preselected.startsWith("BMP File (*.BMP)"));
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"UPPER.BMP", "lower.bmp"}));
+    EXPECT_EQ(request.fileName, dir.filePath("picture.png").toStdString());
+    EXPECT_EQ(request.filterIndex, 3);
+}
+
+TEST(QtFileDialogTest, CancelLeavesTheRequestAlone)
+{
+    QtSystem();
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filters = {{"BMP File (*.BMP)", "*.BMP"}};
+    request.fileName = "";
+    WhenModalShows<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(QtSystem().FileDialog(request));
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(request.filterIndex, 1);
+}
