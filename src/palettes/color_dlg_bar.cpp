@@ -6,7 +6,7 @@ COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
 const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
-}  // namespace
+} // namespace
 
 COLORREF CColorDlgBar::ColorOf(UINT id)
 {
@@ -43,7 +43,7 @@ void FrameAround(CDC* dc, const CRect& inner)
     for (const CRect& e : edges)
         dc->FillSolidRect(&e, kSwatchFrame);
 }
-}  // namespace
+} // namespace
 
 void CColorDlgBar::OnPaint(CDC* dc)
 {

@@ -36,6 +36,7 @@ TEST_F(BarsLook, MatchesTheStoredPictureAtStart)
         source.header = &actual.m_info.bmiHeader;
         source.bits = actual.m_pBits;
         WritePngFile(path, source);
-        FAIL() << differing << " pixels differ, the first at " << first << "; the present look is in " << path;
+        FAIL() << differing << " pixels differ, the first at " << first << "; the present look is in "
+               << path;
     }
 }

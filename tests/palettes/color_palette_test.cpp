@@ -60,7 +60,8 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
 {
     for (int slot = 0; slot < kPaletteColorCount; ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(Run("start\n" + TapButton(1027) + TapButton(static_cast<UINT>(1000 + slot))), 0) << err.str();
+        ASSERT_EQ(Run("start\n" + TapButton(1027) + TapButton(static_cast<UINT>(1000 + slot))), 0)
+            << err.str();
         EXPECT_EQ(Frame()->m_crFore, g_crPalette[slot]);
         EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, slot);
         EXPECT_EQ(Frame()->m_crBack, RGB(255, 255, 255));
@@ -70,7 +71,8 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
 
 TEST_F(ColorPalette, ASilverPenStrokeIsSilver)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(1015) + TapButton(32775) + "view drag 10 10 30 10\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(1015) + TapButton(32775) + "view drag 10 10 30 10\n"), 0)
+        << err.str();
     EXPECT_EQ(Pixel(20, 10), RGB(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(Pixel(20, 12), RGB(0xFF, 0xFF, 0xFF));
 }

@@ -17,8 +17,8 @@ protected:
     {
         ASSERT_EQ(Run("start\n"), 0) << err.str();
         CMainFrame* f = Frame();
-        for (CToolBar* bar : {static_cast<CToolBar*>(&f->m_wndToolsBar), static_cast<CToolBar*>(&f->m_wndColorBar),
-                              &f->m_wndCommandBar}) {
+        for (CToolBar* bar : {static_cast<CToolBar*>(&f->m_wndToolsBar),
+                              static_cast<CToolBar*>(&f->m_wndColorBar), &f->m_wndCommandBar}) {
             CPoint origin = bar->ClientOriginInTop();
             for (int i = 0; i < bar->GetCount(); ++i) {
                 if (bar->GetButtonStyle(i) & TBBS_SEPARATOR)
@@ -44,7 +44,8 @@ protected:
     // Script line tapping the option picture at (x, y) of its client area.
     std::string TapOption(int x, int y) const
     {
-        return "tap " + std::to_string(m_optionOrigin.x + x) + " " + std::to_string(m_optionOrigin.y + y) + "\n";
+        return "tap " + std::to_string(m_optionOrigin.x + x) + " " + std::to_string(m_optionOrigin.y + y) +
+               "\n";
     }
     CPoint OptionOrigin() const { return m_optionOrigin; }
 

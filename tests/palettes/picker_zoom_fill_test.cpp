@@ -6,13 +6,13 @@
 #include "palettes/palette_fixture.h"
 
 namespace {
-const COLORREF kOdd = RGB(0x12, 0x34, 0x56);  // in no palette slot
+const COLORREF kOdd = RGB(0x12, 0x34, 0x56); // in no palette slot
 const COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
 const COLORREF kRed = RGB(0xFF, 0x00, 0x00);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 const COLORREF kMarker = RGB(7, 7, 7);
-}  // namespace
+} // namespace
 
 class OneShotTools : public PaletteFixture {
 protected:
@@ -91,8 +91,9 @@ TEST_F(OneShotTools, PickerLiftedOutsideThePictureKeepsTheColours)
 {
     for (const char* up : {"60 5", "5 40", "200 300", "-5 5"}) {
         SCOPED_TRACE(up);
-        ASSERT_EQ(Run(StartPicking() + TapButton(1016) + TapButton(32773) + "view down 5 5\nview up " + up + "\n"),
-                  0)
+        ASSERT_EQ(
+            Run(StartPicking() + TapButton(1016) + TapButton(32773) + "view down 5 5\nview up " + up + "\n"),
+            0)
             << err.str();
         EXPECT_EQ(Frame()->m_crFore, kRed);
         EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 16);
@@ -105,7 +106,9 @@ TEST_F(OneShotTools, PickerLiftedOutsideThePictureKeepsTheColours)
 
 TEST_F(OneShotTools, ZoomToolTapOnThePictureReturnsToTheLastDrawingTool)
 {
-    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(32780) + "zoom 2\n" + TapButton(32774) + "view tap 5 5\n"), 0)
+    ASSERT_EQ(
+        Run("start " + m_path + "\n" + TapButton(32780) + "zoom 2\n" + TapButton(32774) + "view tap 5 5\n"),
+        0)
         << err.str();
     EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
     EXPECT_TRUE(LooksChecked(32780));
@@ -133,7 +136,8 @@ TEST_F(OneShotTools, FillFillsTheTappedRegionWithTheForegroundColour)
 
 TEST_F(OneShotTools, FillOnItsOwnColourStillTakesUndoAndModified)
 {
-    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(1016) + TapButton(32778) + "view tap 50 5\n"), 0) << err.str();
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(1016) + TapButton(32778) + "view tap 50 5\n"), 0)
+        << err.str();
     EXPECT_EQ(Pixel(50, 5), kRed);
     EXPECT_EQ(Pixel(30, 5), kSilver);
     EXPECT_TRUE(Doc()->IsModified());

@@ -20,7 +20,7 @@ std::string Pt(CPoint p)
 
 // Corners of the figures in view window coordinates (zoomed canvas, no scrolling).
 const CPoint kTopLeft(21, 26), kBottomRight(181, 146);
-}  // namespace
+} // namespace
 
 class ShapeTools : public PaletteFixture {
 protected:
@@ -95,7 +95,8 @@ protected:
         View()->GetClientRect(&client);
         CPoint o = View()->ClientOriginInTop();
         const CDIBSectionLiteEx& pic = Doc()->m_picture;
-        int w = std::min<int>(client.Width(), zoom * pic.Width()), h = std::min<int>(client.Height(), zoom * pic.Height());
+        int w = std::min<int>(client.Width(), zoom * pic.Width()),
+            h = std::min<int>(client.Height(), zoom * pic.Height());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (Screen(o.x + x, o.y + y) != Pixel(x / zoom, y / zoom))
@@ -116,7 +117,8 @@ TEST_F(ShapeTools, EveryDragDirectionDrawsTheSameFigure)
         for (UINT tool : kShapes) {
             SCOPED_TRACE("tool " + std::to_string(tool) + " zoom " + std::to_string(zoom));
             auto draw = [&](CPoint a, CPoint b) {
-                EXPECT_EQ(Run(Setup(tool, zoom) + "view drag " + Pt(a) + " " + Pt(b) + " 5\n"), 0) << err.str();
+                EXPECT_EQ(Run(Setup(tool, zoom) + "view drag " + Pt(a) + " " + Pt(b) + " 5\n"), 0)
+                    << err.str();
                 return Canvas();
             };
             std::vector<COLORREF> downRight = draw(tl, br);
@@ -147,8 +149,9 @@ TEST_F(ShapeTools, SecondDrawingErasesTheRubberBandExactly)
     for (int zoom : {1, 2, 4}) {
         for (UINT tool : kShapes) {
             SCOPED_TRACE("tool " + std::to_string(tool) + " zoom " + std::to_string(zoom));
-            const std::string setup = Setup(tool, zoom, LineBand(1) + FillStyle(tool == kLine ? kRect : tool, 2)) +
-                                      "view down " + Pt(kTopLeft) + "\n";
+            const std::string setup =
+                Setup(tool, zoom, LineBand(1) + FillStyle(tool == kLine ? kRect : tool, 2)) + "view down " +
+                Pt(kTopLeft) + "\n";
             ASSERT_EQ(Run(setup), 0) << err.str();
             std::vector<COLORREF> none = ViewPixels();
             ASSERT_EQ(Run(setup + "view move 300 40\nview move 60 200\nview move 90 90\nview move " +
@@ -178,13 +181,14 @@ TEST_F(ShapeTools, SecondDrawingErasesTheRubberBandExactly)
 TEST_F(ShapeTools, BandWidthIsTheLineWidthTimesTheZoom)
 {
     struct Case {
-        int band;  // -1: the width of 1 at start
+        int band; // -1: the width of 1 at start
         int zoom, bandThickness, canvasThickness;
     } cases[] = {{-1, 1, 1, 1}, {-1, 2, 2, 1}, {0, 1, 1, 1}, {0, 2, 1, 1}, {0, 4, 1, 1},
-                 {1, 2, 6, 3},  {1, 4, 12, 3}, {3, 1, 7, 7},  {3, 2, 14, 7}};
+                 {1, 2, 6, 3},  {1, 4, 12, 3}, {3, 1, 7, 7}, {3, 2, 14, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE("band " + std::to_string(c.band) + " zoom " + std::to_string(c.zoom));
-        const std::string setup = Setup(kLine, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
+        const std::string setup =
+            Setup(kLine, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
         ASSERT_EQ(Run(setup + "view move 300 80\n"), 0) << err.str();
         EXPECT_EQ(BandInColumn(160, 40, 120), c.bandThickness);
         ASSERT_EQ(Run(setup + "view move 300 80\nview up 300 80\n"), 0) << err.str();
@@ -223,8 +227,8 @@ TEST_F(ShapeTools, FilledBandShowsTheInteriorInverted)
 {
     for (int zoom : {1, 2}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(Run(Setup(kRect, zoom, TapButton(1016) + FillStyle(kRect, 1)) + "view down " + Pt(kTopLeft) +
-                      "\nview move " + Pt(kBottomRight) + "\n"),
+        ASSERT_EQ(Run(Setup(kRect, zoom, TapButton(1016) + FillStyle(kRect, 1)) + "view down " +
+                      Pt(kTopLeft) + "\nview move " + Pt(kBottomRight) + "\n"),
                   0)
             << err.str();
         CPoint o = View()->ClientOriginInTop();

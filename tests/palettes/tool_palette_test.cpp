@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "palettes/tools_bar.h"
 #include "palettes/palette_fixture.h"
+#include "palettes/tools_bar.h"
 
 namespace {
 // The button array's order: the airbrush comes before the smooth tool.
@@ -12,7 +12,7 @@ const UINT kToolOrder[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778,
                            32779, 32780, 32781, 32782, 32783, 32785, 32784};
 
 using Field = int CToolSettings::*;
-}  // namespace
+} // namespace
 
 class ToolPalette : public PaletteFixture {
 protected:
@@ -81,7 +81,8 @@ TEST_F(ToolPalette, TextToolIsRefusedWhileZoomed)
 {
     for (int zoom : {2, 4}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + std::to_string(zoom) + "\n" + TapButton(32779)), 0)
+        ASSERT_EQ(
+            Run("start\n" + TapButton(32780) + "zoom " + std::to_string(zoom) + "\n" + TapButton(32779)), 0)
             << err.str();
         EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
         EXPECT_EQ(Frame()->m_nLastDrawTool, 32780);
@@ -190,7 +191,8 @@ TEST_F(ToolPalette, ZoomBandsZoomTheViewAndReturnToTheLastDrawingTool)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         std::string before = row.zoom == 4 ? "1" : "4";
-        ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + before + "\n" + TapButton(32774)), 0) << err.str();
+        ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + before + "\n" + TapButton(32774)), 0)
+            << err.str();
         ExpectPicture(before == "4" ? 145 : 143);
         ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + before + "\n" + TapButton(32774) +
                       TapOption(row.x, row.y)),
@@ -211,10 +213,8 @@ TEST_F(ToolPalette, TapsMissingEveryBandKeepTheValues)
         Field field;
         int value;
     } rows[] = {
-        {32772, 5, 50, &CToolSettings::m_nEraserSize, 4},
-        {32776, 30, 50, &CToolSettings::m_nBrushShape, 12},
-        {32780, 5, 50, &CToolSettings::m_nLineWidth, 7},
-        {32781, 5, 30, &CToolSettings::m_nRectFill, 2},
+        {32772, 5, 50, &CToolSettings::m_nEraserSize, 4}, {32776, 30, 50, &CToolSettings::m_nBrushShape, 12},
+        {32780, 5, 50, &CToolSettings::m_nLineWidth, 7},  {32781, 5, 30, &CToolSettings::m_nRectFill, 2},
         {32785, 5, 50, &CToolSettings::m_nAirSize, 2},
     };
     for (const Row& row : rows) {
@@ -248,7 +248,8 @@ TEST_F(ToolPalette, TapsOffThePictureOrOnAButtonChangeNoOption)
 TEST_F(ToolPalette, OptionsSurviveToolSwitchesAndTheLineWidthIsShared)
 {
     ASSERT_EQ(Run("start\n" + TapButton(32772) + TapOption(5, 5) + TapButton(32780) + TapOption(5, 20) +
-                  TapButton(32781) + TapButton(32771) + TapButton(32773) + TapButton(32774) + TapButton(32772)),
+                  TapButton(32781) + TapButton(32771) + TapButton(32773) + TapButton(32774) +
+                  TapButton(32772)),
               0)
         << err.str();
     EXPECT_EQ(Frame()->m_nEraserSize, 1);
