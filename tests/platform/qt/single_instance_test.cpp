@@ -1,0 +1,136 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/qt/single_instance.h"
+#include "qt_test_support.h"
+
+namespace {
+const std::string kExe = "/opt/daubery/bin/daubery";
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtSystem();
+        ASSERT_TRUE(m_dir.isValid());
+        folder = m_dir.filePath("run").toStdString();
+    }
+
+    // A later start in its own thread, as another process would be, while this
+    // thread keeps the first instance's event loop running.
+    bool StartAgain(const std::string& exe, int tries, int intervalMs)
+    {
+        std::atomic<bool> finished = false;
+        bool handedOver = false;
+        std::thread other([&] {
+            SingleInstance second(exe, folder);
+            handedOver = second.HandOverToRunningInstance(tries, intervalMs);
+            finished = true;
+        });
+        bool ended = QTest::qWaitFor([&] { return finished.load(); }, 20000);
+        other.join();
+        EXPECT_TRUE(ended);
+        return handedOver;
+    }
+
+    QTemporaryDir m_dir;
+    std::string folder;
+};
+}  // namespace
+
+TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndEnds)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    int raised = 0;
+    ASSERT_TRUE(first.ListenForOtherInstances([&] { ++raised; }));
+    EXPECT_TRUE(StartAgain(kExe, 40, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+    EXPECT_TRUE(StartAgain(kExe, 40, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 2; }, 5000));
+}
+
+TEST_F(SingleInstanceTest, TheSecondStartKeepsLookingWhileTheFirstIsStillStarting)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    int raised = 0;
+    QTimer::singleShot(150, [&] { first.ListenForOtherInstances([&] { ++raised; }); });
+    EXPECT_TRUE(StartAgain(kExe, 40, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 5000));
+}
+
+TEST_F(SingleInstanceTest, WithoutAnAnswerTheSecondStartsNormally)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    SingleInstance second(kExe, folder);
+    EXPECT_FALSE(second.HandOverToRunningInstance(3, 10));
+    // It never got the lock, so it does not answer later starts either.
+    EXPECT_FALSE(second.ListenForOtherInstances([] {}));
+}
+
+TEST_F(SingleInstanceTest, AnotherProgramFileIsAnotherInstance)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    ASSERT_TRUE(first.ListenForOtherInstances([] {}));
+    EXPECT_FALSE(StartAgain("/home/someone/build/daubery", 2, 10));
+    EXPECT_NE(SingleInstance::NameFor(kExe), SingleInstance::NameFor("/home/someone/build/daubery"));
+    EXPECT_EQ(SingleInstance::NameFor("/usr/bin/../bin/true"), SingleInstance::NameFor("/usr/bin/true"));
+}
+
+TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart)
+{
+    ASSERT_TRUE(SingleInstance::EnsurePrivateFolder(folder));
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    std::string base = folder + "/" + SingleInstance::NameFor(kExe);
+    QFile lock(QString::fromStdString(base + ".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(child) + "\ndaubery\n\n");
+    lock.close();
+    QFile socket(QString::fromStdString(base + ".sock"));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+
+    SingleInstance next(kExe, folder);
+    EXPECT_FALSE(next.HandOverToRunningInstance(2, 10));
+    EXPECT_TRUE(next.ListenForOtherInstances([] {}));
+}
+
+TEST_F(SingleInstanceTest, OnlyAFolderOfOursThatOthersCannotEnter)
+{
+    ASSERT_TRUE(SingleInstance::EnsurePrivateFolder(folder));
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::string open = m_dir.filePath("open").toStdString();
+    ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    EXPECT_TRUE(SingleInstance::EnsurePrivateFolder(open));
+    ASSERT_EQ(stat(open.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    std::string link = m_dir.filePath("link").toStdString();
+    ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(SingleInstance::EnsurePrivateFolder(link));
+    EXPECT_FALSE(SingleInstance::EnsurePrivateFolder("relative/run"));
+
+    SingleInstance refused(kExe, link);
+    EXPECT_EQ(refused.Folder(), "");
+    EXPECT_FALSE(refused.HandOverToRunningInstance(2, 10));
+    EXPECT_FALSE(refused.ListenForOtherInstances([] {}));
+}
