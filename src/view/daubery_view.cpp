@@ -129,7 +129,13 @@ CPoint CDauberyView::WindowToCanvas(CPoint p) const
 CRect CDauberyView::CanvasToWindow(const RECT& r) const
 {
     CPoint s = GetDeviceScrollPosition();
-    return CRect(r.left * m_nZoom - s.x, r.top * m_nZoom - s.y, r.right * m_nZoom - s.x, r.bottom * m_nZoom - s.y);
+    // A wide picture at zoom 4 passes 32 bits. Far edges are held where they stay off
+    // screen, and close enough that the rectangle's width still fits.
+    constexpr long long kFar = 0x3FFFFFFF;
+    auto map = [&](LONG v, LONG scroll) {
+        return static_cast<LONG>(std::clamp(static_cast<long long>(v) * m_nZoom - scroll, -kFar, kFar));
+    };
+    return CRect(map(r.left, s.x), map(r.top, s.y), map(r.right, s.x), map(r.bottom, s.y));
 }
 
 CRect CDauberyView::WindowToCanvasRect(const RECT& r) const
@@ -289,13 +295,13 @@ void CDauberyView::OnLButtonUp(UINT, CPoint p)
         return;
     m_bPressed = false;
     ReleaseCapture();
+    // The spray ends with the press, even when a command changed the tool meanwhile.
+    KillTimer(ID_AIR_TIMER);
     int tool = Settings()->m_nCurrentTool;
     if (tool == ID_TOOL_PICKER) {
         PickColor(p);
     } else if ((tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH || tool == ID_TOOL_AIR) &&
                m_pTool) {
-        if (tool == ID_TOOL_AIR)
-            KillTimer(ID_AIR_TIMER);
         CPoint c = WindowToCanvas(p);
         CRect dirty;
         m_pTool->Up(dirty, c.x, c.y);
@@ -330,6 +336,12 @@ void CDauberyView::PickColor(CPoint p)
 
 void CDauberyView::OnTimer(UINT)
 {
+    // A press ended without its stylus-up (a new document resets the view): no spray
+    // may outlive it.
+    if (!m_bPressed) {
+        KillTimer(ID_AIR_TIMER);
+        return;
+    }
     if (!m_pTool)
         return;
     CRect dirty;

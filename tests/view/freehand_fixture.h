@@ -74,9 +74,11 @@ protected:
     void Move(int x, int y) { Move({CPoint(x, y)}); }
     void Wait(int ms) { static_cast<HeadlessWindowSystem*>(Framework::WindowSystem())->AdvanceTime(ms); }
 
-    // Puts a spy around the tool object of the stroke under way and returns its log.
+    // Puts a spy around the tool object of the stroke under way and returns its log,
+    // emptied.
     std::vector<std::string>& Spy()
     {
+        m_log->clear();
         View()->m_pTool = new SpyTool(View()->m_pTool, m_log);
         return *m_log;
     }
