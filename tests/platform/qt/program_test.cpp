@@ -1,0 +1,71 @@
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "app/daubery_app.h"
+#include "app/main_frame.h"
+#include "document/daubery_doc.h"
+#include "qt_test_support.h"
+#include "view/daubery_view.h"
+
+namespace {
+QAction* MenuAction(QMenuBar* bar, const QString& text)
+{
+    for (QAction* a : bar->findChildren<QAction*>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+}  // namespace
+
+TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
+{
+    QtSystem();
+    auto app = std::make_unique<CDauberyApp>();
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    QWidget* widget = QtClientWidget(&QtSystem(), frame);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+    EXPECT_EQ(widget->window()->windowTitle(), "DauberyWM5");
+
+    auto* bar = widget->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList menus;
+    for (QAction* a : bar->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "Options", "About"}));
+    QAction* undo = MenuAction(bar, "Undo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !undo->isEnabled(); }));
+
+    CPoint origin = frame->View()->ClientOriginInTop();
+    QPoint from(origin.x + 20, origin.y + 30), to(origin.x + 80, origin.y + 30);
+    QWindow* window = widget->window()->windowHandle();
+    auto at = [&](QPoint p) { return widget->mapTo(widget->window(), p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(from));
+    for (int x = from.x() + 5; x <= to.x(); x += 5)
+        QTest::mouseMove(window, at(QPoint(x, from.y())));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(to));
+
+    auto inkAlongTheStroke = [&] {
+        QImage shot = widget->grab().toImage();
+        int dark = 0;
+        for (int x = from.x(); x <= to.x(); ++x)
+            dark += qGray(shot.pixel(x, from.y())) < 64;
+        return dark;
+    };
+    ASSERT_TRUE(WaitFor([&] { return inkAlongTheStroke() == to.x() - from.x() + 1; }));
+    QImage shot = widget->grab().toImage();
+    EXPECT_EQ(shot.pixel(from.x(), from.y() + 10) & 0xFFFFFF, 0xFFFFFFu);
+
+    ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
+    undo->trigger();
+    EXPECT_TRUE(WaitFor([&] { return inkAlongTheStroke() == 0; }));
+
+    frame->View()->GetDocument()->SetModifiedFlag(false);
+    app.reset();
+    EXPECT_EQ(QtClientWidget(&QtSystem(), frame), nullptr);
+}
