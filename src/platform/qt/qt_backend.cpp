@@ -32,13 +32,30 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, [this] { RunIdle(); });
+    // A rotated or resized screen is a settings change, as on the device.
+    auto watch = [this](QScreen* screen) {
+        if (screen)
+            connect(screen, &QScreen::geometryChanged, this, [this] {
+                Framework::DeliverSettingChange();
+                AfterDelivery();
+            });
+    };
+    watch(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        Framework::DeliverSettingChange();
+        AfterDelivery();
+    });
 }
 
 QtBackend::~QtBackend()
 {
     for (auto& [wnd, window] : m_windows) {
-        window->Detach();
-        delete window;
+        // Deleting an owner deletes its dialogs too; the pointers see that.
+        if (window) {
+            window->Detach();
+            delete window.data();
+        }
     }
     m_windows.clear();
     m_wake.stop();
@@ -48,7 +65,18 @@ QtBackend::~QtBackend()
 TopLevelWindow* QtBackend::WindowOf(CWnd* wnd) const
 {
     auto it = m_windows.find(wnd);
-    return it == m_windows.end() ? nullptr : it->second;
+    return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+bool QtBackend::AcceptsInput(CWnd* wnd) const
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    if (!window)
+        return false;
+    for (const auto& [other, t] : m_windows)
+        if (t && t != window && t->parentWidget() == window && t->isVisible())
+            return false;
+    return true;
 }
 
 void QtBackend::AfterDelivery()
@@ -70,7 +98,7 @@ void QtBackend::PostMenuCommand(CWnd* wnd, UINT id)
     QMetaObject::invokeMethod(
         this,
         [this, wnd, id] {
-            if (WindowOf(wnd))
+            if (AcceptsInput(wnd))
                 Framework::DeliverMenuCommand(wnd, id);
             AfterDelivery();
         },
@@ -79,6 +107,8 @@ void QtBackend::PostMenuCommand(CWnd* wnd, UINT id)
 
 void QtBackend::DeliverClose(CWnd* wnd)
 {
+    if (!AcceptsInput(wnd))
+        return;
     Framework::DeliverClose(wnd);
     AfterDelivery();
 }
@@ -107,6 +137,10 @@ void QtBackend::DestroyTopLevel(CWnd* wnd)
     m_order.erase(std::remove(m_order.begin(), m_order.end(), wnd), m_order.end());
     if (!window)
         return;
+    // Its dialogs outlive it as windows of their own until the framework ends them.
+    for (auto& [other, t] : m_windows)
+        if (t && t->parentWidget() == window)
+            t->setParent(nullptr, t->windowFlags());
     // The window may be destroyed from inside one of its own event handlers.
     window->Detach();
     window->hide();

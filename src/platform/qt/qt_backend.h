@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     void PostMenuCommand(CWnd* wnd, UINT id);
     void DeliverClose(CWnd* wnd);
     TopLevelWindow* WindowOf(CWnd* wnd) const;
+    // False while one of the window's dialogs is shown: like a disabled owner, the
+    // window then takes no input.
+    bool AcceptsInput(CWnd* wnd) const;
 
     void CreateTopLevel(CWnd* wnd) override;
     void DestroyTopLevel(CWnd* wnd) override;
@@ -63,7 +67,7 @@ private:
     QWidget* DialogParent() const;
 
     std::unique_ptr<QApplication> m_app;
-    std::map<CWnd*, TopLevelWindow*> m_windows;
+    std::map<CWnd*, QPointer<TopLevelWindow>> m_windows;
     std::vector<CWnd*> m_order;
     QElapsedTimer m_clock;
     QTimer m_wake;

@@ -103,7 +103,7 @@ void SurfaceWidget::DeliverMouse(Framework::MouseKind kind, QMouseEvent* e)
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
+    if (e->button() != Qt::LeftButton || !m_wnd || !m_backend.AcceptsInput(m_wnd))
         return;
     m_bDown = true;
     DeliverMouse(Framework::MouseKind::Down, e);
@@ -132,7 +132,7 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* e)
 {
-    if (!m_wnd)
+    if (!m_wnd || !m_backend.AcceptsInput(m_wnd))
         return;
     UINT modifiers = ModifiersFromQt(e->modifiers());
     if (UINT vk = VirtualKeyFromQt(e->key()))

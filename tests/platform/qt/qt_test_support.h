@@ -16,8 +16,10 @@ inline IWindowSystem& QtSystem()
     static int argc = 1;
     static char name[] = "test-qt";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<IWindowSystem> ws = CreateQtWindowSystem(argc, argv);
-    Framework::SetWindowSystem(ws.get());
+    // Kept to the end of the process: Qt must not be torn down by exit handlers,
+    // after its own statics are gone.
+    static IWindowSystem* ws = CreateQtWindowSystem(argc, argv).release();
+    Framework::SetWindowSystem(ws);
     return *ws;
 }
 

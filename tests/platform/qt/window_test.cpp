@@ -218,3 +218,25 @@ TEST_F(QtWindowTest, QuitEndsARunningModalLoop)
     // Ending a loop before the main one ran makes the main one return at once.
     EXPECT_EQ(QtSystem().RunMessageLoop(), 3);
 }
+
+TEST_F(QtWindowTest, AWindowWithItsDialogShownTakesNoInput)
+{
+    PatternWindow dialog;
+    ASSERT_TRUE(dialog.CreateTopLevel("dialog", 30, 20));
+    QWidget* dialogWidget = ShownClientWidget(dialog);
+    ASSERT_NE(dialogWidget, nullptr);
+    EXPECT_EQ(dialogWidget->window()->parentWidget(), widget->window());
+
+    QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, QPoint(5, 5)));
+    QTest::keyClick(WindowOf(widget), Qt::Key_A);
+    widget->window()->close();
+    QTest::mouseClick(WindowOf(dialogWidget), Qt::LeftButton, {}, InWindow(dialogWidget, QPoint(3, 4)));
+    ASSERT_TRUE(WaitFor([&] { return dialog.mouse.size() == 2; }));
+    EXPECT_TRUE(wnd.mouse.empty());
+    EXPECT_TRUE(wnd.keys.empty());
+    EXPECT_EQ(wnd.closeRequests, 0);
+
+    dialog.DestroyWindow();
+    QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, QPoint(5, 5)));
+    EXPECT_TRUE(WaitFor([&] { return wnd.mouse.size() == 2; }));
+}
