@@ -5,7 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-NativeMenuBar::NativeMenuBar(QMainWindow* window, Trigger trigger) : m_window(window), m_trigger(std::move(trigger))
+NativeMenuBar::NativeMenuBar(QMainWindow* window, Trigger trigger)
+    : m_window(window), m_trigger(std::move(trigger))
 {
 }
 

@@ -196,7 +196,8 @@ void QtBackend::BringToFront(CWnd* wnd)
     window->activateWindow();
     // Its dialogs stay in front of it.
     for (CWnd* w : m_order)
-        if (TopLevelWindow* t = WindowOf(w); t && t != window && t->parentWidget() == window && t->isVisible())
+        if (TopLevelWindow* t = WindowOf(w);
+            t && t != window && t->parentWidget() == window && t->isVisible())
             t->raise();
 }
 

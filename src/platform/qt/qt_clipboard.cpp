@@ -49,7 +49,7 @@ std::uint64_t TableEntries(std::uint32_t bitCount, std::uint32_t clrUsed)
     }
     return clrUsed != 0 && clrUsed <= n ? clrUsed : n;
 }
-}  // namespace
+} // namespace
 
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
 {

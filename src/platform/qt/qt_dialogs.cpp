@@ -69,13 +69,15 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& [text, pattern] : request.filters)
         filters << NameFilterFor(text, pattern);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        int index =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
         dialog.selectNameFilter(filters[index - 1]);
     }
     if (!request.defaultExt.empty())
@@ -95,7 +97,8 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
     // With the details hidden Qt may name the filter by its shown text alone.
     QString selected = dialog.selectedNameFilter();
     for (qsizetype i = 0; i < filters.size(); ++i) {
-        if (selected == filters[i] || selected == QString::fromStdString(request.filters[i].first).trimmed()) {
+        if (selected == filters[i] ||
+            selected == QString::fromStdString(request.filters[i].first).trimmed()) {
             request.filterIndex = static_cast<int>(i + 1);
             break;
         }

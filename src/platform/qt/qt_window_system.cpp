@@ -18,7 +18,7 @@ bool EnvSet(const char* name)
     const char* v = std::getenv(name);
     return v && *v;
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<IWindowSystem> CreateQtWindowSystem(int& argc, char** argv)
 {
@@ -41,7 +41,8 @@ bool QtDisplayAvailable()
         std::size_t start = 0;
         while (start <= list.size()) {
             std::size_t end = list.find(';', start);
-            std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string entry =
+                list.substr(start, end == std::string::npos ? std::string::npos : end - start);
             std::string name = entry.substr(0, entry.find(':'));
             if (name == "offscreen" || name == "minimal" || name == "minimalegl" || name == "vnc" ||
                 name == "linuxfb" || name == "eglfs" || name == "vkkhrdisplay")
@@ -69,8 +70,9 @@ QWidget* QtClientWidget(IWindowSystem* ws, CWnd* top)
 int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_ptr<CWinApp>()>& makeApp)
 {
     if (!QtDisplayAvailable()) {
-        std::fprintf(stderr, "daubery: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "run it headless: daubery --headless --script FILE\n");
+        std::fprintf(stderr,
+                     "daubery: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run it headless: daubery --headless --script FILE\n");
         return 2;
     }
     std::unique_ptr<IWindowSystem> ws = CreateQtWindowSystem(argc, argv);

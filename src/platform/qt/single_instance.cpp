@@ -29,7 +29,7 @@ bool PeerIsSameUser(qintptr fd)
         return false;
     return cred.uid == geteuid();
 }
-}  // namespace
+} // namespace
 
 SingleInstance::SingleInstance(const std::string& exePath, const std::string& folder)
     : m_folder(folder.empty() ? DefaultFolder() : (EnsurePrivateFolder(folder) ? folder : std::string())),

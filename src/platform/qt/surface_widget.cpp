@@ -35,7 +35,8 @@ void SurfaceWidget::Present(const DibSection* surface, const RECT& rect)
         return;
     const int w = surface->Width();
     const int h = surface->Height();
-    QRect area = QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)) & QRect(0, 0, w, h);
+    QRect area =
+        QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)) & QRect(0, 0, w, h);
     if (m_front.size() != QSize(w, h)) {
         // A new surface (the window was resized): take all of it.
         m_front = QImage(w, h, QImage::Format_RGB32);
@@ -95,7 +96,8 @@ void SurfaceWidget::DeliverMouse(Framework::MouseKind kind, QMouseEvent* e)
         return;
     // Quarter pixels keep the sub-pixel position pens and touch screens report.
     QPointF device = e->position() * devicePixelRatioF();
-    POINT quarter{static_cast<LONG>(std::floor(device.x() * 4)), static_cast<LONG>(std::floor(device.y() * 4))};
+    POINT quarter{static_cast<LONG>(std::floor(device.x() * 4)),
+                  static_cast<LONG>(std::floor(device.y() * 4))};
     POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
     Framework::DeliverMouse(m_wnd, kind, point, {quarter});
     m_backend.AfterDelivery();
@@ -138,7 +140,8 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e)
     if (UINT vk = VirtualKeyFromQt(e->key()))
         Framework::DeliverKey(m_wnd, vk, modifiers);
     QString text = e->text();
-    bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    bool printable =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
     if (m_wnd && printable && !(modifiers & (MOD_CONTROL | MOD_ALT)))
         Framework::DeliverChar(m_wnd, text.toStdString());
     m_backend.AfterDelivery();

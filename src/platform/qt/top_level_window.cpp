@@ -9,7 +9,8 @@
 TopLevelWindow::TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner)
     : QMainWindow(owner, owner ? Qt::Dialog : Qt::Window), m_backend(backend), m_wnd(wnd),
       m_surface(new SurfaceWidget(backend, wnd, this)),
-      m_menu(std::make_unique<NativeMenuBar>(this, [this](UINT id) { m_backend.PostMenuCommand(m_wnd, id); })),
+      m_menu(
+          std::make_unique<NativeMenuBar>(this, [this](UINT id) { m_backend.PostMenuCommand(m_wnd, id); })),
       m_bResizable(owner == nullptr)
 {
     setCentralWidget(m_surface);

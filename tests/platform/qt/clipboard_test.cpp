@@ -16,8 +16,8 @@ void Put32(std::vector<BYTE>& b, std::size_t at, std::uint32_t v)
 }
 
 // A packed block: header, `table` entries (as B G R 0 quads), then `rows` (bottom-up).
-std::vector<BYTE> Block(int w, int h, int bits, std::uint32_t clrUsed, const std::vector<std::uint32_t>& table,
-                        const std::vector<BYTE>& rows)
+std::vector<BYTE> Block(int w, int h, int bits, std::uint32_t clrUsed,
+                        const std::vector<std::uint32_t>& table, const std::vector<BYTE>& rows)
 {
     std::vector<BYTE> b(40 + 4 * table.size(), 0);
     Put32(b, 0, 40);
@@ -48,7 +48,7 @@ class QtClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override { QtSystem(); }
 };
-}  // namespace
+} // namespace
 
 TEST_F(QtClipboardTest, OurBlockComesBackUnchangedAndOtherProgramsGetFiles)
 {
@@ -86,10 +86,11 @@ TEST_F(QtClipboardTest, TheBmpFileSkipsTheColourTableTheBlockCarries)
     };
     std::vector<Case> cases = {
         // Two used entries only: the rows follow the second one.
-        {"8-bit, 2 colours used", Block(2, 1, 8, 2, {0x00FF0000, 0x0000FF00}, {1, 0, 0, 0}), 0x00FF00, 0xFF0000},
+        {"8-bit, 2 colours used", Block(2, 1, 8, 2, {0x00FF0000, 0x0000FF00}, {1, 0, 0, 0}), 0x00FF00,
+         0xFF0000},
         // 32 bits without masks still reserves three entries before the rows.
-        {"32-bit with reserved entries", Block(2, 1, 32, 0, {0, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}), 0xFF0000,
-         0x0000FF},
+        {"32-bit with reserved entries", Block(2, 1, 32, 0, {0, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}),
+         0xFF0000, 0x0000FF},
         {"1-bit", Block(2, 1, 1, 0, {0x00000000, 0x00FFFFFF}, {0x40, 0, 0, 0}), 0x000000, 0xFFFFFF},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ template <typename T> void WhenModalShows(std::function<void(T*)> act)
     });
     timer->start();
 }
-}  // namespace
+} // namespace
 
 TEST(QtMessageBoxTest, ButtonsAndAnswers)
 {
@@ -35,13 +35,14 @@ TEST(QtMessageBoxTest, ButtonsAndAnswers)
     struct Case {
         UINT type;
         QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton press;  // NoButton: Escape
+        QMessageBox::StandardButton press; // NoButton: Escape
         int answer;
     };
     const std::vector<Case> cases = {
         {MB_OK, QMessageBox::Ok, QMessageBox::Ok, IDOK},
         {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, IDNO},
-        {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, IDCANCEL},
+        {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
+         IDCANCEL},
         {MB_YESNO, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
         {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, IDCANCEL},
     };
@@ -97,7 +98,8 @@ TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
     FileDialogRequest request;
     request.open = false;
     request.title = "Save As";
-    request.filters = {{"BMP File (*.BMP)", "*.BMP"}, {"JPEG File (*.JPG)", "*.JPG"}, {"PNG File (*.PNG)", "*.PNG"}};
+    request.filters = {
+        {"BMP File (*.BMP)", "*.BMP"}, {"JPEG File (*.JPG)", "*.JPG"}, {"PNG File (*.PNG)", "*.PNG"}};
     request.filterIndex = 1;
     request.fileName = dir.filePath("Untitled.BMP").toStdString();
 

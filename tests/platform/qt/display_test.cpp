@@ -30,7 +30,7 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
-}  // namespace
+} // namespace
 
 TEST(QtDisplayTest, AvailableOnlyWhenQtHasSomewhereToDraw)
 {
@@ -56,7 +56,8 @@ TEST(QtDisplayTest, AvailableOnlyWhenQtHasSomewhereToDraw)
     for (const Case& c : cases) {
         EnvVar p("QT_QPA_PLATFORM", c.platform), d("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland);
         EXPECT_EQ(QtDisplayAvailable(), c.available)
-            << "QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)") << " DISPLAY="
-            << (c.display ? c.display : "(unset)") << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)");
+            << "QT_QPA_PLATFORM=" << (c.platform ? c.platform : "(unset)")
+            << " DISPLAY=" << (c.display ? c.display : "(unset)")
+            << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)");
     }
 }

@@ -17,7 +17,7 @@ QAction* MenuAction(QMenuBar* bar, const QString& text)
             return a;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
 {

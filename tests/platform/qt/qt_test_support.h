@@ -29,7 +29,7 @@ public:
     struct Mouse {
         Framework::MouseKind kind;
         CPoint point;
-        std::vector<POINT> history;  // what GetMouseMovePoints gave, for moves
+        std::vector<POINT> history; // what GetMouseMovePoints gave, for moves
     };
 
     void OnPaint(CDC* dc) override

@@ -44,7 +44,7 @@ protected:
     QTemporaryDir m_dir;
     std::string folder;
 };
-}  // namespace
+} // namespace
 
 TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndEnds)
 {

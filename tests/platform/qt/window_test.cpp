@@ -47,7 +47,7 @@ protected:
     PatternWindow wnd;
     QWidget* widget = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(QtWindowTest, ShowsTheSurfaceOnePixelToOne)
 {
@@ -139,7 +139,8 @@ TEST_F(QtWindowTest, KeysBecomeVirtualKeysAndTypedText)
 TEST_F(QtWindowTest, MenuItemsIssueCommandsAndFollowTheirStates)
 {
     std::vector<MenuItem> menu = {
-        MenuItem{"File", 0, {MenuItem{"Save & Quit", 100, {}}, MenuItem{"", 0, {}}, MenuItem{"Grid", 101, {}}}},
+        MenuItem{
+            "File", 0, {MenuItem{"Save & Quit", 100, {}}, MenuItem{"", 0, {}}, MenuItem{"Grid", 101, {}}}},
     };
     menu[0].items[2].checked = true;
     QtSystem().SetMenuBar(&wnd, menu);
@@ -206,7 +207,8 @@ TEST_F(QtWindowTest, CloseAsksTheFrameworkWhichMayRefuse)
 
 TEST_F(QtWindowTest, ModalLoopRunsUntilItsConditionHolds)
 {
-    QTimer::singleShot(0, [&] { QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, QPoint(1, 1))); });
+    QTimer::singleShot(
+        0, [&] { QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, QPoint(1, 1))); });
     QtSystem().RunModalLoop([&] { return wnd.mouse.size() >= 2; });
     EXPECT_EQ(wnd.mouse.size(), 2u);
 }
