@@ -50,6 +50,28 @@ TEST_F(FreehandDispatchTest, SampleHistoryFeedsEraserPenAndBrushAtZoom1Only)
     }
 }
 
+TEST_F(FreehandDispatchTest, StrokesStartOnlyInsideThePicture)
+{
+    struct Case {
+        int zoom, windowX;
+        bool starts;
+    };
+    // A 150-pixel picture: zoomed x runs up to zoom * 150 - 1, inside the view's client.
+    const Case cases[] = {{1, 149, true}, {1, 150, false}, {2, 299, true}, {2, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", x " + std::to_string(c.windowX));
+        Start("command 32775\n");
+        NewPicture(150, 100);
+        View()->SetZoom(c.zoom);
+        Down(c.windowX, 10);
+        EXPECT_EQ(View()->m_bPressed, c.starts);
+        EXPECT_EQ(Doc()->IsModified(), c.starts);
+        EXPECT_EQ(Doc()->m_bCanUndo, c.starts);
+        Up(c.windowX, 10);
+        EXPECT_EQ(Pixel(149, 10 / c.zoom), c.starts ? kBlack : kWhite);
+    }
+}
+
 TEST_F(FreehandDispatchTest, SampleHistoryFollowsTheScrolledPicture)
 {
     Start("command 32775\n");
