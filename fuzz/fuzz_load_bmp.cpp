@@ -65,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
     if (!canvas.SaveBmp(g_output))
         __builtin_trap();
+    // A save writes every row, so a picture from a short file comes back whole.
+    DIBINFO expected = canvas.m_info;
+    expected.bmiHeader.biSizeImage = static_cast<DWORD>(canvas.RowBytes());
     CDIBSectionLiteEx back;
-    if (!back.LoadBmp(g_output) || std::memcmp(&back.m_info, &canvas.m_info, sizeof(DIBINFO)) != 0 ||
-        std::memcmp(back.m_pBits, canvas.m_pBits, canvas.m_info.bmiHeader.biSizeImage) != 0)
+    if (!back.LoadBmp(g_output) || std::memcmp(&back.m_info, &expected, sizeof(DIBINFO)) != 0 ||
+        std::memcmp(back.m_pBits, canvas.m_pBits, canvas.RowBytes()) != 0)
         __builtin_trap();
     return 0;
 }
