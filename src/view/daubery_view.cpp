@@ -51,11 +51,18 @@ void CDauberyView::OnInitialUpdate()
     OnUpdate(nullptr, 0, nullptr);
 }
 
+CSize CDauberyView::ZoomedSize() const
+{
+    // A very wide 1-bit picture at zoom 4 passes 32 bits; past this limit nobody scrolls.
+    const long long limit = 0x3FFFFFFF;
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    return CSize(static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Width(), limit)),
+                 static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
+}
+
 void CDauberyView::OnUpdate(CView*, long, void*)
 {
-    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
-    CSize total(m_nZoom * pic.Width(), m_nZoom * pic.Height());
-    SetScrollSizes(MM_TEXT, total);
+    SetScrollSizes(MM_TEXT, ZoomedSize());
     Invalidate(true);
 }
 
@@ -84,20 +91,34 @@ void CDauberyView::OnDraw(CDC* dc)
 {
     CDIBSectionLiteEx& pic = GetDocument()->m_picture;
     CPoint s = GetDeviceScrollPosition();
-    if (m_nZoom == 1)
+    CSize zoomed = ZoomedSize();
+    if (m_nZoom == 1) {
         pic.DrawAt(dc, -s.x, -s.y, false);
-    else
-        pic.DrawStretched(dc, -s.x, -s.y, m_nZoom * pic.Width(), m_nZoom * pic.Height(), false);
+    } else if (zoomed.cx == static_cast<long long>(m_nZoom) * pic.Width() &&
+               zoomed.cy == static_cast<long long>(m_nZoom) * pic.Height()) {
+        pic.DrawStretched(dc, -s.x, -s.y, zoomed.cx, zoomed.cy, false);
+    } else if (!pic.IsEmpty()) {
+        // Too large to stretch as a whole: stretch the canvas pixels the window shows.
+        CRect client;
+        GetClientRect(&client);
+        int x0 = s.x / m_nZoom, y0 = s.y / m_nZoom;
+        int x1 = std::min(pic.Width(), (s.x + client.right) / m_nZoom + 1);
+        int y1 = std::min(pic.Height(), (s.y + client.bottom) / m_nZoom + 1);
+        if (CDC* src = pic.GetDrawingDC(nullptr, false))
+            dc->StretchBlt(x0 * m_nZoom - s.x, y0 * m_nZoom - s.y, (x1 - x0) * m_nZoom, (y1 - y0) * m_nZoom, src, x0,
+                           y0, x1 - x0, y1 - y0, SRCCOPY);
+        pic.ReleaseDrawingDC();
+    }
 }
 
 bool CDauberyView::OnEraseBkgnd(CDC* dc)
 {
-    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
     CRect box;
     dc->GetClipBox(&box);
     HBRUSH gray = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    int zw = m_nZoom * pic.Width();
-    int zh = m_nZoom * pic.Height();
+    CSize zoomed = ZoomedSize();
+    int zw = zoomed.cx;
+    int zh = zoomed.cy;
     if (zw < box.right) {
         CRect r(zw, box.top, box.right, box.bottom);
         dc->FillRect(&r, gray);
@@ -179,7 +200,8 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
         return;
     }
     CPoint z = WindowToZoomed(p);
-    if (z.x >= m_nZoom * doc->m_picture.Width() || z.y >= m_nZoom * doc->m_picture.Height())
+    CSize zoomed = ZoomedSize();
+    if (z.x >= zoomed.cx || z.y >= zoomed.cy)
         return;
     int tool = st->m_nCurrentTool;
     if (tool == ID_TOOL_SELECT || tool == ID_TOOL_TEXT) {

@@ -42,6 +42,8 @@ public:
     CRect CanvasToWindow(const RECT& r) const;
     CRect WindowToCanvasRect(const RECT& r) const;
     CPoint WindowToZoomed(CPoint p) const;
+    // zoom x picture size, held below 2^30.
+    CSize ZoomedSize() const;
 
     CEdit* m_pTextEdit = nullptr;
     CFont m_font;

@@ -103,3 +103,31 @@ TEST_F(ViewTest, OpeningAFileResetsTheZoom)
     EXPECT_EQ(View()->m_nZoom, 1);
     EXPECT_EQ(Doc()->m_picture.Width(), 30);
 }
+
+// A 1-bit picture wider than 2^28 pixels at zoom 4 passes 32 bits in the zoomed space:
+// the view still shows its first pixels and scrolls without wrapping around.
+TEST_F(ViewTest, HugeOneBitPictureAtZoomFour)
+{
+    ASSERT_EQ(Run("start\n"), 0) << err.str();
+    CDauberyDoc* doc = Doc();
+    BITMAPINFOHEADER hdr{};
+    hdr.biSize = 40;
+    hdr.biWidth = 600000000;
+    hdr.biHeight = 2;
+    hdr.biPlanes = 1;
+    hdr.biBitCount = 1;
+    RGBQUAD table[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    ASSERT_TRUE(doc->m_picture.CreateFromInfo(&hdr, table, nullptr));
+    doc->m_picture.WritePixel(1, 0, RGB(255, 255, 255));
+    CDauberyView* v = View();
+    v->SetZoom(4);
+    Framework::Idle();
+    EXPECT_EQ(v->GetTotalSize().cx, 0x3FFFFFFF);
+    EXPECT_EQ(ScreenPixel(Frame(), v, 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(Frame(), v, 5, 1), RGB(255, 255, 255));
+    EXPECT_EQ(ScreenPixel(Frame(), v, 5, 9), RGB(0x80, 0x80, 0x80)) << "below the picture";
+    v->ScrollToPosition(CPoint(2000000000, 0));
+    CRect client;
+    v->GetClientRect(&client);
+    EXPECT_EQ(v->GetDeviceScrollPosition().x, 0x3FFFFFFF - client.Width());
+}
