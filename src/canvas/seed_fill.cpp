@@ -1,6 +1,8 @@
 // Heckbert's segment-stack scan-line seed fill (Graphics Gems, 1990), 4-connected,
 // working on the rows directly. The stack grows as needed and coordinates are
 // 32-bit, so every fill is complete whatever the canvas's size or raggedness.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -23,8 +25,34 @@ struct Surface {
     BYTE* Row(int y) const { return bits + stride * static_cast<std::size_t>(height - 1 - y); }
 };
 
-// A pixel format gives Inside(row, x) (the pixel reads as the old colour) and
-// Fill(row, from, to) (writes the new colour over from..to, both inclusive).
+// A pixel format gives Inside(row, x) (the pixel reads as the old colour), Fill(row,
+// from, to) (writes the new colour over from..to, both inclusive) and the three scans
+// below; PixelScans gives them pixel by pixel, a format may give faster ones.
+template <class Format> struct PixelScans {
+    // The nearest pixel left of x, or x, that is not inside; -1 if there is none.
+    int SkipInsideLeft(const BYTE* row, int x) const
+    {
+        while (x >= 0 && Self().Inside(row, x))
+            --x;
+        return x;
+    }
+    // The first pixel from x on that is not inside, or end.
+    int SkipInside(const BYTE* row, int x, int end) const
+    {
+        while (x < end && Self().Inside(row, x))
+            ++x;
+        return x;
+    }
+    // The first pixel from x on that is inside, or end.
+    int SkipOutside(const BYTE* row, int x, int end) const
+    {
+        while (x < end && !Self().Inside(row, x))
+            ++x;
+        return x;
+    }
+    const Format& Self() const { return static_cast<const Format&>(*this); }
+};
+
 template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, const Format& f)
 {
     std::vector<Segment> stack;
@@ -43,9 +71,7 @@ template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, co
         const int x1 = seg.xl, x2 = seg.xr, dy = seg.dy;
         BYTE* row = s.Row(y);
 
-        int x = x1;
-        while (x >= 0 && f.Inside(row, x))
-            --x;
+        int x = f.SkipInsideLeft(row, x1);
         int l = 0;
         bool run = x < x1;
         if (run) {
@@ -58,17 +84,14 @@ template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, co
         for (;;) {
             if (run) {
                 const int start = x;
-                while (x < s.width && f.Inside(row, x))
-                    ++x;
+                x = f.SkipInside(row, x, s.width);
                 if (x > start)
                     f.Fill(row, start, x - 1);
                 push(y, l, x - 1, dy);
                 if (x > x2 + 1)
                     push(y, x2 + 1, x - 1, -dy);
             }
-            ++x;
-            while (x <= x2 && !f.Inside(row, x))
-                ++x;
+            x = f.SkipOutside(row, x + 1, x2 + 1);
             l = x;
             if (x > x2)
                 break;
@@ -77,9 +100,37 @@ template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, co
     }
 }
 
+// Eight 24-bit pixels of one colour as three 64-bit words: large areas are compared
+// and written eight pixels at a time.
+class Run24 {
+public:
+    Run24(BYTE b, BYTE g, BYTE r)
+    {
+        BYTE bytes[sizeof m_words];
+        for (std::size_t i = 0; i < sizeof bytes; i += 3) {
+            bytes[i] = b;
+            bytes[i + 1] = g;
+            bytes[i + 2] = r;
+        }
+        std::memcpy(m_words, bytes, sizeof bytes);
+    }
+    bool Matches(const BYTE* p) const
+    {
+        std::uint64_t w[3];
+        std::memcpy(w, p, sizeof w);
+        return ((w[0] ^ m_words[0]) | (w[1] ^ m_words[1]) | (w[2] ^ m_words[2])) == 0;
+    }
+    void Store(BYTE* p) const { std::memcpy(p, m_words, sizeof m_words); }
+
+private:
+    std::uint64_t m_words[3];
+};
+
 struct Rgb24Format {
     BYTE ob, og, orr;
     BYTE nb, ng, nr;
+    Run24 oldRun{ob, og, orr}, newRun{nb, ng, nr};
+
     bool Inside(const BYTE* row, int x) const
     {
         const BYTE* p = row + 3 * static_cast<std::size_t>(x);
@@ -88,17 +139,62 @@ struct Rgb24Format {
     void Fill(BYTE* row, int from, int to) const
     {
         BYTE* p = row + 3 * static_cast<std::size_t>(from);
-        for (int x = from; x <= to; ++x, p += 3) {
+        int n = to - from + 1;
+        for (; n >= 8; n -= 8, p += 24)
+            newRun.Store(p);
+        for (; n > 0; --n, p += 3) {
             p[0] = nb;
             p[1] = ng;
             p[2] = nr;
+        }
+    }
+    // Each scan looks at eight pixels one by one before it tries whole blocks, so the
+    // short runs of a ragged area cost no more than they would pixel by pixel.
+    int SkipInsideLeft(const BYTE* row, int x) const
+    {
+        const int stop = std::max(-1, x - 8);
+        while (x > stop && Inside(row, x))
+            --x;
+        if (x > stop)
+            return x;
+        while (x >= 7 && oldRun.Matches(row + 3 * static_cast<std::size_t>(x - 7)))
+            x -= 8;
+        while (x >= 0 && Inside(row, x))
+            --x;
+        return x;
+    }
+    int SkipInside(const BYTE* row, int x, int end) const
+    {
+        const int stop = std::min(end, x + 8);
+        while (x < stop && Inside(row, x))
+            ++x;
+        if (x < stop)
+            return x;
+        while (end - x >= 8 && oldRun.Matches(row + 3 * static_cast<std::size_t>(x)))
+            x += 8;
+        while (x < end && Inside(row, x))
+            ++x;
+        return x;
+    }
+    // Blocks of the new colour are passed over whole: the new colour is never the old
+    // one, so such a block holds nothing inside.
+    int SkipOutside(const BYTE* row, int x, int end) const
+    {
+        for (;;) {
+            const int stop = std::min(end, x + 8);
+            while (x < stop && !Inside(row, x))
+                ++x;
+            if (x < stop || x >= end)
+                return x;
+            while (end - x >= 8 && newRun.Matches(row + 3 * static_cast<std::size_t>(x)))
+                x += 8;
         }
     }
 };
 
 // Palette depths: whether an index reads as the old colour comes from a table,
 // since two entries may hold the same colour.
-struct Index8Format {
+struct Index8Format : PixelScans<Index8Format> {
     const bool* inside;
     BYTE index;
     bool Inside(const BYTE* row, int x) const { return inside[row[x]]; }
@@ -108,7 +204,7 @@ struct Index8Format {
     }
 };
 
-template <int Bits> struct PackedIndexFormat {
+template <int Bits> struct PackedIndexFormat : PixelScans<PackedIndexFormat<Bits>> {
     const bool* inside;
     int index;
     bool Inside(const BYTE* row, int x) const { return inside[LoadIndex(row, x, Bits)]; }
@@ -119,7 +215,7 @@ template <int Bits> struct PackedIndexFormat {
     }
 };
 
-template <int Bytes> struct MaskedFormat {
+template <int Bytes> struct MaskedFormat : PixelScans<MaskedFormat<Bytes>> {
     MaskLayout layout;
     COLORREF oldColor, newColor;
     static DWORD Load(const BYTE* p) { return Bytes == 2 ? LoadPixel16(p) : LoadPixel32(p); }
@@ -165,7 +261,9 @@ void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
 
 void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor)
 {
-    if (oldColor == newColor || !m_pBits || x < 0 || y < 0 || x >= Width() || y >= Height())
+    // A colour with a top byte is no pixel's colour, so nothing reads as it.
+    if (oldColor == newColor || (oldColor & 0xFF000000) || !m_pBits || x < 0 || y < 0 || x >= Width() ||
+        y >= Height())
         return;
     const Surface surface{m_pBits, Stride(), Width(), Height()};
     const int depth = BitCount();
@@ -186,9 +284,9 @@ void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newCo
             if (StoredMasked(layout, oldColor, newColor) == oldColor)
                 return;
             if (depth == 16)
-                Heckbert(surface, x, y, MaskedFormat<2>{layout, oldColor, newColor});
+                Heckbert(surface, x, y, MaskedFormat<2>{{}, layout, oldColor, newColor});
             else
-                Heckbert(surface, x, y, MaskedFormat<4>{layout, oldColor, newColor});
+                Heckbert(surface, x, y, MaskedFormat<4>{{}, layout, oldColor, newColor});
         } else if (depth == 1 || depth == 2 || depth == 4 || depth == 8) {
             const int index = NearestColorIndex(SectionColors(*this), SectionColorCount(*this), newColor);
             if (RgbQuadToColor(m_info.bmiColors[index]) == oldColor)
@@ -198,16 +296,16 @@ void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newCo
                 inside[i] = RgbQuadToColor(m_info.bmiColors[i]) == oldColor;
             switch (depth) {
             case 1:
-                Heckbert(surface, x, y, PackedIndexFormat<1>{inside, index});
+                Heckbert(surface, x, y, PackedIndexFormat<1>{{}, inside, index});
                 break;
             case 2:
-                Heckbert(surface, x, y, PackedIndexFormat<2>{inside, index});
+                Heckbert(surface, x, y, PackedIndexFormat<2>{{}, inside, index});
                 break;
             case 4:
-                Heckbert(surface, x, y, PackedIndexFormat<4>{inside, index});
+                Heckbert(surface, x, y, PackedIndexFormat<4>{{}, inside, index});
                 break;
             default:
-                Heckbert(surface, x, y, Index8Format{inside, static_cast<BYTE>(index)});
+                Heckbert(surface, x, y, Index8Format{{}, inside, static_cast<BYTE>(index)});
                 break;
             }
         }

@@ -136,6 +136,9 @@ TEST(FloodFill, DoesNothingOnTheSameColourOrOutside)
     c.FloodFill(-1, 0, kInk[2]);
     c.FloodFill(3, 0, kInk[2]);
     c.FloodFill(0, 2, kInk[2]);
+    // No pixel reads as a colour with a top byte, not even one whose low bytes match.
+    c.SeedFill(0, 0, kInk[0] | 0x01000000, kInk[2]);
+    c.SeedFill(0, 0, kInk[0] | 0x01000000, kInk[0]);
     EXPECT_EQ(Rows(c), before);
     CDIBSectionLiteEx empty;
     empty.FloodFill(0, 0, kInk[2]);
@@ -198,6 +201,35 @@ TEST(FloodFill, CompleteOnWideCanvasesAndRaggedAreas)
         filled += area[i];
     }
     EXPECT_GT(filled, area.size() / 2); // one huge ragged region
+}
+
+// Long runs, as on plain or lightly walled canvases, are scanned and written in blocks
+// of pixels: runs of every length and offset, up to both row ends, and areas already of
+// the new colour that the fill passes over.
+TEST(FloodFill, LongRunsChangeExactlyThePixelsTheAlgorithmChanges)
+{
+    const unsigned seed = 7031;
+    std::mt19937 rng(seed);
+    for (int walls : {1, 4, 12}) {
+        CDIBSectionLiteEx fast;
+        const BITMAPINFOHEADER h = Header(203, 61, 24);
+        ASSERT_TRUE(fast.CreateFromInfo(&h, nullptr, nullptr));
+        for (int y = 0; y < 61; ++y)
+            for (int x = 0; x < 203; ++x) {
+                const unsigned r = rng() % 100;
+                fast.WritePixel(x, y, r < static_cast<unsigned>(walls) ? kInk[1] : r < 20 ? kInk[2] : kInk[0]);
+            }
+        for (POINT seedPoint : {POINT{101, 30}, POINT{0, 0}, POINT{202, 60}, POINT{9, 59}}) {
+            CDIBSectionLiteEx slow;
+            ASSERT_TRUE(slow.CopyFrom(fast));
+            const COLORREF old = slow.ReadPixel(seedPoint.x, seedPoint.y);
+            const COLORREF fill = old == kInk[2] ? kInk[0] : kInk[2];
+            fast.FloodFill(seedPoint.x, seedPoint.y, fill);
+            ReferenceSeedFill(slow, seedPoint.x, seedPoint.y, old, fill);
+            ASSERT_EQ(Rows(fast), Rows(slow)) << walls << " % walls, seed point " << seedPoint.x << ","
+                                              << seedPoint.y << ", rng " << seed;
+        }
+    }
 }
 
 TEST(FloodFill, EndsWhenTheStoredColourReadsAsTheOldOne)
