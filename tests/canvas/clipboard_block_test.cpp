@@ -3,7 +3,7 @@
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/packed_dib.h"
 #include "canvas_fixtures.h"
-#include "fake_window_system.h"
+#include "support/recording_window_system.h"
 #include "platform/framework/clipboard.h"
 
 namespace {
@@ -123,7 +123,7 @@ protected:
         canvas.WritePixel(0, 0, RGB(1, 2, 3));
     }
     void TearDown() override { SetClipboardFailureForTest(false, false); }
-    FakeWindowSystem ws;
+    RecordingWindowSystem ws;
     CDIBSectionLiteEx canvas;
 };
 

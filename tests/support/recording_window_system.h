@@ -1,4 +1,4 @@
-// A window system that only records what the canvas asks of it: message boxes,
+// A window system for layer tests that records what it is asked for: message boxes,
 // beeps and the clipboard block. Installed for the lifetime of the object.
 #pragma once
 
@@ -7,10 +7,10 @@
 
 #include "platform/framework/window_system.h"
 
-class FakeWindowSystem : public IWindowSystem {
+class RecordingWindowSystem : public IWindowSystem {
 public:
-    FakeWindowSystem() { Framework::SetWindowSystem(this); }
-    ~FakeWindowSystem() override { Framework::SetWindowSystem(nullptr); }
+    RecordingWindowSystem() { Framework::SetWindowSystem(this); }
+    ~RecordingWindowSystem() override { Framework::SetWindowSystem(nullptr); }
 
     std::vector<std::string> messages;
     std::vector<UINT> beeps;
