@@ -176,7 +176,7 @@ bool CDauberyView::IsFreehand(int tool) const
 
 bool CDauberyView::IsShape(int tool) const
 {
-    return tool >= ID_TOOL_LINE && tool <= ID_TOOL_ELLIPSE;
+    return tool >= static_cast<int>(ID_TOOL_LINE) && tool <= static_cast<int>(ID_TOOL_ELLIPSE);
 }
 
 void CDauberyView::ShowDirty(const CRect& canvasDirty)

@@ -174,8 +174,9 @@ TEST_F(Files, ExitAfterDrawingAsksAndFollowsTheAnswer)
         EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?"}));
         EXPECT_EQ(Running(), c.running);
         EXPECT_EQ(std::filesystem::exists(target), c.saved);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(BmpPixel(target, 20, 20), kBlack);
+        }
         EXPECT_FALSE(std::filesystem::exists(Documents()));
     }
 }

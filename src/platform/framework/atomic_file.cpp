@@ -13,12 +13,12 @@ bool AtomicFile::Open(const std::string& target)
 {
     Abandon();
     m_target = target;
+    // The temporary file lies in the target's folder, so the rename cannot cross file
+    // systems: "dir/name" becomes "dir/.name.XXXXXX".
     std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    if (folder.empty())
-        folder = "/";
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::string::size_type start = slash == std::string::npos ? 0 : slash + 1;
+    std::string pattern = slash == std::string::npos ? std::string("./") : target.substr(0, start);
+    pattern.append(".").append(target, start, std::string::npos).append(".XXXXXX");
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return false;
