@@ -129,8 +129,9 @@ TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
     EXPECT_EQ(StateValues(out.str(), "picture"),
               (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12", "null",
                                         "{\"width\": 10"}));
-    const std::string slides =
-        "[" + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + ", " + Quoted(File("xBMP")) + "]";
+    std::string slides = "[";
+    slides.append(Quoted(File("b1.bmp"))).append(", ").append(Quoted(File("b2.BMP"))).append(", ");
+    slides.append(Quoted(File("xBMP"))).append("]");
     EXPECT_NE(out.str().find("\"slides\": " + slides), std::string::npos) << out.str();
     EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(5, "true"));
     EXPECT_EQ(Doc()->m_picture.Width(), 10);
