@@ -162,10 +162,15 @@ script fill-noise noise.bmp ours-fill-noise.bmp "$fill"
 script open-big big.bmp ours-open-big.bmp
 script flip-big big.bmp ours-flip-big.bmp 'command 32794'
 
-# time_case NAME COMMAND [hyperfine options]: best wall time in seconds.
+# time_case NAME OUT COMMAND [hyperfine options]: best wall time in seconds. OUT, the
+# file the command writes, is removed before every run: replacing a file costs more
+# than writing a new one (freeing the old one's blocks, some 30 ms for 72 MB on a file
+# system mounted with discard), and that is no work of the program's. Options given
+# replace that preparation.
 time_case() {
-    name=$1 command=$2
-    shift 2
+    name=$1 out=$2 command=$3
+    shift 3
+    [ $# -gt 0 ] || set -- --prepare "rm -f $out"
     if ! hyperfine --style none --warmup 1 --runs "$runs" --export-json "$name.json" "$@" "$command" \
         >/dev/null 2>"$name.log"; then
         cat "$name.log" >&2
@@ -180,41 +185,44 @@ one='env VIPS_CONCURRENCY=1 vips'
 
 # The program's fill alone is the difference of two runs without fsync, with and
 # without the fill: the sync belongs to the save, which the difference takes out anyway.
-ours_whole_plain=$(time_case ours-whole-plain "$(ours fill-plain)")
-ours_open_plain=$(time_case ours-open-plain "$(ours_nosync open-plain)")
-ours_fill_plain=$(time_case ours-fill-plain "$(ours_nosync fill-plain)")
-ours_whole_noise=$(time_case ours-whole-noise "$(ours fill-noise)")
-ours_open_noise=$(time_case ours-open-noise "$(ours_nosync open-noise)")
-ours_fill_noise=$(time_case ours-fill-noise "$(ours_nosync fill-noise)")
+ours_whole_plain=$(time_case ours-whole-plain ours-fill-plain.bmp "$(ours fill-plain)")
+ours_open_plain=$(time_case ours-open-plain ours-open-plain.bmp "$(ours_nosync open-plain)")
+ours_fill_plain=$(time_case ours-fill-plain ours-fill-plain.bmp "$(ours_nosync fill-plain)")
+ours_whole_noise=$(time_case ours-whole-noise ours-fill-noise.bmp "$(ours fill-noise)")
+ours_open_noise=$(time_case ours-open-noise ours-open-noise.bmp "$(ours_nosync open-noise)")
+ours_fill_noise=$(time_case ours-fill-noise ours-fill-noise.bmp "$(ours_nosync fill-noise)")
 # vips draws in place on its own format: a fresh copy before every run; a one-pixel
 # rectangle is the same process with next to no drawing.
-vips_open_plain=$(time_case vips-open-plain "$one draw_rect work.v '255 0 0' 0 0 1 1" --prepare 'cp plain.v work.v')
-vips_fill_plain=$(time_case vips-fill-plain "$one draw_flood work.v '255 0 0' 0 0 --equal" \
+vips_open_plain=$(time_case vips-open-plain work.v "$one draw_rect work.v '255 0 0' 0 0 1 1" \
+    --prepare 'cp plain.v work.v')
+vips_fill_plain=$(time_case vips-fill-plain work.v "$one draw_flood work.v '255 0 0' 0 0 --equal" \
     --prepare 'cp plain.v work.v')
 vips copy work.v vips-fill-plain.bmp
-vips_open_noise=$(time_case vips-open-noise "$one draw_rect work.v '255 0 0' 0 0 1 1" --prepare 'cp noise.v work.v')
-vips_fill_noise=$(time_case vips-fill-noise "$one draw_flood work.v '255 0 0' 0 0 --equal" \
+vips_open_noise=$(time_case vips-open-noise work.v "$one draw_rect work.v '255 0 0' 0 0 1 1" \
+    --prepare 'cp noise.v work.v')
+vips_fill_noise=$(time_case vips-fill-noise work.v "$one draw_flood work.v '255 0 0' 0 0 --equal" \
     --prepare 'cp noise.v work.v')
 vips copy work.v vips-fill-noise.bmp
-im_open_plain=$(time_case im-open-plain "$convert plain.bmp im-open-plain.bmp")
-im_fill_plain=$(time_case im-fill-plain "$convert plain.bmp -fill red -floodfill +0+0 white im-fill-plain.bmp")
+im_open_plain=$(time_case im-open-plain im-open-plain.bmp "$convert plain.bmp im-open-plain.bmp")
+im_fill_plain=$(time_case im-fill-plain im-fill-plain.bmp \
+    "$convert plain.bmp -fill red -floodfill +0+0 white im-fill-plain.bmp")
 if im_noise_error=$("$convert" noise.bmp -fill red -floodfill +0+0 white im-fill-noise.bmp 2>&1); then
     im_noise_error=
 fi
 
-ours_open_big=$(time_case ours-open-big "$(ours open-big)")
-ours_open_big_nosync=$(time_case ours-open-big-nosync "$(ours_nosync open-big)")
-cp_big=$(time_case cp-big "cp big.bmp cp-big.bmp")
-im_open_big=$(time_case im-open-big "$convert big.bmp im-open-big.bmp")
+ours_open_big=$(time_case ours-open-big ours-open-big.bmp "$(ours open-big)")
+ours_open_big_nosync=$(time_case ours-open-big-nosync ours-open-big.bmp "$(ours_nosync open-big)")
+cp_big=$(time_case cp-big cp-big.bmp "cp big.bmp cp-big.bmp")
+im_open_big=$(time_case im-open-big im-open-big.bmp "$convert big.bmp im-open-big.bmp")
 
-ours_flip=$(time_case ours-flip "$(ours flip-big)")
-ours_flip_nosync=$(time_case ours-flip-nosync "$(ours_nosync flip-big)")
-vips_flip_bmp=$(time_case vips-flip-bmp "$one flip big.bmp vips-flip.bmp horizontal")
-vips_flip_v=$(time_case vips-flip-v "$one flip big.v vips-flip.v horizontal")
-vips_up_bmp=$(time_case vips-up-bmp "$one resize big.bmp vips-up.bmp 2 --kernel nearest")
-vips_up_v=$(time_case vips-up-v "$one resize big.v vips-up.v 2 --kernel nearest")
-vips_down_bmp=$(time_case vips-down-bmp "$one resize big.bmp vips-down.bmp 0.5 --kernel nearest")
-vips_down_v=$(time_case vips-down-v "$one resize big.v vips-down.v 0.5 --kernel nearest")
+ours_flip=$(time_case ours-flip ours-flip-big.bmp "$(ours flip-big)")
+ours_flip_nosync=$(time_case ours-flip-nosync ours-flip-big.bmp "$(ours_nosync flip-big)")
+vips_flip_bmp=$(time_case vips-flip-bmp vips-flip.bmp "$one flip big.bmp vips-flip.bmp horizontal")
+vips_flip_v=$(time_case vips-flip-v vips-flip.v "$one flip big.v vips-flip.v horizontal")
+vips_up_bmp=$(time_case vips-up-bmp vips-up.bmp "$one resize big.bmp vips-up.bmp 2 --kernel nearest")
+vips_up_v=$(time_case vips-up-v vips-up.v "$one resize big.v vips-up.v 2 --kernel nearest")
+vips_down_bmp=$(time_case vips-down-bmp vips-down.bmp "$one resize big.bmp vips-down.bmp 0.5 --kernel nearest")
+vips_down_v=$(time_case vips-down-v vips-down.v "$one resize big.v vips-down.v 0.5 --kernel nearest")
 
 calc() { python3 -c "print(f'{$1:.${2:-2}f}')"; }
 check() { python3 bmp.py "$@"; }
