@@ -48,11 +48,19 @@ bool AtomicFile::Commit()
         return false;
     bool ok = !m_failed && std::fflush(m_stream) == 0 && !std::ferror(m_stream);
     ok = ok && fsync(fileno(m_stream)) == 0;
-    // A new file gets the usual permissions rather than mkstemp's private ones.
+    // A replaced file keeps its permissions; a new one gets the usual ones rather than
+    // mkstemp's private ones.
     if (ok) {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fileno(m_stream), 0666 & ~mask);
+        struct stat old{};
+        mode_t mode;
+        if (stat(m_target.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        fchmod(fileno(m_stream), mode);
     }
     ok = std::fclose(m_stream) == 0 && ok;
     m_stream = nullptr;
