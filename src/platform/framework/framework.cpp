@@ -100,6 +100,11 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
     for (POINT h : history)
         st.moveHistory.push_back(POINT{h.x + 4 * top->m_ptScreenOrigin.x, h.y + 4 * top->m_ptScreenOrigin.y});
     st.moveHistoryFresh = kind == MouseKind::Move;
+    if (st.stylusGrab) {
+        st.stylusGrab(kind, screen);
+        st.moveHistoryFresh = false;
+        return;
+    }
 
     CWnd* target = st.capture;
     bool nonClient = target && st.captureNonClient;
@@ -136,7 +141,7 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
 
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 {
-    if (!IsLive(top))
+    if (!IsLive(top) || FrameworkState::Get().stylusGrab)
         return;
     if (top->TranslateAccelerator(vk, modifiers))
         return;
@@ -146,7 +151,7 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 
 void DeliverChar(CWnd* top, const std::string& utf8)
 {
-    if (!IsLive(top))
+    if (!IsLive(top) || FrameworkState::Get().stylusGrab)
         return;
     CWnd* focus = FrameworkState::Get().focus;
     (focus ? focus : top)->OnChar(utf8);
@@ -154,7 +159,7 @@ void DeliverChar(CWnd* top, const std::string& utf8)
 
 void DeliverClose(CWnd* top)
 {
-    if (IsLive(top))
+    if (IsLive(top) && !FrameworkState::Get().stylusGrab)
         top->OnClose();
 }
 
@@ -177,7 +182,7 @@ void DeliverSettingChange()
 
 void DeliverMenuCommand(CWnd* top, UINT id)
 {
-    if (IsLive(top))
+    if (IsLive(top) && !FrameworkState::Get().stylusGrab)
         top->OnCommand(id, 0);
 }
 

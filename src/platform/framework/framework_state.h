@@ -11,6 +11,10 @@
 
 class CWnd;
 
+namespace Framework {
+enum class MouseKind;
+}
+
 struct FrameworkState {
     static FrameworkState& Get();
 
@@ -36,6 +40,11 @@ struct FrameworkState {
     bool KillTimer(CWnd* wnd, UINT id);
     void RemoveTimers(CWnd* wnd);
     void ScheduleWake();
+
+    // While a rectangle tracker runs its own loop, stylus input (screen pixels) goes to
+    // it, and keys, characters, menu commands and close requests are dropped: no command
+    // may run under a drag.
+    std::function<void(Framework::MouseKind kind, POINT screen)> stylusGrab;
 
     std::deque<std::function<void()>> posted;
     void Post(std::function<void()> fn);
