@@ -13,7 +13,9 @@
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
 #include "platform/framework/clipboard.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/rect_tracker.h"
 #include "platform/headless/headless_window_system.h"
 #include "script/json_writer.h"
 #include "script/png_screenshot.h"
@@ -188,7 +190,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         Key(w[1]);
     } else if (cmd == "type") {
         need(2);
-        Framework::DeliverChar(frame, w[1]);
+        Framework::DeliverChar(ActiveWindow(), w[1]);
     } else if (cmd == "command") {
         need(2);
         frame->OnCommand(static_cast<UINT>(ToInt(w[1])), 0);
@@ -349,7 +351,7 @@ void ScriptRunner::Key(const std::string& combo)
         vk = VK_DOWN;
     else
         throw ScriptError("unknown key " + combo);
-    Framework::DeliverKey(m_app->m_pMainWnd, vk, mods);
+    Framework::DeliverKey(ActiveWindow(), vk, mods);
 }
 
 void ScriptRunner::Answer(const std::vector<std::string>& w)
@@ -376,6 +378,34 @@ void ScriptRunner::Answer(const std::vector<std::string>& w)
                 a.filterIndex = ToInt(w[3]);
         }
         m_ws->QueueFileAnswer(a);
+        return;
+    }
+    if (w[1] == "dialog") {
+        DialogAnswer a;
+        std::size_t last = w.size() - 1;
+        if (w[last] == "ok")
+            a.ok = true;
+        else if (w[last] == "cancel")
+            a.ok = false;
+        else
+            throw ScriptError("a dialog answer ends with ok or cancel");
+        auto split = [](const std::string& word) {
+            std::size_t eq = word.find('=');
+            if (eq == std::string::npos || eq == 0)
+                throw ScriptError("expected ID=VALUE, not " + word);
+            return std::make_pair(static_cast<UINT>(ToInt(word.substr(0, eq))), word.substr(eq + 1));
+        };
+        for (std::size_t i = 2; i < last; ++i) {
+            if (w[i] == "select") {
+                if (++i >= last)
+                    throw ScriptError("select needs ID=INDEX");
+                auto [id, index] = split(w[i]);
+                a.selections.emplace_back(id, ToInt(index));
+            } else {
+                a.texts.push_back(split(w[i]));
+            }
+        }
+        m_ws->QueueDialogAnswer(std::move(a));
         return;
     }
     throw ScriptError("unknown answer kind " + w[1]);
@@ -407,10 +437,17 @@ void ScriptRunner::Clipboard(const std::vector<std::string>& w)
 
 void ScriptRunner::Screenshot(const std::string& path)
 {
-    CWnd* top = m_app->m_pMainWnd;
+    CWnd* top = ActiveWindow();
     Framework::Idle();
     if (!WriteSurfacePng(top->GetSurface(), path))
         throw ScriptError("cannot write the screenshot to " + path);
+}
+
+CWnd* ScriptRunner::ActiveWindow() const
+{
+    if (CDialog* dialog = HeadlessWindowSystem::OpenDialog())
+        return dialog;
+    return m_app->m_pMainWnd;
 }
 
 std::string ScriptRunner::StateJson()
@@ -480,7 +517,14 @@ std::string ScriptRunner::StateJson()
     j.EndArray();
     j.Key("toolBoxVisible").Bool(st.m_bToolBoxVisible != 0);
     j.Key("paletteBoxVisible").Bool(st.m_bPaletteBoxVisible != 0);
-    j.Key("selection").Null();
+    j.Key("selection");
+    if (view && view->m_pTracker) {
+        CRect sel = view->m_pTracker->m_rect;
+        sel.NormalizeRect();
+        j.BeginArray().Int(sel.left).Int(sel.top).Int(sel.right).Int(sel.bottom).EndArray();
+    } else {
+        j.Null();
+    }
     j.Key("textBox").Null();
     j.Key("messages").BeginArray();
     for (const std::string& m : m_ws->TakeMessages())
@@ -491,6 +535,18 @@ std::string ScriptRunner::StateJson()
         j.Str(b);
     j.EndArray();
     j.Key("mail").Null();
+    CDialog* dialog = HeadlessWindowSystem::OpenDialog();
+    j.Key("dialog");
+    if (dialog)
+        j.Str(dialog->GetWindowText());
+    else
+        j.Null();
+    CWnd* focus = CWnd::GetFocus();
+    j.Key("dialogFocus");
+    if (dialog && focus && focus->GetParent() == dialog)
+        j.Int(static_cast<int>(focus->GetDlgCtrlID()));
+    else
+        j.Null();
 
     // Enabled and checked states as the update handlers set them.
     j.Key("enabled").Begin();

@@ -4,6 +4,7 @@
 
 #include "document/daubery_doc.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/rect_tracker.h"
 #include "tools/air_tool.h"
 #include "tools/brush_tool.h"
 #include "tools/erase_tool.h"
@@ -19,6 +20,7 @@ CDauberyView::CDauberyView()
 CDauberyView::~CDauberyView()
 {
     delete m_pTool;
+    delete m_pTracker;
     m_piece.Reset();
     m_background.Reset();
 }
@@ -79,14 +81,6 @@ void CDauberyView::OnToolChanged(UINT id)
     EndSelection(false);
 }
 
-void CDauberyView::EndSelection(bool)
-{
-    // Text boxes and selection frames come with their tools; with neither open only
-    // the work bitmaps need releasing.
-    m_piece.Reset();
-    m_background.Reset();
-}
-
 void CDauberyView::OnDraw(CDC* dc)
 {
     CDIBSectionLiteEx& pic = GetDocument()->m_picture;
@@ -109,6 +103,8 @@ void CDauberyView::OnDraw(CDC* dc)
                            y0, x1 - x0, y1 - y0, SRCCOPY);
         pic.ReleaseDrawingDC();
     }
+    if (m_pTracker)
+        m_pTracker->Draw(dc);
 }
 
 bool CDauberyView::OnEraseBkgnd(CDC* dc)
@@ -132,6 +128,16 @@ bool CDauberyView::OnEraseBkgnd(CDC* dc)
 
 bool CDauberyView::OnScrollBy(CSize delta, bool doScroll)
 {
+    if (doScroll && m_pTracker) {
+        // The frame moves first, as the base repaints what scrolling uncovers at once;
+        // and by what the view really scrolls, which near an end is less than asked.
+        CPoint s = GetDeviceScrollPosition();
+        CSize max = MaxScroll();
+        auto to = [](LONG pos, LONG d, LONG hi) {
+            return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(pos) + d, 0, hi));
+        };
+        m_pTracker->m_rect.OffsetRect(s.x - to(s.x, delta.cx, max.cx), s.y - to(s.y, delta.cy, max.cy));
+    }
     return CScrollView::OnScrollBy(delta, doScroll);
 }
 
@@ -204,8 +210,10 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
     if (z.x >= zoomed.cx || z.y >= zoomed.cy)
         return;
     int tool = st->m_nCurrentTool;
-    if (tool == ID_TOOL_SELECT || tool == ID_TOOL_TEXT) {
-        // Selection frames and text boxes are made by their own tools' handlers.
+    if (tool == ID_TOOL_SELECT) {
+        SelectionDown(p);
+    } else if (tool == ID_TOOL_TEXT) {
+        // Text boxes are made by the text tool's handler.
         m_bPressed = false;
     } else if (tool == ID_TOOL_ZOOM) {
         st->OnToolCommand(static_cast<UINT>(st->m_nLastDrawTool));

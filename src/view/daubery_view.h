@@ -35,7 +35,20 @@ public:
 
     void SetZoom(int zoom);
     void OnToolChanged(UINT id);
+    // Ends the selection and closes an open text box, drawing its text when asked.
     void EndSelection(bool drawText) override;
+
+    // Selection and clipboard commands.
+    bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditClear();
+    void OnEditSelectAll();
+    // Cut, Copy and Clear selection: a frame holding a piece.
+    void OnUpdateNeedSelection(CCmdUI* ui);
+    void OnUpdateEditPaste(CCmdUI* ui);
+    void OnUpdateEditSelectAll(CCmdUI* ui);
 
     // Coordinate rules.
     CPoint WindowToCanvas(CPoint p) const;
@@ -70,4 +83,16 @@ private:
     void DrawShape(CDC* dc, CPoint a, CPoint b, int tool, int roundCorner);
     bool IsFreehand(int tool) const;
     bool IsShape(int tool) const;
+
+    // Selection.
+    void SelectionDown(CPoint windowPoint);
+    // (-sx, -sy, zoom W - sx, zoom H - sy).
+    CRect PictureWindowRect() const;
+    // Where the piece lies in the window: at the frame's top-left, at its own size.
+    CRect PieceWindowRect() const;
+    // Rebuilds the picture from m_background, with the piece at canvas point `at`.
+    void PlacePiece(bool withPiece, CPoint at);
+    void FillBackground(const RECT& canvasRect);
+    // Cut and Clear selection once the piece may go.
+    void RemovePiece();
 };

@@ -1,0 +1,242 @@
+// The view's rectangular selection and its clipboard commands. The canvas always
+// shows the piece at the frame's place; m_background is the canvas without it.
+#include <algorithm>
+
+#include "app/commands.h"
+#include "canvas/packed_dib.h"
+#include "document/daubery_doc.h"
+#include "platform/framework/clipboard.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/rect_tracker.h"
+#include "view/daubery_view.h"
+#include "view/tool_settings.h"
+
+namespace {
+constexpr long long kFar = 0x3FFFFFFF;
+
+LONG Zoomed(long long v, int zoom)
+{
+    return static_cast<LONG>(std::clamp(v * zoom, -kFar, kFar));
+}
+} // namespace
+
+bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
+{
+    static const std::vector<CommandEntry<CDauberyView>> map = {
+        CmdEntry(ID_EDIT_CUT, &CDauberyView::OnEditCut),
+        CmdUpdate(ID_EDIT_CUT, &CDauberyView::OnUpdateNeedSelection),
+        CmdEntry(ID_EDIT_COPY, &CDauberyView::OnEditCopy),
+        CmdUpdate(ID_EDIT_COPY, &CDauberyView::OnUpdateNeedSelection),
+        CmdEntry(ID_EDIT_CLEAR, &CDauberyView::OnEditClear),
+        CmdUpdate(ID_EDIT_CLEAR, &CDauberyView::OnUpdateNeedSelection),
+        CmdEntry(ID_EDIT_PASTE, &CDauberyView::OnEditPaste),
+        CmdUpdate(ID_EDIT_PASTE, &CDauberyView::OnUpdateEditPaste),
+        CmdEntry(ID_EDIT_SELECT_ALL, &CDauberyView::OnEditSelectAll),
+        CmdUpdate(ID_EDIT_SELECT_ALL, &CDauberyView::OnUpdateEditSelectAll),
+    };
+    return DispatchCommandMap(this, map, id, mode, ui) || CScrollView::OnCmdMsg(id, mode, ui);
+}
+
+CRect CDauberyView::PictureWindowRect() const
+{
+    CPoint s = GetDeviceScrollPosition();
+    CSize z = ZoomedSize();
+    return CRect(-s.x, -s.y, z.cx - s.x, z.cy - s.y);
+}
+
+CRect CDauberyView::PieceWindowRect() const
+{
+    if (!m_pTracker || m_piece.IsEmpty())
+        return CRect();
+    CRect r = WindowToCanvasRect(m_pTracker->m_rect);
+    auto far = [](long long v) { return static_cast<LONG>(std::clamp(v, -kFar, kFar)); };
+    CRect piece(r.left, r.top, far(static_cast<long long>(r.left) + m_piece.Width()),
+                far(static_cast<long long>(r.top) + m_piece.Height()));
+    return CanvasToWindow(piece);
+}
+
+void CDauberyView::PlacePiece(bool withPiece, CPoint at)
+{
+    CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    CDC* target = pic.GetDrawingDC(nullptr, true);
+    CDC* background = m_background.GetDrawingDC(nullptr, true);
+    CDC* piece = withPiece ? m_piece.GetDrawingDC(nullptr, true) : nullptr;
+    if (target && background)
+        target->BitBlt(0, 0, pic.Width(), pic.Height(), background, 0, 0, SRCCOPY);
+    if (target && piece)
+        target->BitBlt(at.x, at.y, m_piece.Width(), m_piece.Height(), piece, 0, 0, SRCCOPY);
+    if (withPiece)
+        m_piece.ReleaseDrawingDC();
+    m_background.ReleaseDrawingDC();
+    pic.ReleaseDrawingDC();
+}
+
+void CDauberyView::FillBackground(const RECT& r)
+{
+    if (CDC* dc = m_background.GetDrawingDC(nullptr, true)) {
+        CBrush brush;
+        brush.CreateSolidBrush(Settings()->m_crBack);
+        dc->FillRect(&r, &brush);
+    }
+    m_background.ReleaseDrawingDC();
+}
+
+void CDauberyView::SelectionDown(CPoint p)
+{
+    CDauberyDoc* doc = GetDocument();
+    if (m_pTracker && m_pTracker->HitTest(p) == CRectTracker::hitNothing) {
+        EndSelection(true);
+        UpdateWindow();
+    }
+    if (m_pTracker) {
+        CRect oldArea = m_pTracker->HitRect();
+        CRect oldPiece = PieceWindowRect();
+        if (m_pTracker->Track(this, p, true)) {
+            if (m_bUndoPending) {
+                doc->SaveUndo();
+                m_bUndoPending = false;
+            }
+            CRect r = WindowToCanvasRect(m_pTracker->m_rect);
+            PlacePiece(true, r.TopLeft());
+            doc->SetModifiedFlag(true);
+            CRect newArea = m_pTracker->HitRect();
+            InvalidateRect(&oldArea, true);
+            InvalidateRect(&newArea, true);
+            // After a resize the piece keeps its size and may reach past the frame.
+            CRect newPiece = PieceWindowRect();
+            InvalidateRect(&oldPiece, true);
+            InvalidateRect(&newPiece, true);
+            UpdateWindow();
+            doc->UpdateAllViews(this, 0, nullptr);
+        }
+    } else {
+        CRect empty(p.x, p.y, p.x, p.y);
+        m_pTracker = new CRectTracker(&empty, CRectTracker::dottedLine);
+        m_bUndoPending = true;
+        if (!m_pTracker->TrackRubberBand(this, p, true)) {
+            EndSelection(true);
+        } else {
+            CRect band = m_pTracker->m_rect;
+            band.NormalizeRect();
+            m_pTracker->m_rect.IntersectRect(band, PictureWindowRect());
+            CClientDC dc(this);
+            m_pTracker->Draw(&dc);
+            CRect r = WindowToCanvasRect(m_pTracker->m_rect);
+            if (m_background.CopyFrom(doc->m_picture))
+                FillBackground(r);
+            m_piece.CopyRectFrom(doc->m_picture, r);
+        }
+    }
+    m_bPressed = false;
+}
+
+void CDauberyView::OnEditCopy()
+{
+    if (m_pTracker)
+        m_piece.CopyToClipboard(this);
+}
+
+void CDauberyView::OnEditCut()
+{
+    if (m_pTracker && m_piece.CopyToClipboard(this))
+        RemovePiece();
+}
+
+void CDauberyView::OnEditClear()
+{
+    if (m_pTracker)
+        RemovePiece();
+}
+
+void CDauberyView::RemovePiece()
+{
+    CDauberyDoc* doc = GetDocument();
+    doc->SaveUndo();
+    CRect piece = PieceWindowRect();
+    PlacePiece(false, CPoint());
+    InvalidateRect(&piece, true);
+    EndSelection(true);
+    doc->SetModifiedFlag(true);
+    UpdateWindow();
+    doc->UpdateAllViews(this, 0, nullptr);
+}
+
+void CDauberyView::OnEditPaste()
+{
+    if (!OpenClipboard(this)) {
+        AfxMessageBox("Cannot open the Clipboard");
+        return;
+    }
+    EndSelection(true);
+    CDauberyDoc* doc = GetDocument();
+    m_background.CopyFrom(doc->m_picture);
+    std::vector<BYTE> block;
+    bool made = GetClipboardData(CF_DIB, block) && ReadPackedDib(block.data(), block.size(), m_piece);
+    CloseClipboard();
+    if (!made) {
+        m_background.Reset();
+        m_piece.Reset();
+        MessageBeep(MB_ICONINFORMATION);
+        return;
+    }
+    doc->SaveUndo();
+    Settings()->OnToolCommand(ID_TOOL_SELECT);
+    CRect frame(0, 0, Zoomed(m_piece.Width(), m_nZoom), Zoomed(m_piece.Height(), m_nZoom));
+    m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
+    m_bUndoPending = false;
+    CPoint s = GetDeviceScrollPosition();
+    PlacePiece(true, CPoint(s.x / m_nZoom, s.y / m_nZoom));
+    doc->SetModifiedFlag(true);
+    CRect hit = m_pTracker->HitRect();
+    InvalidateRect(&hit, true);
+    UpdateWindow();
+    doc->UpdateAllViews(this, 0, nullptr);
+}
+
+void CDauberyView::OnEditSelectAll()
+{
+    EndSelection(true);
+    Settings()->OnToolCommand(ID_TOOL_SELECT);
+    CRect frame = PictureWindowRect();
+    m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
+    m_bUndoPending = true;
+    CDauberyDoc* doc = GetDocument();
+    m_piece.CopyFrom(doc->m_picture);
+    if (m_background.CopyFrom(doc->m_picture))
+        FillBackground(CRect(0, 0, m_background.Width(), m_background.Height()));
+    CRect hit = m_pTracker->HitRect();
+    InvalidateRect(&hit, true);
+    UpdateWindow();
+    doc->UpdateAllViews(this, 0, nullptr);
+}
+
+void CDauberyView::OnUpdateNeedSelection(CCmdUI* ui)
+{
+    ui->Enable(m_pTracker && !m_piece.IsEmpty());
+}
+
+void CDauberyView::OnUpdateEditPaste(CCmdUI* ui)
+{
+    ui->Enable(IsClipboardFormatAvailable(CF_DIB));
+}
+
+void CDauberyView::OnUpdateEditSelectAll(CCmdUI* ui)
+{
+    ui->Enable(true);
+}
+
+void CDauberyView::EndSelection([[maybe_unused]] bool drawText)
+{
+    // An open text box is closed first, drawing its text when `drawText` is on; the
+    // text tool owns that part.
+    if (m_pTracker) {
+        // Erased as well: at the picture's right and bottom edges the frame lies on the
+        // gray surround, which only the erase handler repaints.
+        CRect hit = m_pTracker->HitRect();
+        InvalidateRect(&hit, true);
+        delete m_pTracker;
+        m_pTracker = nullptr;
+    }
+    m_background.Reset();
+    m_piece.Reset();
+}

@@ -1,0 +1,203 @@
+// Cut, Copy, Paste, Clear selection and Select All: the canvas, the clipboard block,
+// the frame, the undo step and when each command is enabled.
+#include "canvas/packed_dib.h"
+#include "platform/framework/clipboard.h"
+#include "view/selection_fixture.h"
+
+namespace {
+constexpr UINT kCut = 57635, kCopy = 57634, kPaste = 57637, kClear = 57632, kSelectAll = 57642;
+
+auto WithHole(CRect hole)
+{
+    return [=](int x, int y) { return hole.PtInRect(CPoint(x, y)) ? kWhite : Pattern(x, y); };
+}
+
+// The clipboard's picture, read back as another program would.
+bool ClipboardPicture(CDIBSectionLiteEx& out)
+{
+    std::vector<BYTE> block;
+    IWindowSystem* ws = Framework::WindowSystem();
+    return ws && ws->ClipboardGetDib(block) && ReadPackedDib(block.data(), block.size(), out);
+}
+} // namespace
+
+class SelectionClipboard : public SelectionFixture {
+protected:
+    std::string Start(int w = 60, int h = 40)
+    {
+        return "start " + Picture("p.bmp", w, h) + "\ncommand 32771\n";
+    }
+};
+
+TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
+{
+    std::string script =
+        Start() + Drag(10, 10, 30, 25) + "command 57634\nclipboard get-bmp " + Path("copy.bmp") + "\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    CDIBSectionLiteEx copy;
+    ASSERT_TRUE(copy.LoadBmp(Path("copy.bmp")));
+    ASSERT_EQ(copy.Width(), 20);
+    ASSERT_EQ(copy.Height(), 15);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(copy.ReadPixel(x, y), Pattern(10 + x, 10 + y)) << x << "," << y;
+    ExpectPicture(Pattern, "a copy changes nothing");
+    EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+
+    script += "command 57635\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cut");
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->IsModified());
+    CDIBSectionLiteEx cut;
+    ASSERT_TRUE(ClipboardPicture(cut));
+    EXPECT_EQ(cut.ReadPixel(19, 14), Pattern(29, 24));
+
+    // Pasted at the window's top-left; the frame is the piece's size.
+    script += "command 57637\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(Selection(), CRect(0, 0, 20, 15));
+    EXPECT_FALSE(View()->m_bUndoPending);
+    ExpectPicture(
+        [](int x, int y) {
+            if (x < 20 && y < 15)
+                return Pattern(10 + x, 10 + y);
+            return CRect(10, 10, 30, 25).PtInRect(CPoint(x, y)) ? kWhite : Pattern(x, y);
+        },
+        "pasted");
+}
+
+TEST_F(SelectionClipboard, PasteScrolledAtZoomTwoLandsUnderTheWindowsTopLeft)
+{
+    std::string piece = Picture("piece.bmp", 10, 6, Other);
+    std::string script = "start " + Picture("p.bmp", 250, 40) +
+                         "\nzoom 2\nscroll 40 0\ncommand 32775\nclipboard put-bmp " + piece +
+                         "\ncommand 57637\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(40, 0));
+    EXPECT_EQ(Frame()->m_nCurrentTool, 32771) << "the palette shows the selection tool";
+    EXPECT_EQ(Selection(), CRect(0, 0, 20, 12));
+    EXPECT_FALSE(View()->m_piece.IsEmpty()) << "the tool switch leaves the new piece alone";
+    auto pasted = [](int x, int y) { return x >= 20 && x < 30 && y < 6 ? Other(x - 20, y) : Pattern(x, y); };
+    ExpectPicture(pasted, "pasted at canvas (20, 0)");
+    EXPECT_TRUE(Doc()->IsModified());
+    ASSERT_TRUE(Doc()->m_bCanUndo);
+
+    // Clear selection on a pasted piece brings back the picture from before the paste.
+    ASSERT_EQ(Run(script + "command 57632\n"), 0) << err.str();
+    ExpectPicture(Pattern, "cleared paste");
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+
+    // A pasted piece was snapshotted when pasted: Undo after a move removes both.
+    ASSERT_EQ(Run(script + Drag(5, 5, 25, 5) + "command 57643\n"), 0) << err.str();
+    ExpectPicture(Pattern, "undo after moving the paste");
+}
+
+TEST_F(SelectionClipboard, SelectAllWithTheViewScrolledFramesTheWholePicture)
+{
+    // 200 x 200 at zoom 4 is 800 x 800 zoomed; scrolled by (40, 20).
+    std::string script = "start " + Picture("p.bmp", 200, 200) + "\nzoom 4\nscroll 40 20\ncommand 57642\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(40, 20));
+    EXPECT_EQ(Selection(), CRect(-40, -20, 760, 780));
+    EXPECT_EQ(Frame()->m_nCurrentTool, 32771);
+    EXPECT_TRUE(View()->m_bUndoPending);
+    EXPECT_FALSE(Doc()->IsModified());
+    ExpectPicture(Pattern, "select all changes nothing");
+
+    // Moved by (8, 4) window pixels: two and one canvas pixels.
+    ASSERT_EQ(Run(script + Drag(100, 100, 108, 104)), 0) << err.str();
+    ExpectPicture([](int x, int y) { return x < 2 || y < 1 ? kWhite : Pattern(x - 2, y - 1); },
+                  "moved whole");
+    EXPECT_TRUE(Doc()->m_bCanUndo);
+}
+
+TEST_F(SelectionClipboard, ClearFillsTheDraggedAreaOrEverythingWithTheBackground)
+{
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + "command 57632\n"), 0) << err.str();
+    ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cleared band");
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    ASSERT_EQ(Run(Start() + "command 57642\ncommand 57632\n"), 0) << err.str();
+    ExpectPicture([](int, int) { return kWhite; }, "cleared all");
+    ASSERT_EQ(Run(Start() + "command 57642\ncommand 57632\ncommand 57643\n"), 0) << err.str();
+    ExpectPicture(Pattern, "undo after clearing all");
+}
+
+TEST_F(SelectionClipboard, CommandsAreEnabledExactlyWhenTheyCanWork)
+{
+    ASSERT_EQ(Run(Start()), 0) << err.str();
+    for (UINT id : {kCut, kCopy, kClear, kPaste})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kSelectAll));
+
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25)), 0) << err.str();
+    for (UINT id : {kCut, kCopy, kClear})
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kPaste));
+
+    // A frame without a piece: the band cut back to nothing at the picture's corner.
+    ASSERT_EQ(Run(Start() + Drag(0, 0, -20, -20)), 0) << err.str();
+    ASSERT_NE(View()->m_pTracker, nullptr);
+    EXPECT_TRUE(View()->m_piece.IsEmpty());
+    for (UINT id : {kCut, kCopy, kClear})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    ASSERT_EQ(Run(Start() + "clipboard put-bmp " + Picture("q.bmp", 4, 4, Other) + "\n"), 0) << err.str();
+    EXPECT_TRUE(Enabled(kPaste));
+}
+
+TEST_F(SelectionClipboard, DisabledPasteRunsNeitherFromTheMenuNorFromTheKey)
+{
+    ASSERT_EQ(Run(Start() + "command 32775\nkey Ctrl+V\nkey Shift+Insert\nmenu Edit Paste\nstate\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, 32775);
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_NE(LastState().find("\"beeps\": []"), std::string::npos) << LastState();
+}
+
+TEST_F(SelectionClipboard, ClipboardHeldByAnotherProgram)
+{
+    // Paste shows the message and keeps the current selection.
+    std::string script = Start() + "clipboard put-bmp " + Picture("q.bmp", 4, 4, Other) + "\n" +
+                         Drag(10, 10, 30, 25) + "clipboard hold\ncommand 57637\nstate\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_NE(LastState().find("\"messages\": [\"Cannot open the Clipboard\"]"), std::string::npos)
+        << LastState();
+    EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
+    EXPECT_FALSE(View()->m_piece.IsEmpty());
+    ExpectPicture(Pattern, "failed paste");
+
+    // Cut shows the canvas layer's message and leaves canvas and selection as they were.
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + "clipboard hold\ncommand 57635\nstate\n"), 0) << err.str();
+    EXPECT_NE(LastState().find("\"messages\": [\"Cannot open the Clipboard\"]"), std::string::npos)
+        << LastState();
+    EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+    ExpectPicture(Pattern, "failed cut");
+}
+
+TEST_F(SelectionClipboard, UnusableClipboardBlockBeepsAfterEndingTheSelection)
+{
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25)), 0) << err.str();
+    // A header that claims more rows than the block holds.
+    CDIBSectionLiteEx small;
+    BITMAPINFOHEADER hdr{40, 8, 8, 1, 24};
+    ASSERT_TRUE(small.CreateFromInfo(&hdr, nullptr, nullptr));
+    std::vector<BYTE> block = MakePackedDib(small);
+    block.resize(block.size() - 10);
+    Ws()->ClipboardSetDib(block);
+    Ws()->TakeBeeps();
+    Frame()->OnCommand(kPaste, 0);
+    EXPECT_EQ(Ws()->TakeBeeps(), std::vector<std::string>{"information"});
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_TRUE(View()->m_piece.IsEmpty());
+    EXPECT_TRUE(View()->m_background.IsEmpty());
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+    ExpectPicture(Pattern, "nothing pasted");
+}
