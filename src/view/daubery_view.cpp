@@ -62,8 +62,12 @@ CSize CDauberyView::ZoomedSize() const
                  static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
 }
 
-void CDauberyView::OnUpdate(CView*, long, void*)
+void CDauberyView::OnUpdate(CView* sender, long, void*)
 {
+    // A change of the whole picture (flip, resize, stretch) leaves the selection's work
+    // copies stale: the next move would put the old picture back.
+    if (!sender && m_pTracker)
+        EndSelection(true);
     SetScrollSizes(MM_TEXT, ZoomedSize());
     Invalidate(true);
 }

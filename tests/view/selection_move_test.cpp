@@ -183,3 +183,18 @@ TEST_F(SelectionMove, EndingTheFrameAtThePictureEdgeLeavesNoDashesOnTheSurround)
     for (int x = 0; x < 65; ++x)
         EXPECT_EQ(Screen(x, 40), RGB(0x80, 0x80, 0x80)) << x;
 }
+
+TEST_F(SelectionMove, AWholePictureCommandEndsTheSelectionSoNoLaterMoveUndoesIt)
+{
+    // Moved piece, then Flip Horizontal: a further drag must not bring back the
+    // unflipped picture from the selection's work copy.
+    std::string script = Begin() + Drag(15, 15, 25, 20) + "command 32794\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    auto moved = Moved(CRect(10, 10, 30, 25), CPoint(20, 15));
+    auto flipped = [&](int x, int y) { return moved(59 - x, y); };
+    ExpectPicture(flipped, "flipped");
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+
+    ASSERT_EQ(Run(script + Drag(25, 20, 35, 20)), 0) << err.str();
+    ExpectPicture(flipped, "a drag after the flip");
+}
