@@ -138,7 +138,9 @@ void CDauberyView::OnEditCopy()
 
 void CDauberyView::OnEditCut()
 {
-    if (m_pTracker && m_piece.CopyToClipboard(this))
+    // The piece goes only once the clipboard holds it: a block that could not be made or
+    // was refused leaves the clipboard empty, though the copy reports success.
+    if (m_pTracker && m_piece.CopyToClipboard(this) && IsClipboardFormatAvailable(CF_DIB))
         RemovePiece();
 }
 

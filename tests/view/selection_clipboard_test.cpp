@@ -201,3 +201,29 @@ TEST_F(SelectionClipboard, UnusableClipboardBlockBeepsAfterEndingTheSelection)
     EXPECT_FALSE(Doc()->m_bCanUndo);
     ExpectPicture(Pattern, "nothing pasted");
 }
+
+TEST_F(SelectionClipboard, CutKeepsThePieceWhenTheClipboardDidNotTakeIt)
+{
+    struct Case {
+        bool failAllocation, refuse;
+        const char* beep;
+        const char* message;
+    } cases[] = {
+        {true, false, "ok", nullptr},
+        {false, true, nullptr, "Unable to set Clipboard data (CF_DIB)."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25)), 0) << err.str();
+        Ws()->TakeBeeps();
+        Ws()->TakeMessages();
+        SetClipboardFailureForTest(c.failAllocation, c.refuse);
+        Frame()->OnCommand(kCut, 0);
+        SetClipboardFailureForTest(false, false);
+        EXPECT_EQ(Ws()->TakeBeeps(), c.beep ? std::vector<std::string>{c.beep} : std::vector<std::string>{});
+        EXPECT_EQ(Ws()->TakeMessages(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
+        EXPECT_FALSE(Doc()->m_bCanUndo);
+        ExpectPicture(Pattern, c.refuse ? "refused" : "no memory");
+    }
+}
