@@ -8,6 +8,7 @@
 
 class HeadlessWindowSystem;
 class CDauberyApp;
+class CWnd;
 
 class ScriptRunner {
 public:
@@ -29,6 +30,8 @@ private:
     void Clipboard(const std::vector<std::string>& w);
     void Start(const std::vector<std::string>& w);
     std::string StateJson();
+    // Where keys, characters and screenshots go: the open dialog, else the main window.
+    CWnd* ActiveWindow() const;
     void Screenshot(const std::string& path);
 
     std::istream& m_in;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
 
 HeadlessWindowSystem::HeadlessWindowSystem() = default;
@@ -56,13 +57,52 @@ void HeadlessWindowSystem::RunModalLoop(const std::function<bool()>& done)
     ++m_modalDepth;
     Framework::Idle();
     while (!done()) {
+        CDialog* dialog = OpenDialog();
+        if (dialog && !m_dialogAnswers.empty()) {
+            DialogAnswer answer = std::move(m_dialogAnswers.front());
+            m_dialogAnswers.pop_front();
+            try {
+                ApplyDialogAnswer(*dialog, answer);
+            } catch (...) {
+                --m_modalDepth;
+                throw;
+            }
+            Framework::Idle();
+            continue;
+        }
         if (!m_nextEvent || !m_nextEvent()) {
             --m_modalDepth;
+            if (dialog)
+                throw HeadlessAbort("no answer queued for the dialog \"" + dialog->GetWindowText() + "\"");
             throw HeadlessAbort("the script ended inside a modal loop");
         }
         Framework::Idle();
     }
     --m_modalDepth;
+}
+
+CDialog* HeadlessWindowSystem::OpenDialog()
+{
+    const auto& tops = FrameworkState::Get().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (auto* d = dynamic_cast<CDialog*>(*it); d && !d->IsEnded())
+            return d;
+    return nullptr;
+}
+
+void HeadlessWindowSystem::ApplyDialogAnswer(CDialog& dialog, const DialogAnswer& answer)
+{
+    const std::string name = "the dialog \"" + dialog.GetWindowText() + "\"";
+    for (const auto& [id, text] : answer.texts) {
+        CWnd* ctrl = dialog.GetDlgItem(id);
+        if (!ctrl)
+            throw HeadlessAbort(name + " has no control " + std::to_string(id));
+        ctrl->SetWindowText(text);
+    }
+    // No control of this framework holds a list yet.
+    if (!answer.selections.empty())
+        throw HeadlessAbort(name + " has no list control " + std::to_string(answer.selections.front().first));
+    dialog.OnCommand(answer.ok ? IDOK : IDCANCEL, 0);
 }
 
 void HeadlessWindowSystem::QuitMessageLoop(int code)

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/window_system.h"
@@ -27,8 +28,18 @@ struct MessageAnswer {
 struct FileAnswer {
     bool cancel = false;
     std::string path;
-    int filterIndex = 0;  // 0: the dialog's own preselection
+    int filterIndex = 0; // 0: the dialog's own preselection
 };
+
+// The answer to a dialog: control texts to set, list entries to select, then the
+// button to press.
+struct DialogAnswer {
+    std::vector<std::pair<UINT, std::string>> texts;
+    std::vector<std::pair<UINT, int>> selections;
+    bool ok = true;
+};
+
+class CDialog;
 
 class HeadlessWindowSystem : public IWindowSystem {
 public:
@@ -48,6 +59,11 @@ public:
 
     void QueueMessageAnswer(int button) { m_messageAnswers.push_back(button); }
     void QueueFileAnswer(FileAnswer a) { m_fileAnswers.push_back(std::move(a)); }
+    // A modal dialog takes the queued answers in turn; one that stays open (a refused
+    // OK) takes the next. Without one, the script's next lines run inside the dialog.
+    void QueueDialogAnswer(DialogAnswer a) { m_dialogAnswers.push_back(std::move(a)); }
+    // The newest open modal dialog, or null.
+    static CDialog* OpenDialog();
     void HoldClipboard(bool held) { m_clipboardHeld = held; }
 
     // What happened since the last call (message texts, beeps "ok"/"information").
@@ -100,11 +116,14 @@ public:
     int UiFontPixelSize() override { return kUiFontPixelSize; }
 
 private:
+    static void ApplyDialogAnswer(CDialog& dialog, const DialogAnswer& answer);
+
     std::function<bool()> m_nextEvent;
     std::uint64_t m_now = 0;
     CSize m_screen{480, 640};
     std::deque<int> m_messageAnswers;
     std::deque<FileAnswer> m_fileAnswers;
+    std::deque<DialogAnswer> m_dialogAnswers;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_beeps;
     std::vector<FileDialogRequest> m_fileRequests;

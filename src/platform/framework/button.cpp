@@ -1,0 +1,117 @@
+#include "platform/framework/button.h"
+
+#include "platform/framework/window_system.h"
+
+namespace {
+constexpr UINT VK_SPACE = 0x20;
+const COLORREF kLight = RGB(255, 255, 255);
+const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
+const COLORREF kDark = RGB(0, 0, 0);
+
+void Frame(CDC* dc, const CRect& r, COLORREF topLeft, COLORREF bottomRight)
+{
+    CRect top(r.left, r.top, r.right, r.top + 1), left(r.left, r.top, r.left + 1, r.bottom);
+    CRect bottom(r.left, r.bottom - 1, r.right, r.bottom), right(r.right - 1, r.top, r.right, r.bottom);
+    dc->FillSolidRect(&top, topLeft);
+    dc->FillSolidRect(&left, topLeft);
+    dc->FillSolidRect(&bottom, bottomRight);
+    dc->FillSolidRect(&right, bottomRight);
+}
+} // namespace
+
+bool CButton::Create(const std::string& text, bool isDefault, const RECT& rect, CWnd* parent, UINT id)
+{
+    m_bDefault = isDefault;
+    m_strText = text;
+    if (parent)
+        m_crBackground = parent->m_crBackground;
+    return CreateChild(parent, rect, id, true);
+}
+
+void CButton::Click()
+{
+    if (CWnd* top = GetTopLevel())
+        top->OnCommand(GetDlgCtrlID(), 0);
+}
+
+bool CButton::Inside(CPoint p) const
+{
+    CRect client;
+    GetClientRect(&client);
+    return client.PtInRect(p) != 0;
+}
+
+void CButton::OnLButtonDown(UINT, CPoint)
+{
+    SetFocus();
+    SetCapture();
+    m_bTracking = true;
+    m_bPressed = true;
+    Invalidate(true);
+}
+
+void CButton::OnMouseMove(UINT, CPoint p)
+{
+    if (!m_bTracking || m_bPressed == Inside(p))
+        return;
+    m_bPressed = Inside(p);
+    Invalidate(true);
+}
+
+void CButton::OnLButtonUp(UINT, CPoint p)
+{
+    if (!m_bTracking)
+        return;
+    m_bTracking = false;
+    m_bPressed = false;
+    if (GetCapture() == this)
+        ReleaseCapture();
+    Invalidate(true);
+    if (Inside(p))
+        Click();
+}
+
+void CButton::OnKeyDown(UINT vk, UINT modifiers)
+{
+    if (vk == VK_SPACE && modifiers == 0)
+        Click();
+}
+
+void CButton::OnPaint(CDC* dc)
+{
+    FontScope font(dc, m_pFont);
+    CRect r;
+    GetClientRect(&r);
+    const bool focused = GetFocus() == this;
+    if (m_bDefault || focused) {
+        Frame(dc, r, kDark, kDark);
+        r.DeflateRect(1, 1);
+    }
+    if (m_bPressed) {
+        Frame(dc, r, kShadow, kShadow);
+    } else {
+        Frame(dc, r, kLight, kDark);
+        CRect inner = r;
+        inner.DeflateRect(1, 1);
+        Frame(dc, inner, m_crBackground, kShadow);
+    }
+    CRect text = r;
+    if (m_bPressed)
+        text.OffsetRect(1, 1);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kDark);
+    dc->DrawText(m_strText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused) {
+        // A dotted focus frame inside the edges.
+        CRect f = r;
+        f.DeflateRect(3, 3);
+        for (int x = f.left; x < f.right; x += 2) {
+            dc->SetPixel(x, f.top, kDark);
+            dc->SetPixel(x, f.bottom - 1, kDark);
+        }
+        for (int y = f.top; y < f.bottom; y += 2) {
+            dc->SetPixel(f.left, y, kDark);
+            dc->SetPixel(f.right - 1, y, kDark);
+        }
+    }
+}

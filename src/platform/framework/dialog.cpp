@@ -1,0 +1,249 @@
+#include "platform/framework/dialog.h"
+
+#include <algorithm>
+
+#include "platform/framework/app.h"
+#include "platform/framework/button.h"
+#include "platform/framework/data_exchange.h"
+#include "platform/framework/edit_ctrl.h"
+#include "platform/framework/framework_state.h"
+#include "platform/framework/static_text.h"
+#include "platform/framework/window_system.h"
+
+namespace {
+bool Contains(CWnd* root, CWnd* wnd)
+{
+    if (root == wnd)
+        return true;
+    for (CWnd* c : root->Children())
+        if (Contains(c, wnd))
+            return true;
+    return false;
+}
+
+bool StillExists(CWnd* wnd)
+{
+    for (CWnd* top : FrameworkState::Get().topLevels)
+        if (Contains(top, wnd))
+            return true;
+    return false;
+}
+} // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* owner) : m_nIDTemplate(templateId), m_pOwner(owner) {}
+
+CDialog::~CDialog()
+{
+    // The controls go before the window that holds them.
+    m_tabStops.clear();
+    m_controls.clear();
+}
+
+void CDialog::MapDialogRect(RECT* rect) const
+{
+    auto mapX = [&](LONG v) { return (v * m_baseUnits.cx + 2) / 4; };
+    auto mapY = [&](LONG v) { return (v * m_baseUnits.cy + 4) / 8; };
+    rect->left = mapX(rect->left);
+    rect->right = mapX(rect->right);
+    rect->top = mapY(rect->top);
+    rect->bottom = mapY(rect->bottom);
+}
+
+bool CDialog::CreateControls(const DialogTemplate& tmpl)
+{
+    for (const DialogItem& item : tmpl.items) {
+        CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
+        MapDialogRect(&r);
+        bool made = false;
+        switch (item.kind) {
+        case DialogItemKind::Static: {
+            auto ctrl = std::make_unique<CStaticText>();
+            made = ctrl->Create(item.text, r, this, item.id);
+            m_controls.push_back(std::move(ctrl));
+            break;
+        }
+        case DialogItemKind::Edit: {
+            auto ctrl = std::make_unique<CEdit>();
+            made = ctrl->Create(item.style, r, this, item.id);
+            ctrl->SetWindowText(item.text);
+            m_tabStops.push_back(ctrl.get());
+            m_controls.push_back(std::move(ctrl));
+            break;
+        }
+        case DialogItemKind::Button:
+        case DialogItemKind::DefaultButton: {
+            auto ctrl = std::make_unique<CButton>();
+            made = ctrl->Create(item.text, item.kind == DialogItemKind::DefaultButton, r, this, item.id);
+            m_tabStops.push_back(ctrl.get());
+            m_controls.push_back(std::move(ctrl));
+            break;
+        }
+        }
+        if (!made)
+            return false;
+        static_cast<CDialogControl*>(m_controls.back().get())->SetFont(&m_font);
+    }
+    return true;
+}
+
+int CDialog::DoModal()
+{
+    const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
+    if (!tmpl || IsCreated())
+        return -1;
+    if (!m_pOwner)
+        m_pOwner = AfxGetMainWnd();
+
+    // The template's point size at 96 dots per inch, in the face of the system font.
+    LOGFONT lf{};
+    if (auto* system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
+        lf = system->lf;
+    lf.lfHeight = -((tmpl->pointSize * 96 + 36) / 72);
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&lf);
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = measure.SelectObject(m_font.GetSafeHandle());
+    TEXTMETRIC tm;
+    measure.GetTextMetrics(&tm);
+    // The average width of the letters, rounded, as dialog units have always used.
+    const LONG letters = measure.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
+    measure.SelectObject(oldFont);
+    m_baseUnits = CSize(std::max<LONG>(1, (letters + 26) / 52), std::max<LONG>(1, tm.tmHeight));
+
+    CRect size(0, 0, tmpl->cx, tmpl->cy);
+    MapDialogRect(&size);
+    CRect ownerClient;
+    if (m_pOwner)
+        m_pOwner->GetClientRect(&ownerClient);
+    if (m_bFullScreen && m_pOwner)
+        size = ownerClient;
+    if (!CreateTopLevel(tmpl->caption, size.Width(), size.Height()))
+        return -1;
+    if (m_pOwner)
+        m_ptScreenOrigin = CPoint(m_pOwner->m_ptScreenOrigin.x + (ownerClient.Width() - size.Width()) / 2,
+                                  m_pOwner->m_ptScreenOrigin.y + (ownerClient.Height() - size.Height()) / 2);
+    m_bEnded = false;
+    m_nResult = IDCANCEL;
+    m_pFocusBefore = GetFocus();
+    if (!CreateControls(*tmpl)) {
+        DestroyWindow();
+        RestoreFocus();
+        return -1;
+    }
+    if (OnInitDialog() && !m_tabStops.empty() && !m_bEnded)
+        GotoDlgCtrl(m_tabStops.front());
+    if (!m_bEnded) {
+        ShowWindow(SW_SHOW);
+        if (IWindowSystem* ws = Framework::WindowSystem())
+            ws->RunModalLoop([this] { return m_bEnded; });
+    }
+    m_tabStops.clear();
+    m_controls.clear();
+    DestroyWindow();
+    RestoreFocus();
+    return m_nResult;
+}
+
+void CDialog::RestoreFocus()
+{
+    CWnd* before = m_pFocusBefore;
+    m_pFocusBefore = nullptr;
+    if (before && StillExists(before))
+        before->SetFocus();
+    else if (GetFocus() == nullptr && m_pOwner && StillExists(m_pOwner))
+        m_pOwner->SetFocus();
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nResult = result;
+    m_bEnded = true;
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return !dx.Failed();
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* ctrl)
+{
+    if (!ctrl)
+        return;
+    ctrl->SetFocus();
+    if (auto* edit = dynamic_cast<CEdit*>(ctrl))
+        edit->SetSel(0, -1);
+}
+
+void CDialog::NextDlgCtrl(bool previous)
+{
+    if (m_tabStops.empty())
+        return;
+    auto it = std::find(m_tabStops.begin(), m_tabStops.end(), GetFocus());
+    std::size_t n = m_tabStops.size();
+    std::size_t at =
+        it == m_tabStops.end() ? (previous ? 0 : n - 1) : static_cast<std::size_t>(it - m_tabStops.begin());
+    GotoDlgCtrl(m_tabStops[(at + (previous ? n - 1 : 1)) % n]);
+}
+
+CWnd* CDialog::GetDefaultButton() const
+{
+    for (CWnd* c : m_tabStops)
+        if (auto* b = dynamic_cast<CButton*>(c); b && b->IsDefault())
+            return b;
+    return nullptr;
+}
+
+bool CDialog::OnCommand(UINT id, long lParam)
+{
+    if (m_bEnded)
+        return true;
+    if (id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return CWnd::OnCommand(id, lParam);
+}
+
+bool CDialog::TranslateAccelerator(UINT vk, UINT modifiers)
+{
+    if (vk == VK_TAB && (modifiers & ~MOD_SHIFT) == 0) {
+        NextDlgCtrl((modifiers & MOD_SHIFT) != 0);
+        return true;
+    }
+    if (vk == VK_ESCAPE && modifiers == 0) {
+        OnCommand(IDCANCEL, 0);
+        return true;
+    }
+    if (vk == VK_RETURN && modifiers == 0) {
+        // A focused push button answers for itself; otherwise the default button does.
+        auto* focused = dynamic_cast<CButton*>(GetFocus());
+        CWnd* button = focused && Contains(this, focused) ? focused : GetDefaultButton();
+        OnCommand(button ? button->GetDlgCtrlID() : IDOK, 0);
+        return true;
+    }
+    return false;
+}

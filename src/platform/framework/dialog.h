@@ -1,0 +1,68 @@
+// CDialog: a modal dialog built from a registered template, as a top-level window
+// owned by the main window. Values move between fields and controls through
+// DoDataExchange; OK closes the dialog only when the exchange succeeds.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/window_system.h"
+#include "platform/framework/wnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    // `owner` null: the application's main window.
+    explicit CDialog(UINT templateId, CWnd* owner = nullptr);
+    ~CDialog() override;
+
+    // Shows the dialog and runs until it ends: IDOK, IDCANCEL, or -1 when the template
+    // is unknown or the window cannot be made.
+    virtual int DoModal();
+    void EndDialog(int result);
+    bool IsEnded() const { return m_bEnded; }
+    // Runs DoDataExchange: controls to fields when `saveAndValidate`, else fields to
+    // controls. False when a value was refused (the user has been told).
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Called once the controls exist, before the dialog shows; true lets the dialog
+    // give the focus to its first control that takes it.
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* dx) {}
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    CWnd* GetOwner() const { return m_pOwner; }
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+    // Dialog units to pixels, with the units of the dialog's font.
+    void MapDialogRect(RECT* rect) const;
+    // Focuses `ctrl`; an edit control gets all its text selected.
+    void GotoDlgCtrl(CWnd* ctrl);
+    // Moves the focus to the next (or previous) control that takes it.
+    void NextDlgCtrl(bool previous = false);
+    CWnd* GetDefaultButton() const;
+
+    bool OnCommand(UINT id, long lParam) override;
+    bool TranslateAccelerator(UINT vk, UINT modifiers) override;
+    void OnClose() override { OnCancel(); }
+
+    // The platform dialog grows over its owner's whole client area; dialogs that keep
+    // their template size clear this.
+    bool m_bFullScreen = true;
+
+private:
+    bool CreateControls(const DialogTemplate& tmpl);
+    void RestoreFocus();
+
+    UINT m_nIDTemplate;
+    CWnd* m_pOwner;
+    CWnd* m_pFocusBefore = nullptr;
+    int m_nResult = IDCANCEL;
+    bool m_bEnded = false;
+    CSize m_baseUnits;
+    CFont m_font;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
+    std::vector<CWnd*> m_tabStops;
+};

@@ -1,0 +1,42 @@
+// DialogTemplate: a dialog resource as data. Controls are listed in tab order, with
+// positions and sizes in dialog units of the dialog's font.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/win_types.h"
+
+// Edit control styles.
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_NUMBER = 0x2000;
+
+// Dialog item id of controls the program never addresses.
+constexpr UINT IDC_STATIC = 0xFFFF;
+
+enum class DialogItemKind { Static, Edit, Button, DefaultButton };
+
+struct DialogItem {
+    DialogItemKind kind = DialogItemKind::Static;
+    UINT id = IDC_STATIC;
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    DWORD style = 0;
+};
+
+struct DialogTemplate {
+    std::string caption;
+    int cx = 0;
+    int cy = 0;
+    std::string fontName;
+    int pointSize = 8;
+    std::vector<DialogItem> items;
+};
+
+void RegisterDialogTemplate(UINT id, DialogTemplate tmpl);
+// The template registered under `id`, or null.
+const DialogTemplate* FindDialogTemplate(UINT id);

@@ -1,0 +1,42 @@
+// CEdit: a single-line edit control. Its text is the window text; the selection runs
+// from an anchor to the caret, in bytes of the UTF-8 text.
+#pragma once
+
+#include "platform/framework/dialog_control.h"
+
+class CEdit : public CDialogControl {
+public:
+    // `style`: ES_NUMBER, ES_READONLY, ES_AUTOHSCROLL.
+    bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    DWORD GetStyle() const { return m_dwStyle; }
+
+    // Selects [start, end); an end of -1 means the end of the text.
+    void SetSel(int start, int end);
+    void GetSel(int& start, int& end) const;
+    int GetCaret() const;
+    // Replaces the selection as typing does, whatever the style.
+    void ReplaceSel(const std::string& text);
+
+    void OnKeyDown(UINT vk, UINT modifiers) override;
+    void OnChar(const std::string& utf8) override;
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    void OnPaint(CDC* dc) override;
+
+private:
+    int Length() const { return static_cast<int>(m_strText.size()); }
+    int Clamp(int pos) const;
+    int PrevChar(int pos) const;
+    int NextChar(int pos) const;
+    void MoveCaret(int pos, bool extend);
+    // Left edge of the text, in client pixels, after keeping the caret in view.
+    int TextOrigin(CDC* dc);
+    CRect Inner() const;
+
+    DWORD m_dwStyle = 0;
+    int m_nAnchor = 0;
+    int m_nCaret = 0;
+    int m_nScroll = 0;
+};
