@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/my_doc_manager.h"
+#include "dialogs/image_command_dialogs.h"
 #include "document/daubery_doc.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/resources.h"
@@ -14,6 +15,7 @@
 bool CDauberyApp::InitInstance()
 {
     RegisterAppResources();
+    InstallImageCommandDialogs();
     m_pszAppName = LoadStringResource(57344);
     m_pDocManager = new CMyDocManager;
     SetRegistryKey("Vendaro Daubery");

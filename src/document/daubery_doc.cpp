@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 
+#include "document/image_command_dialogs.h"
 #include "document/selection_owner.h"
 #include "platform/framework/app.h"
 #include "platform/framework/view.h"
@@ -150,6 +153,30 @@ void CDauberyDoc::OnUpdateEditUndo(CCmdUI* ui)
     ui->Enable(m_bCanUndo);
 }
 
+void CDauberyDoc::OnImageAttributes()
+{
+    IImageCommandDialogs* dialogs = GetImageCommandDialogs();
+    int width = m_picture.Width(), height = m_picture.Height();
+    if (!dialogs || !dialogs->AskAttributes(width, height))
+        return;
+    ApplyResize(width, height, false);
+}
+
+void CDauberyDoc::OnImageStretch()
+{
+    IImageCommandDialogs* dialogs = GetImageCommandDialogs();
+    int horizontal = 100, vertical = 100;
+    if (!dialogs || !dialogs->AskStretch(horizontal, vertical))
+        return;
+    // Products in 64 bits: a wrapped product would give a wrong, smaller picture. A
+    // size beyond int stays too large, so the resize refuses it as out of memory.
+    auto scaled = [](int size, int percent) {
+        std::int64_t v = static_cast<std::int64_t>(std::max(size, 0)) * std::max(percent, 0) / 100;
+        return static_cast<int>(std::min<std::int64_t>(v, INT_MAX));
+    };
+    ApplyResize(scaled(m_picture.Width(), horizontal), scaled(m_picture.Height(), vertical), true);
+}
+
 void CDauberyDoc::OnImageFlipHorizontal()
 {
     SaveUndo();
@@ -173,6 +200,8 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(57643, &CDauberyDoc::OnUpdateEditUndo),
         CmdEntry(32794, &CDauberyDoc::OnImageFlipHorizontal),
         CmdEntry(32795, &CDauberyDoc::OnImageFlipVertical),
+        CmdEntry(32787, &CDauberyDoc::OnImageAttributes),
+        CmdEntry(32777, &CDauberyDoc::OnImageStretch),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);
 }

@@ -541,6 +541,12 @@ std::string ScriptRunner::StateJson()
         j.Str(dialog->GetWindowText());
     else
         j.Null();
+    j.Key("dialogControls").Begin();
+    if (dialog)
+        for (CWnd* c : dialog->Children())
+            if (c->GetDlgCtrlID() != IDC_STATIC)
+                j.Key(std::to_string(c->GetDlgCtrlID())).Str(c->GetWindowText());
+    j.End();
     CWnd* focus = CWnd::GetFocus();
     j.Key("dialogFocus");
     if (dialog && focus && focus->GetParent() == dialog)

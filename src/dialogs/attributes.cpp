@@ -1,0 +1,61 @@
+#include "dialogs/attributes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dialogs/dialog_resources.h"
+#include "platform/framework/data_exchange.h"
+#include "platform/framework/document.h"
+#include "platform/framework/file_dialog.h"
+#include "platform/framework/frame_wnd.h"
+
+CAttributes::CAttributes(CWnd* parent) : CNonFSDialog(IDD_ATTRIBUTES, parent) {}
+
+CAttributes::~CAttributes() = default;
+
+void CAttributes::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, 1055, m_strFileName);
+    DDX_Text(dx, 1057, m_strInfo);
+    DDX_Text(dx, 1056, m_strSizeOnDisk);
+    // Both numbers are read before either is checked, so a range error in the height
+    // leaves the focus on the width field, the last one read.
+    DDX_Text(dx, 183, m_nHeight);
+    DDX_Text(dx, 182, m_nWidth);
+    DDV_MinMaxInt(dx, m_nHeight, 1, 100000);
+    DDV_MinMaxInt(dx, m_nWidth, 1, 100000);
+}
+
+bool CAttributes::OnInitDialog()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    const std::string path = doc ? doc->GetPathName() : std::string();
+    m_strFileName = AttributesFileName(path, GetDocumentsFolder());
+    m_strSizeOnDisk = AttributesSizeOnDisk(path);
+    CNonFSDialog::OnInitDialog();
+    return true;
+}
+
+std::string AttributesFileName(const std::string& path, const std::string& documentsFolder)
+{
+    if (!documentsFolder.empty() && path.size() > documentsFolder.size() &&
+        path.compare(0, documentsFolder.size(), documentsFolder) == 0 && path[documentsFolder.size()] == '/')
+        return path.substr(documentsFolder.size());
+    return path;
+}
+
+std::string AttributesSizeOnDisk(const std::string& path)
+{
+    const std::string unavailable = "Not avalible";
+    if (path.empty())
+        return unavailable;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unavailable;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ok ? std::to_string(static_cast<long long>(st.st_size)) : unavailable;
+}

@@ -1,0 +1,238 @@
+// The whole-picture commands: Attributes, Stretch and the flips, with their dialogs
+// answered, and the undo, modified and size steps around them.
+#include "app/files_fixture.h"
+
+namespace {
+constexpr UINT kAttributes = 32787;
+constexpr UINT kStretch = 32777;
+constexpr UINT kFlipHorizontal = 32794;
+constexpr UINT kFlipVertical = 32795;
+
+COLORREF PatternAt(int x, int y)
+{
+    return RGB(x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8));
+}
+
+DialogAnswer Ok(std::vector<std::pair<UINT, std::string>> texts = {})
+{
+    DialogAnswer a;
+    a.texts = std::move(texts);
+    return a;
+}
+
+DialogAnswer Cancel()
+{
+    DialogAnswer a;
+    a.ok = false;
+    return a;
+}
+} // namespace
+
+class ImageCommands : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        ASSERT_EQ(Run(""), 0);
+    }
+    // Replaces the picture with a 24-bit one whose every pixel tells its position.
+    void MakePicture(int width, int height)
+    {
+        BITMAPINFOHEADER h{};
+        h.biSize = 40;
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        ASSERT_TRUE(Doc()->m_picture.CreateFromInfo(&h, nullptr, nullptr));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                Doc()->m_picture.WritePixel(x, y, PatternAt(x, y));
+        Doc()->SetModifiedFlag(false);
+        Doc()->m_bCanUndo = false;
+    }
+    void Issue(UINT id, DialogAnswer answer)
+    {
+        Ws()->QueueDialogAnswer(std::move(answer));
+        Frame()->OnCommand(id, 0);
+    }
+    CSize Size() const { return CSize(Doc()->m_picture.Width(), Doc()->m_picture.Height()); }
+    // Pixels of the picture that differ from `expected(x, y)`.
+    template <class F> int Mismatches(F expected) const
+    {
+        int bad = 0;
+        for (int y = 0; y < Doc()->m_picture.Height(); ++y)
+            for (int x = 0; x < Doc()->m_picture.Width(); ++x)
+                bad += Doc()->m_picture.ReadPixel(x, y) != expected(x, y);
+        return bad;
+    }
+    void Undo() { Frame()->OnCommand(57643, 0); }
+};
+
+TEST_F(ImageCommands, AttributesCropsToTheTopLeftAndUndoRestores)
+{
+    MakePicture(192, 214);
+    Issue(kAttributes, Ok({{182, "100"}, {183, "100"}}));
+    EXPECT_EQ(Size(), CSize(100, 100));
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+    EXPECT_TRUE(Doc()->IsModified());
+    Undo();
+    EXPECT_EQ(Size(), CSize(192, 214));
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+}
+
+TEST_F(ImageCommands, AttributesWiderAddsAWhiteBandOnTheRight)
+{
+    MakePicture(192, 214);
+    Issue(kAttributes, Ok({{182, "300"}}));
+    EXPECT_EQ(Size(), CSize(300, 214));
+    EXPECT_EQ(Mismatches([](int x, int y) { return x < 192 ? PatternAt(x, y) : RGB(255, 255, 255); }), 0);
+}
+
+TEST_F(ImageCommands, AttributesUnchangedStillMarksModifiedAndReplacesTheUndoCopy)
+{
+    MakePicture(40, 30);
+    Frame()->OnCommand(kFlipHorizontal, 0);
+    Doc()->SetModifiedFlag(false);
+    Issue(kAttributes, Ok());
+    EXPECT_EQ(Size(), CSize(40, 30));
+    EXPECT_TRUE(Doc()->IsModified());
+    // The undo copy is now the flipped picture itself: Undo changes nothing.
+    Undo();
+    EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(39 - x, y); }), 0);
+}
+
+TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
+{
+    struct Case {
+        int width, height;
+        const char* horizontal;
+        const char* vertical;
+        CSize expected;
+    } cases[] = {
+        {240, 10, "33", "100", CSize(79, 10)},
+        {240, 10, "1", "100", CSize(2, 10)},
+        {240, 10, "100", "250", CSize(240, 25)},
+        {100, 100, "50", "50", CSize(50, 50)},
+    };
+    for (const Case& c : cases) {
+        MakePicture(c.width, c.height);
+        Issue(kStretch, Ok({{1036, c.horizontal}, {1037, c.vertical}}));
+        EXPECT_EQ(Size(), c.expected) << c.horizontal << "/" << c.vertical;
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_TRUE(Doc()->m_bCanUndo);
+    }
+    // Halving keeps one pixel of every 2 x 2 square, the same one in each.
+    COLORREF first = Doc()->m_picture.ReadPixel(0, 0);
+    int dx = GetRValue(first), dy = GetGValue(first);
+    ASSERT_TRUE(dx < 2 && dy < 2);
+    EXPECT_EQ(Mismatches([&](int x, int y) { return PatternAt(2 * x + dx, 2 * y + dy); }), 0);
+}
+
+TEST_F(ImageCommands, StretchToNothingLeavesAnEmptyPictureUntilUndo)
+{
+    MakePicture(50, 20);
+    Issue(kStretch, Ok({{1036, "1"}}));
+    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
+    EXPECT_TRUE(Doc()->IsModified());
+    Undo();
+    EXPECT_EQ(Size(), CSize(50, 20));
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+}
+
+TEST_F(ImageCommands, StretchByOneHundredKeepsThePictureAndMarksIt)
+{
+    MakePicture(37, 23);
+    Issue(kStretch, Ok());
+    EXPECT_EQ(Size(), CSize(37, 23));
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(ImageCommands, StretchProductsBeyondThirtyTwoBitsDoNotWrap)
+{
+    // 42950 x 100000 is past 2^32; wrapped, the width would come out as 327.
+    MakePicture(42950, 1);
+    Issue(kStretch, Ok({{1036, "100000"}}));
+    EXPECT_EQ(Size(), CSize(42950000, 1));
+}
+
+TEST_F(ImageCommands, StretchBeyondTheLargestWidthLeavesAnEmptyPictureUntilUndo)
+{
+    // 2200000 x 1000 is past the int range: too large a picture, never a negative width.
+    MakePicture(2200000, 1);
+    Issue(kStretch, Ok({{1036, "100000"}}));
+    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
+    Undo();
+    EXPECT_EQ(Size(), CSize(2200000, 1));
+}
+
+TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)
+{
+    MakePicture(30, 20);
+    Frame()->OnCommand(kFlipVertical, 0);
+    Doc()->SetModifiedFlag(false);
+    Issue(kAttributes, Cancel());
+    Issue(kStretch, Cancel());
+    EXPECT_EQ(Size(), CSize(30, 20));
+    EXPECT_FALSE(Doc()->IsModified());
+    // Undo still holds the picture from before the flip.
+    Undo();
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+}
+
+TEST_F(ImageCommands, FlipsTwiceGiveThePictureBackAndUndoTogglesAFlip)
+{
+    MakePicture(31, 17);
+    Frame()->OnCommand(kFlipHorizontal, 0);
+    EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(30 - x, y); }), 0);
+    Frame()->OnCommand(kFlipHorizontal, 0);
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Frame()->OnCommand(kFlipVertical, 0);
+    auto flipped = [](int x, int y) { return PatternAt(x, 16 - y); };
+    EXPECT_EQ(Mismatches(flipped), 0);
+    Undo();
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+    Undo();
+    EXPECT_EQ(Mismatches(flipped), 0);
+}
+
+TEST_F(ImageCommands, CtrlWOpensStretchWithoutChangingTheTool)
+{
+    const int tool = Frame()->m_nCurrentTool;
+    ASSERT_EQ(
+        Run("key Ctrl+W\nstate\nanswer dialog cancel\nkey Ctrl+E\nstate\nanswer dialog cancel\nstate\n"), 0)
+        << err.str();
+    std::istringstream lines(out.str());
+    std::string inStretch, inAttributes, after;
+    std::getline(lines, inStretch);
+    std::getline(lines, inAttributes);
+    std::getline(lines, after);
+    EXPECT_NE(inStretch.find("\"dialog\": \"Stretch\""), std::string::npos) << inStretch;
+    EXPECT_NE(inAttributes.find("\"dialog\": \"Attributes\""), std::string::npos) << inAttributes;
+    EXPECT_NE(after.find("\"dialog\": null"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"tool\": " + std::to_string(tool)), std::string::npos) << after;
+}
+
+TEST_F(ImageCommands, ScriptAnswersTypingAndTheMissingAnswer)
+{
+    // A refused OK keeps the dialog open for the next answer; typed keys reach its field.
+    const int width = Size().cx;
+    ASSERT_EQ(Run("answer dialog 1036=0 ok\nanswer dialog 1036=50 ok\nkey Ctrl+W\n"
+                  "key Ctrl+W\ntype 25\nkey Return\nstate\n"),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find("\"messages\": [\"Please enter an integer between 1 and 100000.\"]"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\"dialog\": null"), std::string::npos);
+    EXPECT_EQ(Size().cx, width * 50 / 100 * 25 / 100);
+
+    EXPECT_EQ(Run("key Ctrl+E\n"), 2);
+    EXPECT_NE(err.str().find("no answer queued for the dialog \"Attributes\""), std::string::npos)
+        << err.str();
+    EXPECT_EQ(Run("answer dialog 999=1 ok\nkey Ctrl+E\n"), 2);
+    EXPECT_NE(err.str().find("has no control 999"), std::string::npos) << err.str();
+}

@@ -1,0 +1,138 @@
+// The Attributes dialog: its template as laid out, what it shows at start, and which
+// field a refused value sends the focus to.
+#include <filesystem>
+
+#include "dialogs/attributes.h"
+#include "dialogs/dialog_test_fixture.h"
+
+namespace {
+constexpr UINT kAttributes = 32787;
+}
+
+TEST(AttributesFileName, StripsTheDocumentsFolderOnly)
+{
+    const std::string docs = "/home/u/Documents";
+    struct Case {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/u/Documents/pic.bmp", "/pic.bmp"},
+        {"/home/u/Documents/a/b.png", "/a/b.png"},
+        {"/home/u/Documents2/pic.bmp", "/home/u/Documents2/pic.bmp"},
+        {"/tmp/pic.bmp", "/tmp/pic.bmp"},
+        {"/home/u/Documents", "/home/u/Documents"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AttributesFileName(c.path, docs), c.shown) << c.path;
+}
+
+TEST_F(DialogsFixture, AttributesLaysOutItsTemplateAtItsOwnSize)
+{
+    ASSERT_EQ(Run(""), 0);
+    struct Control {
+        UINT id;
+        int x, y, cx, cy;
+    };
+    // Named controls of template 170, in dialog units.
+    const Control expected[] = {{1057, 7, 27, 125, 8}, {182, 27, 41, 32, 12}, {183, 87, 41, 32, 12},
+                                {1, 8, 63, 50, 14},    {2, 97, 63, 50, 14},   {1055, 52, 7, 99, 9},
+                                {1056, 52, 17, 99, 9}};
+    Command(kAttributes, {[&] {
+                CDialog* d = Dialog();
+                ASSERT_NE(d, nullptr);
+                EXPECT_EQ(d->GetWindowText(), "Attributes");
+                CRect client, size(0, 0, 157, 84);
+                d->GetClientRect(&client);
+                d->MapDialogRect(&size);
+                EXPECT_EQ(client.Size(), size.Size());
+                EXPECT_EQ(d->Children().size(), 11u);
+                for (const Control& c : expected) {
+                    CWnd* w = d->GetDlgItem(c.id);
+                    ASSERT_NE(w, nullptr) << c.id;
+                    CRect r(c.x, c.y, c.x + c.cx, c.y + c.cy);
+                    d->MapDialogRect(&r);
+                    EXPECT_EQ(w->GetWindowRectInParent(), r) << c.id;
+                }
+                EXPECT_EQ(Text(1), "OK");
+                EXPECT_EQ(Text(2), "Cancel");
+                auto style = [&](UINT id) { return dynamic_cast<CEdit*>(d->GetDlgItem(id))->GetStyle(); };
+                EXPECT_TRUE(style(182) & ES_NUMBER);
+                EXPECT_TRUE(style(183) & ES_NUMBER);
+                EXPECT_TRUE(style(1055) & ES_READONLY);
+                EXPECT_TRUE(style(1056) & ES_READONLY);
+                Press(IDCANCEL);
+            }});
+}
+
+TEST_F(DialogsFixture, AttributesOfANeverSavedPictureShowNoNameAndNoSize)
+{
+    ASSERT_EQ(Run(""), 0);
+    const int w = Doc()->m_picture.Width(), h = Doc()->m_picture.Height();
+    Command(kAttributes, {[&] {
+                EXPECT_EQ(Text(1055), "");
+                EXPECT_EQ(Text(1056), "Not avalible");
+                EXPECT_EQ(Text(1057), "");
+                EXPECT_EQ(Text(182), std::to_string(w));
+                EXPECT_EQ(Text(183), std::to_string(h));
+                EXPECT_EQ(FocusId(), 182u);
+                EXPECT_TRUE(AllSelected(182));
+                Press(IDCANCEL);
+            }});
+}
+
+TEST_F(DialogsFixture, AttributesOfAPictureInTheDocumentsFolderShowItsNameAndBytes)
+{
+    std::filesystem::create_directories(Documents());
+    const std::string path = Documents() + "/holiday.jpg";
+    std::filesystem::copy_file(std::string(DAUBERY_TESTDATA) + "/jpeg/testimgari.jpg", path);
+    ASSERT_EQ(Run("", "start " + path), 0);
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    const auto bytes = std::filesystem::file_size(path);
+    Command(kAttributes, {[&] {
+                EXPECT_EQ(Text(1055), "/holiday.jpg");
+                EXPECT_EQ(Text(1056), std::to_string(bytes));
+                Press(IDCANCEL);
+            }});
+    // Gone from the disk since: the size line says so.
+    std::filesystem::remove(path);
+    Command(kAttributes, {[&] {
+                EXPECT_EQ(Text(1056), "Not avalible");
+                Press(IDCANCEL);
+            }});
+}
+
+TEST_F(DialogsFixture, AttributesRangeErrorInTheHeightFocusesTheWidthField)
+{
+    ASSERT_EQ(Run(""), 0);
+    struct Case {
+        const char* width;
+        const char* height;
+        const char* message;
+        UINT focus;
+    } cases[] = {
+        // Both numbers are read before either range check: the width was read last.
+        {"100", "0", "Please enter an integer between 1 and 100000.", 182},
+        {"0", "100", "Please enter an integer between 1 and 100000.", 182},
+        {"100", "100001", "Please enter an integer between 1 and 100000.", 182},
+        // A non-number stops at its own field.
+        {"100", "", "Please enter an integer.", 183},
+        {"", "100", "Please enter an integer.", 182},
+    };
+    for (const Case& c : cases) {
+        Command(kAttributes, {[&] {
+                                  SetText(182, c.width);
+                                  SetText(183, c.height);
+                                  Press(IDOK);
+                              },
+                              [&] {
+                                  ASSERT_NE(Dialog(), nullptr) << c.width << "x" << c.height;
+                                  EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+                                  EXPECT_EQ(FocusId(), c.focus) << c.width << "x" << c.height;
+                                  EXPECT_TRUE(AllSelected(c.focus));
+                                  Press(IDCANCEL);
+                              }});
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+}
