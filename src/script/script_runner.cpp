@@ -249,6 +249,11 @@ void ScriptRunner::Start(const std::vector<std::string>& w)
 void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, bool inView)
 {
     auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+    // An open dialog takes the stylus in its own client coordinates; like a disabled
+    // owner, the main window's view takes none meanwhile.
+    CWnd* target = ActiveWindow();
+    if (inView && target != frame)
+        return;
     CPoint origin(0, 0);
     if (inView) {
         CDauberyView* v = frame->View();
@@ -265,14 +270,14 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
     auto quarter = [](CPoint p) { return POINT{p.x * 4, p.y * 4}; };
     using Framework::MouseKind;
     if (cmd == "down") {
-        Framework::DeliverMouse(frame, MouseKind::Down, pt(first + 1), {});
+        Framework::DeliverMouse(target, MouseKind::Down, pt(first + 1), {});
     } else if (cmd == "up") {
-        Framework::DeliverMouse(frame, MouseKind::Up, pt(first + 1), {});
+        Framework::DeliverMouse(target, MouseKind::Up, pt(first + 1), {});
     } else if (cmd == "tap") {
         CPoint p = pt(first + 1);
-        Framework::DeliverMouse(frame, MouseKind::Down, p, {});
+        Framework::DeliverMouse(target, MouseKind::Down, p, {});
         Framework::Idle();
-        Framework::DeliverMouse(frame, MouseKind::Up, p, {});
+        Framework::DeliverMouse(target, MouseKind::Up, p, {});
     } else if (cmd == "move") {
         std::vector<POINT> history;
         CPoint last;
@@ -282,13 +287,13 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
         }
         if (history.empty())
             throw ScriptError("move needs a point");
-        Framework::DeliverMouse(frame, MouseKind::Move, last, history);
+        Framework::DeliverMouse(target, MouseKind::Move, last, history);
     } else if (cmd == "drag") {
         CPoint a = pt(first + 1), b = pt(first + 3);
         int steps = w.size() > first + 5 ? ToInt(w[first + 5]) : 8;
         if (steps < 1)
             throw ScriptError("drag needs at least one step");
-        Framework::DeliverMouse(frame, MouseKind::Down, a, {});
+        Framework::DeliverMouse(target, MouseKind::Down, a, {});
         for (int s = 1; s <= steps; ++s) {
             double t = static_cast<double>(s) / steps;
             CPoint p(static_cast<LONG>(a.x + (b.x - a.x) * t + (b.x >= a.x ? 0.5 : -0.5)),
@@ -296,10 +301,10 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
             if (s == steps)
                 p = b;
             Framework::Idle();
-            Framework::DeliverMouse(frame, MouseKind::Move, p, {quarter(p)});
+            Framework::DeliverMouse(target, MouseKind::Move, p, {quarter(p)});
         }
         Framework::Idle();
-        Framework::DeliverMouse(frame, MouseKind::Up, b, {});
+        Framework::DeliverMouse(target, MouseKind::Up, b, {});
     } else {
         throw ScriptError("unknown stylus command " + cmd);
     }
@@ -570,8 +575,8 @@ std::string ScriptRunner::StateJson()
             CCmdUI ui;
             ui.m_nID = id;
             bool handled = frame->RouteCommand(id, CmdMode::Update, &ui);
-            bool enabled =
-                handled && ui.m_bEnableChanged ? ui.m_bEnabled : frame->RouteCommand(id, CmdMode::Query, nullptr);
+            bool enabled = handled && ui.m_bEnableChanged ? ui.m_bEnabled
+                                                          : frame->RouteCommand(id, CmdMode::Query, nullptr);
             j.Key(std::to_string(id)).Bool(enabled);
             checked.emplace_back(id, handled && ui.m_bCheckChanged && ui.m_bChecked);
         }
@@ -621,7 +626,13 @@ std::string ScriptRunner::StateJson()
                 CRect r;
                 bar->GetItemRect(i, &r);
                 r.OffsetRect(win.left - s.x, win.top - s.y);
-                j.Key(std::to_string(id)).BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
+                j.Key(std::to_string(id))
+                    .BeginArray()
+                    .Int(r.left)
+                    .Int(r.top)
+                    .Int(r.right)
+                    .Int(r.bottom)
+                    .EndArray();
             }
         }
     }

@@ -81,7 +81,7 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
         }
         if (!made)
             return false;
-        static_cast<CDialogControl*>(m_controls.back().get())->SetFont(&m_font);
+        m_controls.back()->SetFont(&m_font);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/framework/dialog_control.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
@@ -63,6 +64,6 @@ private:
     bool m_bEnded = false;
     CSize m_baseUnits;
     CFont m_font;
-    std::vector<std::unique_ptr<CWnd>> m_controls;
+    std::vector<std::unique_ptr<CDialogControl>> m_controls;
     std::vector<CWnd*> m_tabStops;
 };

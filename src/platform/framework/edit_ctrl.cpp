@@ -151,6 +151,19 @@ void CEdit::OnChar(const std::string& utf8)
             MessageBeep(MB_OK);
         return;
     }
+    if (!accepted.empty() && !(m_dwStyle & ES_AUTOHSCROLL)) {
+        // Without scrolling, the text may not grow past the field's width.
+        int start, end;
+        GetSel(start, end);
+        std::string after = m_strText;
+        after.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), accepted);
+        CClientDC dc(this);
+        FontScope font(&dc, m_pFont);
+        if (dc.GetTextExtent(after).cx > Inner().Width() - 1) {
+            accepted.clear();
+            refused = true;
+        }
+    }
     if (refused)
         MessageBeep(MB_OK);
     if (!accepted.empty())

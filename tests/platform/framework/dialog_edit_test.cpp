@@ -101,3 +101,25 @@ TEST_F(DialogFixture, TapInAFieldFocusesItAndPutsTheCaretAtTheNearestBoundary)
     EXPECT_EQ(focus, 102u);
     EXPECT_EQ(sel, std::make_pair(3, 3));
 }
+
+TEST_F(DialogFixture, OnlyAScrollingFieldTakesMoreTextThanItsWidthHolds)
+{
+    std::string scrolling, fixed;
+    std::size_t beeps = 0;
+    Run({[&] {
+        for (UINT id : {102u, 104u}) {
+            dlg.GotoDlgCtrl(dlg.Edit(id));
+            for (int i = 0; i < 60; ++i)
+                Type("w");
+        }
+        scrolling = dlg.Edit(102)->GetWindowText();
+        fixed = dlg.Edit(104)->GetWindowText();
+        beeps = ws.TakeBeeps().size();
+        dlg.OnCommand(IDCANCEL, 0);
+    }});
+    EXPECT_EQ(scrolling, std::string(60, 'w'));
+    ASSERT_FALSE(fixed.empty());
+    EXPECT_LT(fixed.size(), 60u);
+    EXPECT_EQ(fixed, std::string(fixed.size(), 'w'));
+    EXPECT_EQ(beeps, 60u - fixed.size());
+}

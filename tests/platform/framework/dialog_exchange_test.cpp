@@ -163,7 +163,7 @@ TEST_F(DialogFixture, TabCyclesThroughFieldsAndButtonsSelectingFieldText)
     std::vector<UINT> order;
     std::pair<int, int> sel;
     Run({[&] {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             Key(VK_TAB);
             order.push_back(FocusId());
         }
@@ -172,7 +172,7 @@ TEST_F(DialogFixture, TabCyclesThroughFieldsAndButtonsSelectingFieldText)
         sel = Sel(dlg.Edit(102));
         dlg.OnCommand(IDCANCEL, 0);
     }});
-    EXPECT_EQ(order, (std::vector<UINT>{102, 103, IDOK, IDCANCEL, 101, IDCANCEL}));
+    EXPECT_EQ(order, (std::vector<UINT>{102, 103, IDOK, IDCANCEL, 104, 101, 104}));
     Run({[&] {
         Key(VK_TAB);
         sel = Sel(dlg.Edit(102));

@@ -1,6 +1,6 @@
 // A small test dialog on the headless window system: a digits-only number field
-// (101, checked in 1 to 10), a plain text field (102), a read-only field (103), OK
-// and Cancel. Steps run one by one inside the dialog's modal loop.
+// (101, checked in 1 to 10), a plain text field (102), a read-only field (103), OK,
+// Cancel and a field that does not scroll (104). Steps run one by one inside the dialog's modal loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,6 +49,7 @@ protected:
             {K::Edit, 103, "", 40, 36, 70, 12, ES_READONLY},
             {K::DefaultButton, IDOK, "OK", 4, 60, 40, 14, 0},
             {K::Button, IDCANCEL, "Cancel", 60, 60, 40, 14, 0},
+            {K::Edit, 104, "", 4, 20, 30, 12, 0},
         };
         RegisterDialogTemplate(kTestDialog, t);
         Framework::SetWindowSystem(&ws);
