@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,7 +115,13 @@ TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
                 listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
         }
         dialog->selectNameFilter(dialog->nameFilters().at(2));
-        dialog->selectFile(dir.filePath("picture.png"));
+        // Typed into the name field as a user does: selectFile leaves the field alone
+        // whenever the field has the focus, which depends on timing.
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (edit)
+            edit->setText("picture.png");
+        else
+            dialog->selectFile(dir.filePath("picture.png"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     ASSERT_TRUE(QtSystem().FileDialog(request));
