@@ -97,8 +97,29 @@ ScriptRunner::~ScriptRunner()
     delete m_ws;
 }
 
+void ScriptRunner::Deliver(std::vector<std::function<void()>> events)
+{
+    for (auto& e : events)
+        m_pending.push_back(std::move(e));
+    while (!m_pending.empty()) {
+        auto e = std::move(m_pending.front());
+        m_pending.pop_front();
+        e();
+        if (!m_pending.empty())
+            Framework::Idle();
+    }
+}
+
 bool ScriptRunner::NextLine()
 {
+    // The rest of a line's own events (a tap's lift, a drag's moves) come first: a loop
+    // of the program's own, such as a tracker's, started by the line's first event.
+    if (!m_pending.empty()) {
+        auto e = std::move(m_pending.front());
+        m_pending.pop_front();
+        e();
+        return true;
+    }
     std::string line;
     while (std::getline(m_in, line)) {
         ++m_line;
@@ -275,9 +296,8 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
         Framework::DeliverMouse(target, MouseKind::Up, pt(first + 1), {});
     } else if (cmd == "tap") {
         CPoint p = pt(first + 1);
-        Framework::DeliverMouse(target, MouseKind::Down, p, {});
-        Framework::Idle();
-        Framework::DeliverMouse(target, MouseKind::Up, p, {});
+        Deliver({[=] { Framework::DeliverMouse(target, MouseKind::Down, p, {}); },
+                 [=] { Framework::DeliverMouse(target, MouseKind::Up, p, {}); }});
     } else if (cmd == "move") {
         std::vector<POINT> history;
         CPoint last;
@@ -293,18 +313,18 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
         int steps = w.size() > first + 5 ? ToInt(w[first + 5]) : 8;
         if (steps < 1)
             throw ScriptError("drag needs at least one step");
-        Framework::DeliverMouse(target, MouseKind::Down, a, {});
+        std::vector<std::function<void()>> events;
+        events.push_back([=] { Framework::DeliverMouse(target, MouseKind::Down, a, {}); });
         for (int s = 1; s <= steps; ++s) {
             double t = static_cast<double>(s) / steps;
             CPoint p(static_cast<LONG>(a.x + (b.x - a.x) * t + (b.x >= a.x ? 0.5 : -0.5)),
                      static_cast<LONG>(a.y + (b.y - a.y) * t + (b.y >= a.y ? 0.5 : -0.5)));
             if (s == steps)
                 p = b;
-            Framework::Idle();
-            Framework::DeliverMouse(target, MouseKind::Move, p, {quarter(p)});
+            events.push_back([=] { Framework::DeliverMouse(target, MouseKind::Move, p, {quarter(p)}); });
         }
-        Framework::Idle();
-        Framework::DeliverMouse(target, MouseKind::Up, b, {});
+        events.push_back([=] { Framework::DeliverMouse(target, MouseKind::Up, b, {}); });
+        Deliver(std::move(events));
     } else {
         throw ScriptError("unknown stylus command " + cmd);
     }

@@ -2,6 +2,8 @@
 // script of stylus, key, command and answer lines, and prints `state` lines.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ public:
 
 private:
     bool NextLine();
+    // Runs a line's events in order; a loop the program starts meanwhile takes the
+    // remaining ones before any further line.
+    void Deliver(std::vector<std::function<void()>> events);
     void Execute(const std::vector<std::string>& words);
     void Stylus(const std::vector<std::string>& w, std::size_t first, bool inView);
     void Key(const std::string& combo);
@@ -44,6 +49,7 @@ private:
     int m_screenH = -1;
     bool m_started = false;
     HeadlessWindowSystem* m_ws = nullptr;
+    std::deque<std::function<void()>> m_pending;
     CDauberyApp* m_app = nullptr;
 };
 
