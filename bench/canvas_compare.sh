@@ -161,6 +161,8 @@ script fill-plain plain.bmp ours-fill-plain.bmp "$fill"
 script fill-noise noise.bmp ours-fill-noise.bmp "$fill"
 script open-big big.bmp ours-open-big.bmp
 script flip-big big.bmp ours-flip-big.bmp 'command 32794'
+script up-big big.bmp ours-up-big.bmp 'answer dialog 1036=200 1037=200 ok' 'command 32777'
+script down-big big.bmp ours-down-big.bmp 'answer dialog 1036=50 1037=50 ok' 'command 32777'
 
 # time_case NAME OUT COMMAND [hyperfine options]: best wall time in seconds. OUT, the
 # file the command writes, is removed before every run: replacing a file costs more
@@ -219,6 +221,10 @@ ours_flip=$(time_case ours-flip ours-flip-big.bmp "$(ours flip-big)")
 ours_flip_nosync=$(time_case ours-flip-nosync ours-flip-big.bmp "$(ours_nosync flip-big)")
 vips_flip_bmp=$(time_case vips-flip-bmp vips-flip.bmp "$one flip big.bmp vips-flip.bmp horizontal")
 vips_flip_v=$(time_case vips-flip-v vips-flip.v "$one flip big.v vips-flip.v horizontal")
+ours_up=$(time_case ours-up ours-up-big.bmp "$(ours up-big)")
+ours_up_nosync=$(time_case ours-up-nosync ours-up-big.bmp "$(ours_nosync up-big)")
+ours_down=$(time_case ours-down ours-down-big.bmp "$(ours down-big)")
+ours_down_nosync=$(time_case ours-down-nosync ours-down-big.bmp "$(ours_nosync down-big)")
 vips_up_bmp=$(time_case vips-up-bmp vips-up.bmp "$one resize big.bmp vips-up.bmp 2 --kernel nearest")
 vips_up_v=$(time_case vips-up-v vips-up.v "$one resize big.v vips-up.v 2 --kernel nearest")
 vips_down_bmp=$(time_case vips-down-bmp vips-down.bmp "$one resize big.bmp vips-down.bmp 0.5 --kernel nearest")
@@ -269,5 +275,10 @@ echo "Flip horizontal, 6000 x 4000, whole process: ours (BMP in and out) $ours_f
 echo "  vips / ours: BMP $(calc "$vips_flip_bmp / $ours_flip"), .v $(calc "$vips_flip_v / $ours_flip")" \
     "(without fsync $(calc "$vips_flip_v / $ours_flip_nosync")) (aim at least 1);" \
     "ours flipped $(check flipped big.bmp ours-flip-big.bmp)"
-echo "Stretch with nearest pixels, vips one thread: 200 % BMP $vips_up_bmp s, .v $vips_up_v s;" \
-    "50 % BMP $vips_down_bmp s, .v $vips_down_v s (the program has no Stretch dialog to script yet)"
+echo "Stretch with nearest pixels, whole process: 200 % ours $ours_up s (without fsync $ours_up_nosync s)," \
+    "vips one thread BMP $vips_up_bmp s, .v $vips_up_v s;" \
+    "50 % ours $ours_down s (without fsync $ours_down_nosync s), vips BMP $vips_down_bmp s, .v $vips_down_v s"
+echo "  vips / ours: 200 % BMP $(calc "$vips_up_bmp / $ours_up"), .v $(calc "$vips_up_v / $ours_up")" \
+    "(without fsync $(calc "$vips_up_v / $ours_up_nosync"));" \
+    "50 % BMP $(calc "$vips_down_bmp / $ours_down"), .v $(calc "$vips_down_v / $ours_down")" \
+    "(without fsync $(calc "$vips_down_v / $ours_down_nosync")) (aim at least 1)"
