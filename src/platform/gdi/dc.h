@@ -145,6 +145,11 @@ public:
     // Family name of the face the selected font resolved to.
     std::string GetTextFace() const;
 
+private:
+    enum class BoxKind { Rect, Ellipse, RoundRect };
+    // The figures drawn in a box: outline by the pen, interior by the brush.
+    bool BoxFigure(BoxKind kind, int l, int t, int r, int b, int w, int h);
+
 protected:
     // Drawing surface and clip in surface pixels; false when nothing can be drawn.
     bool DeviceTarget(DibSection** dib, RECT* clip) const;

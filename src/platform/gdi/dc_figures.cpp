@@ -29,7 +29,7 @@ RECT NormalBox(int l, int t, int r, int b, POINT s)
 
 } // namespace
 
-bool CDC::Rectangle(int l, int t, int r, int b)
+bool CDC::BoxFigure(BoxKind kind, int l, int t, int r, int b, int w, int h)
 {
     DibSection* dib;
     RECT clip;
@@ -38,46 +38,29 @@ bool CDC::Rectangle(int l, int t, int r, int b)
     RECT box = NormalBox(l, t, r, b, Shift());
     if (box.left == box.right || box.top == box.bottom)
         return true;
-    RowShape shape = RowShape::Rect(box);
-    FigureStyle style{m_pen, m_brush, m_rop2, PenTip::Square};
+    RowShape shape = kind == BoxKind::Rect      ? RowShape::Rect(box)
+                     : kind == BoxKind::Ellipse ? RowShape::Ellipse(box)
+                                                : RowShape::RoundRect(box, w, h);
+    FigureStyle style{m_pen, m_brush, m_rop2, kind == BoxKind::Rect ? PenTip::Square : PenTip::Round};
     PaintFigure(
         *dib, clip, box, style, [&](Coverage& c) { shape.AddFill(c); },
         [&](Coverage& c) { shape.AddOutline(c); });
     return true;
+}
+
+bool CDC::Rectangle(int l, int t, int r, int b)
+{
+    return BoxFigure(BoxKind::Rect, l, t, r, b, 0, 0);
 }
 
 bool CDC::Ellipse(int l, int t, int r, int b)
 {
-    DibSection* dib;
-    RECT clip;
-    if (!DeviceTarget(&dib, &clip))
-        return false;
-    RECT box = NormalBox(l, t, r, b, Shift());
-    if (box.left == box.right || box.top == box.bottom)
-        return true;
-    RowShape shape = RowShape::Ellipse(box);
-    FigureStyle style{m_pen, m_brush, m_rop2, PenTip::Round};
-    PaintFigure(
-        *dib, clip, box, style, [&](Coverage& c) { shape.AddFill(c); },
-        [&](Coverage& c) { shape.AddOutline(c); });
-    return true;
+    return BoxFigure(BoxKind::Ellipse, l, t, r, b, 0, 0);
 }
 
 bool CDC::RoundRect(int l, int t, int r, int b, int w, int h)
 {
-    DibSection* dib;
-    RECT clip;
-    if (!DeviceTarget(&dib, &clip))
-        return false;
-    RECT box = NormalBox(l, t, r, b, Shift());
-    if (box.left == box.right || box.top == box.bottom)
-        return true;
-    RowShape shape = RowShape::RoundRect(box, w, h);
-    FigureStyle style{m_pen, m_brush, m_rop2, PenTip::Round};
-    PaintFigure(
-        *dib, clip, box, style, [&](Coverage& c) { shape.AddFill(c); },
-        [&](Coverage& c) { shape.AddOutline(c); });
-    return true;
+    return BoxFigure(BoxKind::RoundRect, l, t, r, b, w, h);
 }
 
 bool CDC::Polygon(const POINT* points, int count)
