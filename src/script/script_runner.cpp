@@ -559,7 +559,24 @@ std::string ScriptRunner::StateJson()
     for (const std::string& b : m_ws->TakeBeeps())
         j.Str(b);
     j.EndArray();
-    j.Key("mail").Null();
+    const RecordingShellServices& shell = m_ws->ShellRecorder();
+    j.Key("browser");
+    if (shell.m_urls.empty())
+        j.Null();
+    else
+        j.Str(shell.m_urls.back());
+    j.Key("mail");
+    if (const auto& mail = shell.m_lastMail) {
+        j.Begin();
+        j.Key("to").Str(mail->message.to);
+        j.Key("subject").Str(mail->message.subject);
+        j.Key("body").Str(mail->message.body);
+        j.Key("attachment").Str(mail->message.attachment);
+        j.Key("format").Str(mail->format);
+        j.End();
+    } else {
+        j.Null();
+    }
     CDialog* dialog = HeadlessWindowSystem::OpenDialog();
     j.Key("dialog");
     if (dialog)

@@ -1,12 +1,49 @@
 #include "platform/headless/headless_window_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
 
-HeadlessWindowSystem::HeadlessWindowSystem() = default;
-HeadlessWindowSystem::~HeadlessWindowSystem() = default;
+HeadlessWindowSystem::HeadlessWindowSystem()
+{
+    SetShellServices(&m_shell);
+}
+
+HeadlessWindowSystem::~HeadlessWindowSystem()
+{
+    if (&Shell() == &m_shell)
+        SetShellServices(nullptr);
+}
+
+bool RecordingShellServices::OpenUrl(const std::string& url)
+{
+    if (m_bFail)
+        return false;
+    m_urls.push_back(url);
+    return true;
+}
+
+bool RecordingShellServices::ComposeMail(const MailMessage& mail)
+{
+    if (m_bFail)
+        return false;
+    RecordedMail record{mail, ""};
+    unsigned char head[4] = {};
+    if (std::FILE* f = std::fopen(mail.attachment.c_str(), "rb")) {
+        std::size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        if (n >= 2 && head[0] == 'B' && head[1] == 'M')
+            record.format = "bmp";
+        else if (n >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
+            record.format = "png";
+        else if (n >= 2 && head[0] == 0xFF && head[1] == 0xD8)
+            record.format = "jpeg";
+    }
+    m_lastMail = std::move(record);
+    return true;
+}
 
 void HeadlessWindowSystem::CreateTopLevel(CWnd*) {}
 

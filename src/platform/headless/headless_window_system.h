@@ -7,11 +7,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/framework/shell.h"
 #include "platform/framework/window_system.h"
 
 // Raised when the headless run cannot go on (a question without a queued answer, the
@@ -37,6 +39,24 @@ struct DialogAnswer {
     std::vector<std::pair<UINT, std::string>> texts;
     std::vector<std::pair<UINT, int>> selections;
     bool ok = true;
+};
+
+// A mail as the headless composer took it; `format` is what the attachment's first
+// bytes show ("bmp", "png", "jpeg", or "" when unreadable), read before it is deleted.
+struct RecordedMail {
+    MailMessage message;
+    std::string format;
+};
+
+// Shell services that start nothing: they record each request and answer as told.
+class RecordingShellServices : public IShellServices {
+public:
+    bool OpenUrl(const std::string& url) override;
+    bool ComposeMail(const MailMessage& mail) override;
+
+    bool m_bFail = false;
+    std::vector<std::string> m_urls;
+    std::optional<RecordedMail> m_lastMail;
 };
 
 class CDialog;
@@ -75,6 +95,8 @@ public:
     const std::map<CWnd*, std::string>& Captions() const { return m_captions; }
     bool Running() const { return m_running; }
     std::uint64_t ModalDepth() const { return m_modalDepth; }
+    // Browser starts and mails, recorded instead of handed to the desktop.
+    RecordingShellServices& ShellRecorder() { return m_shell; }
 
     void CreateTopLevel(CWnd* wnd) override;
     void DestroyTopLevel(CWnd* wnd) override;
@@ -136,4 +158,5 @@ private:
     bool m_quit = false;
     int m_exitCode = 0;
     std::uint64_t m_modalDepth = 0;
+    RecordingShellServices m_shell;
 };

@@ -1,0 +1,137 @@
+#include "platform/framework/shell.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+extern char** environ;
+
+namespace {
+IShellServices* g_services = nullptr;
+
+std::string Setting(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string Trim(const std::string& s)
+{
+    const char* blanks = " \t\r\n";
+    std::size_t b = s.find_first_not_of(blanks);
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+// Creates `dir` (and its parents) and makes sure it is a directory of ours with mode 0700.
+bool MakePrivateFolder(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || chmod(dir.c_str(), 0700) == 0;
+}
+} // namespace
+
+IShellServices& Shell()
+{
+    static DesktopShellServices desktop;
+    return g_services ? *g_services : desktop;
+}
+
+void SetShellServices(IShellServices* services)
+{
+    g_services = services;
+}
+
+std::vector<std::string> SplitRecipients(const std::string& to)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= to.size()) {
+        std::size_t end = to.find_first_of(",;", start);
+        if (end == std::string::npos)
+            end = to.size();
+        std::string r = Trim(to.substr(start, end - start));
+        if (!r.empty())
+            out.push_back(std::move(r));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool RunProgram(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return false;
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool DesktopShellServices::OpenUrl(const std::string& url)
+{
+    return RunProgram({Setting("DAUBERY_BROWSER", "xdg-open"), url});
+}
+
+std::string DesktopShellServices::OutgoingFolder()
+{
+    std::filesystem::path base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        base = cache;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".cache";
+    else
+        return {};
+    return (base / "daubery" / "outgoing").string();
+}
+
+bool DesktopShellServices::ComposeMail(const MailMessage& mail)
+{
+    std::vector<std::string> recipients = SplitRecipients(mail.to);
+    if (recipients.empty())
+        return false;
+    for (const std::string& r : recipients)
+        if (r.front() == '-')
+            return false;
+
+    std::vector<std::string> argv = {Setting("DAUBERY_MAIL_COMPOSER", "xdg-email"), "--subject",
+                                     mail.subject};
+    if (!mail.body.empty()) {
+        argv.push_back("--body");
+        argv.push_back(mail.body);
+    }
+    if (!mail.attachment.empty()) {
+        std::filesystem::path folder = OutgoingFolder();
+        if (folder.empty() || !MakePrivateFolder(folder))
+            return false;
+        std::filesystem::path copy = folder / std::filesystem::path(mail.attachment).filename();
+        std::error_code ec;
+        std::filesystem::copy_file(mail.attachment, copy, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+        if (ec)
+            return false;
+        argv.push_back("--attach");
+        argv.push_back(copy.string());
+    }
+    argv.insert(argv.end(), recipients.begin(), recipients.end());
+    return RunProgram(argv);
+}

@@ -1,0 +1,131 @@
+// The desktop shell services, with a fake program in place of the browser and the mail
+// composer: the argument vector it receives, the attachment's copy in the private
+// outgoing folder, and the refusals.
+#include "platform/framework/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/temp_dir.h"
+
+namespace {
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"DAUBERY_BROWSER", "DAUBERY_MAIL_COMPOSER", "XDG_CACHE_HOME"}) {
+            const char* v = std::getenv(name);
+            m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        // The fake writes each argument on a line of its own and exits with the status
+        // found in a file beside it.
+        m_fake = m_dir.Path("fake");
+        m_args = m_dir.Path("args");
+        m_status = m_dir.Path("status");
+        std::ofstream(m_fake) << "#!/bin/sh\n: > '" << m_args
+                              << "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << m_args
+                              << "'; done\nexit $(cat '" << m_status << "')\n";
+        chmod(m_fake.c_str(), 0755);
+        ExitWith(0);
+        setenv("DAUBERY_BROWSER", m_fake.c_str(), 1);
+        setenv("DAUBERY_MAIL_COMPOSER", m_fake.c_str(), 1);
+        setenv("XDG_CACHE_HOME", m_dir.Path("cache").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (auto& [name, value] : m_saved)
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+    }
+    void ExitWith(int status) { std::ofstream(m_status) << status << "\n"; }
+    // The arguments of the fake's last run; empty when it did not run.
+    std::vector<std::string> Args()
+    {
+        std::vector<std::string> out;
+        std::ifstream in(m_args);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        std::filesystem::remove(m_args);
+        return out;
+    }
+
+    TempDir m_dir;
+    std::string m_fake, m_args, m_status;
+    DesktopShellServices m_shell;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+} // namespace
+
+TEST_F(ShellTest, BrowserGetsTheAddressAsItsOnlyArgument)
+{
+    const std::string url = "http://daubery.example/a b;$(touch x)";
+    EXPECT_TRUE(m_shell.OpenUrl(url));
+    EXPECT_EQ(Args(), std::vector<std::string>{url});
+    ExitWith(3);
+    EXPECT_FALSE(m_shell.OpenUrl(url));
+    setenv("DAUBERY_BROWSER", m_dir.Path("missing").c_str(), 1);
+    EXPECT_FALSE(m_shell.OpenUrl(url));
+}
+
+TEST_F(ShellTest, ComposerGetsSubjectBodyAPrivateCopyOfTheAttachmentAndEachRecipient)
+{
+    const std::string attachment = m_dir.Path("afx1A.tmp.png");
+    std::ofstream(attachment) << "picture bytes";
+    ASSERT_TRUE(
+        m_shell.ComposeMail({" a@daubery.example; b@daubery.example,", "Hi 'there'", "line", attachment}));
+    const std::string folder = DesktopShellServices::OutgoingFolder();
+    EXPECT_EQ(folder, m_dir.Path("cache") + "/daubery/outgoing");
+    const std::string copy = folder + "/afx1A.tmp.png";
+    EXPECT_EQ(Args(), (std::vector<std::string>{"--subject", "Hi 'there'", "--body", "line", "--attach", copy,
+                                                "a@daubery.example", "b@daubery.example"}));
+    EXPECT_EQ(Slurp(copy), "picture bytes");
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // An empty body is left out; the composer's failure is reported.
+    ExitWith(1);
+    EXPECT_FALSE(m_shell.ComposeMail({"a@daubery.example", "hello", "", attachment}));
+    EXPECT_EQ(Args(),
+              (std::vector<std::string>{"--subject", "hello", "--attach", copy, "a@daubery.example"}));
+}
+
+TEST_F(ShellTest, ComposerIsNotStartedForRecipientsItWouldReadAsOptionsOrNone)
+{
+    const std::string attachment = m_dir.Path("a.bmp");
+    std::ofstream(attachment) << "BM";
+    for (const char* to : {"--attach=/etc/passwd", "a@daubery.example, -x", " ; , "}) {
+        EXPECT_FALSE(m_shell.ComposeMail({to, "hello", "", attachment})) << to;
+        EXPECT_TRUE(Args().empty()) << to;
+    }
+    // A missing attachment is not sent without it.
+    EXPECT_FALSE(m_shell.ComposeMail({"a@daubery.example", "hello", "", m_dir.Path("gone.bmp")}));
+    EXPECT_TRUE(Args().empty());
+}
+
+TEST(SplitRecipients, SplitsAtCommasAndSemicolonsAndTrims)
+{
+    EXPECT_EQ(SplitRecipients("a@x.example"), std::vector<std::string>{"a@x.example"});
+    EXPECT_EQ(SplitRecipients(" a@x.example ,b@y.example;; c d@z.example "),
+              (std::vector<std::string>{"a@x.example", "b@y.example", "c d@z.example"}));
+    EXPECT_TRUE(SplitRecipients(" ,; ").empty());
+}
