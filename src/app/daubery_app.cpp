@@ -6,6 +6,9 @@
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/my_doc_manager.h"
+#include "dialogs/about_dlg.h"
+#include "dialogs/about_resources.h"
+#include "dialogs/email.h"
 #include "dialogs/image_command_dialogs.h"
 #include "document/daubery_doc.h"
 #include "platform/framework/doc_template.h"
@@ -16,6 +19,8 @@ bool CDauberyApp::InitInstance()
 {
     RegisterAppResources();
     InstallImageCommandDialogs();
+    InstallMailDialog();
+    RegisterAboutResources();
     m_pszAppName = LoadStringResource(57344);
     m_pDocManager = new CMyDocManager;
     SetRegistryKey("Vendaro Daubery");
@@ -54,7 +59,16 @@ void CDauberyApp::ChooseStartSize()
     m_nStartWidth = std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
 }
 
+void CDauberyApp::OnAbout()
+{
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
 bool CDauberyApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
-    return CWinApp::OnCmdMsg(id, mode, ui);
+    static const std::vector<CommandEntry<CDauberyApp>> map = {
+        CmdEntry(57664, &CDauberyApp::OnAbout),
+    };
+    return DispatchCommandMap(this, map, id, mode, ui) || CWinApp::OnCmdMsg(id, mode, ui);
 }

@@ -8,6 +8,8 @@ public:
     bool InitInstance() override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
     void ChooseStartSize();
+    // The About command: the About box, modal.
+    void OnAbout();
 
     // Client size of the main window at start; 0 chooses one that suits the screen.
     int m_nStartWidth = 0;

@@ -202,6 +202,7 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(32795, &CDauberyDoc::OnImageFlipVertical),
         CmdEntry(32787, &CDauberyDoc::OnImageAttributes),
         CmdEntry(32777, &CDauberyDoc::OnImageStretch),
+        CmdEntry(57612, &CDauberyDoc::OnFileSendMail),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);
 }

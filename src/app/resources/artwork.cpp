@@ -1,5 +1,6 @@
 #include "app/resources/artwork.h"
 
+#include "app/resources/about_logo.h"
 #include "app/resources/color_swatches.h"
 #include "app/resources/option_pictures.h"
 #include "app/resources/tool_images.h"
@@ -20,6 +21,7 @@ void RegisterFamily(std::initializer_list<UINT> ids, BitmapResource (*draw)(int 
 void RegisterArtwork()
 {
     RegisterBitmapResource(102, ToolButtonImages);
+    RegisterBitmapResource(172, AboutLogo);
     RegisterBitmapResource(128, CommandBarImages);
     RegisterBitmapResource(184, ColorSwatchImages);
 

@@ -54,6 +54,11 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
     for (const DialogItem& item : tmpl.items) {
         CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
         MapDialogRect(&r);
+        if (CWnd* custom = CreateCustomControl(item, r)) {
+            if (!custom->IsCreated())
+                return false;
+            continue;
+        }
         bool made = false;
         switch (item.kind) {
         case DialogItemKind::Static: {

@@ -53,6 +53,12 @@ public:
     // their template size clear this.
     bool m_bFullScreen = true;
 
+protected:
+    // A control the dialog makes itself for `item` at `rect` (pixels), owned by the
+    // dialog; null lets the template's kind decide.
+    virtual CWnd* CreateCustomControl(const DialogItem& item, const RECT& rect) { return nullptr; }
+    CFont* GetDialogFont() { return &m_font; }
+
 private:
     bool CreateControls(const DialogTemplate& tmpl);
     void RestoreFocus();

@@ -12,6 +12,11 @@ constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
 
+// Static control styles: an icon or a bitmap in place of text, and taps reported.
+constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_BITMAP = 0x000E;
+constexpr DWORD SS_NOTIFY = 0x0100;
+
 // Dialog item id of controls the program never addresses.
 constexpr UINT IDC_STATIC = 0xFFFF;
 
@@ -26,6 +31,8 @@ struct DialogItem {
     int cx = 0;
     int cy = 0;
     DWORD style = 0;
+    // A static's picture: a bitmap or icon resource number in place of a text.
+    UINT resource = 0;
 };
 
 struct DialogTemplate {

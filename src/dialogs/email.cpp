@@ -1,0 +1,67 @@
+#include "dialogs/email.h"
+
+#include "document/mail_dialog.h"
+#include "platform/framework/app.h"
+#include "platform/framework/data_exchange.h"
+
+namespace {
+using K = DialogItemKind;
+
+class MailDialog : public IMailDialog {
+public:
+    bool AskMail(MailDraft& draft) override
+    {
+        CEmail dlg(AfxGetMainWnd());
+        if (dlg.DoModal() != IDOK)
+            return false;
+        draft = {dlg.m_strTo, dlg.m_strSubject, dlg.m_strMessage};
+        return true;
+    }
+};
+} // namespace
+
+CEmail::CEmail(CWnd* parent) : CNonFSDialog(IDD_EMAIL, parent) {}
+
+CEmail::~CEmail() = default;
+
+void CEmail::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, 1029, m_strTo);
+    DDX_Text(dx, 1033, m_strMessage);
+    DDX_Text(dx, 1035, m_strSubject);
+}
+
+void CEmail::OnOK()
+{
+    if (!UpdateData(true) || m_strTo.empty())
+        return;
+    CNonFSDialog::OnOK();
+}
+
+DialogTemplate EmailTemplate()
+{
+    DialogTemplate t;
+    t.caption = "To:";
+    t.cx = 136;
+    t.cy = 137;
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    t.items = {
+        {K::Edit, 1029, "", 38, 7, 89, 14, ES_AUTOHSCROLL},
+        {K::Edit, 1035, "", 38, 25, 89, 14, ES_AUTOHSCROLL},
+        {K::Edit, 1033, "", 7, 57, 119, 48, ES_AUTOHSCROLL},
+        {K::DefaultButton, 1, "OK", 7, 116, 50, 14, 0},
+        {K::Button, 2, "Cancel", 78, 116, 50, 14, 0},
+        {K::Static, IDC_STATIC, "Message's text", 7, 49, 53, 8, 0},
+        {K::Static, IDC_STATIC, "To:", 7, 10, 29, 8, 0},
+        {K::Static, IDC_STATIC, "Subject", 7, 28, 26, 8, 0},
+    };
+    return t;
+}
+
+void InstallMailDialog()
+{
+    static MailDialog dialog;
+    RegisterDialogTemplate(IDD_EMAIL, EmailTemplate());
+    SetMailDialog(&dialog);
+}

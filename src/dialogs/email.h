@@ -1,0 +1,26 @@
+// CEmail: the mail dialog of the Send mail command, asking for recipients, subject and
+// text. It opens empty every time; OK with no recipient keeps it open.
+#pragma once
+
+#include <string>
+
+#include "dialogs/non_fs_dialog.h"
+
+constexpr UINT IDD_EMAIL = 173;
+
+class CEmail : public CNonFSDialog {
+public:
+    explicit CEmail(CWnd* parent = nullptr);
+    ~CEmail() override;
+
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnOK() override;
+
+    std::string m_strTo;
+    std::string m_strMessage;
+    std::string m_strSubject;
+};
+
+DialogTemplate EmailTemplate();
+// Registers template 173 and hands the dialog to the document's Send mail command.
+void InstallMailDialog();

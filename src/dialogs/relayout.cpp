@@ -1,0 +1,51 @@
+#include "dialogs/relayout.h"
+
+#include "platform/framework/resources.h"
+#include "platform/framework/static_ctrl.h"
+
+namespace {
+bool IsTextControl(const DialogItem& item)
+{
+    return item.kind == DialogItemKind::Static || item.kind == DialogItemKind::Button ||
+           item.kind == DialogItemKind::DefaultButton;
+}
+
+void RefreshPicture(const DialogItem& item, CWnd* ctrl)
+{
+    // Icon statics are not part of this program's templates; only bitmaps are loaded.
+    if ((item.style & SS_ICON) == SS_ICON || (item.style & SS_BITMAP) != SS_BITMAP)
+        return;
+    auto* picture = dynamic_cast<CStatic*>(ctrl);
+    if (!picture)
+        return;
+    if (HBITMAP bitmap = LoadBitmapResource(item.resource))
+        if (HBITMAP old = picture->SetBitmap(bitmap))
+            DeleteObject(old);
+}
+} // namespace
+
+bool RelayoutDialog(CDialog* dialog, UINT templateId)
+{
+    const DialogTemplate* tmpl = dialog ? FindDialogTemplate(templateId) : nullptr;
+    if (!tmpl || !dialog->IsCreated())
+        return false;
+    bool failed = false;
+    int unnamed = 0;
+    for (const DialogItem& item : tmpl->items) {
+        CWnd* ctrl = dialog->GetDlgItem(item.id);
+        if (!ctrl) {
+            failed = true;
+            continue;
+        }
+        CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
+        dialog->MapDialogRect(&r);
+        ctrl->MoveWindow(r, true);
+        if (item.kind == DialogItemKind::Static && item.resource != 0)
+            RefreshPicture(item, ctrl);
+        else if (IsTextControl(item))
+            ctrl->SetWindowText(item.text);
+        if (item.id == IDC_STATIC)
+            ++unnamed;
+    }
+    return !failed && unnamed < 2;
+}

@@ -1,0 +1,73 @@
+// The Send mail command: the picture, saved in its own file's format to a temporary
+// file, handed to the mail composer with what the user typed.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "document/daubery_doc.h"
+#include "document/mail_dialog.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/shell.h"
+
+namespace {
+IMailDialog* g_mailDialog = nullptr;
+
+std::string TempFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && *dir ? dir : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Creates an empty file of a unique name in the temporary folder that ends in `suffix`;
+// the name, or "" when none could be made.
+std::string MakeTempFile(const std::string& suffix)
+{
+    std::string name = TempFolder() + "afxXXXXXX.tmp" + suffix;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    int fd = mkstemps(buffer.data(), static_cast<int>(suffix.size() + 4));
+    if (fd < 0)
+        return {};
+    close(fd);
+    return buffer.data();
+}
+} // namespace
+
+void SetMailDialog(IMailDialog* dialog)
+{
+    g_mailDialog = dialog;
+}
+
+IMailDialog* GetMailDialog()
+{
+    return g_mailDialog;
+}
+
+void CDauberyDoc::OnFileSendMail()
+{
+    MailDraft draft;
+    if (!g_mailDialog || !g_mailDialog->AskMail(draft))
+        return;
+    if (draft.subject.empty())
+        draft.subject = "hello";
+
+    // The file's extension picks the format the save writes, as for the document's own file.
+    const std::string& path = GetPathName();
+    std::string name = MakeTempFile(path.size() > 4 ? path.substr(path.size() - 4) : path);
+    if (name.empty())
+        return;
+    // The unique name is held by the empty file until the mail is gone, so no other
+    // program can take it between the save and the send.
+    bool wasModified = IsModified();
+    if (DoSave(name, false)) {
+        SetModifiedFlag(wasModified);
+        if (!Shell().ComposeMail({draft.to, draft.subject, draft.body, name}))
+            AfxMessageBox("Send Mail failed to send message.");
+    }
+    std::remove(name.c_str());
+}
