@@ -97,6 +97,25 @@ TEST_F(Mail, SubjectAndTextAreSentAsTypedAndTheModifiedFlagIsKept)
     }
 }
 
+TEST_F(Mail, WhatIsSentIsTheCurrentPictureNotTheFileOnDisk)
+{
+    const std::string path = File("CAT.BMP");
+    WriteSolidBmp(path, 12, 8, kBlue);
+    ASSERT_EQ(Run("", "start \"" + path + "\""), 0) << err.str();
+    Doc()->m_picture.WritePixel(3, 2, RGB(255, 0, 0));
+    Doc()->SetModifiedFlag(true);
+    Send();
+    ASSERT_TRUE(Sent());
+    const std::string copy = File("sent.bmp");
+    WriteBytes(copy, Sent()->content);
+    CDIBSectionLiteEx sent, disk;
+    ASSERT_TRUE(sent.LoadBmp(copy));
+    ASSERT_TRUE(disk.LoadBmp(path));
+    EXPECT_EQ(sent.ReadPixel(3, 2), RGB(255, 0, 0));
+    EXPECT_EQ(sent.ReadPixel(4, 2), kBlue);
+    EXPECT_EQ(disk.ReadPixel(3, 2), kBlue);
+}
+
 TEST_F(Mail, NeverSavedDocumentSendsNothingAndSaysNothing)
 {
     ASSERT_EQ(Run(""), 0);

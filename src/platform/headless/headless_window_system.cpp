@@ -29,18 +29,20 @@ bool RecordingShellServices::ComposeMail(const MailMessage& mail)
 {
     if (m_bFail)
         return false;
-    RecordedMail record{mail, ""};
-    unsigned char head[4] = {};
+    RecordedMail record{mail, "", {}};
     if (std::FILE* f = std::fopen(mail.attachment.c_str(), "rb")) {
-        std::size_t n = std::fread(head, 1, sizeof head, f);
+        unsigned char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            record.content.insert(record.content.end(), chunk, chunk + n);
         std::fclose(f);
-        if (n >= 2 && head[0] == 'B' && head[1] == 'M')
-            record.format = "bmp";
-        else if (n >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
-            record.format = "png";
-        else if (n >= 2 && head[0] == 0xFF && head[1] == 0xD8)
-            record.format = "jpeg";
     }
+    const auto& b = record.content;
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
+        record.format = "bmp";
+    else if (b.size() >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')
+        record.format = "png";
+    else if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
+        record.format = "jpeg";
     m_lastMail = std::move(record);
     return true;
 }

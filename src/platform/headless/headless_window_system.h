@@ -41,11 +41,13 @@ struct DialogAnswer {
     bool ok = true;
 };
 
-// A mail as the headless composer took it; `format` is what the attachment's first
-// bytes show ("bmp", "png", "jpeg", or "" when unreadable), read before it is deleted.
+// A mail as the headless composer took it, with the attachment's bytes read before the
+// file is deleted; `format` is what its first bytes show ("bmp", "png", "jpeg", or ""
+// when unreadable).
 struct RecordedMail {
     MailMessage message;
     std::string format;
+    std::vector<unsigned char> content;
 };
 
 // Shell services that start nothing: they record each request and answer as told.
