@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -39,6 +40,15 @@ bool MakePrivateFolder(const std::filesystem::path& dir)
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return false;
     return (st.st_mode & 0777) == 0700 || chmod(dir.c_str(), 0700) == 0;
+}
+// Copies handed to the composer earlier: it has long read them by now.
+void RemoveOldCopies(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    const auto cutoff = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.last_write_time(ec) < cutoff)
+            std::filesystem::remove(entry.path(), ec);
 }
 } // namespace
 
@@ -123,6 +133,7 @@ bool DesktopShellServices::ComposeMail(const MailMessage& mail)
         std::filesystem::path folder = OutgoingFolder();
         if (folder.empty() || !MakePrivateFolder(folder))
             return false;
+        RemoveOldCopies(folder);
         std::filesystem::path copy = folder / std::filesystem::path(mail.attachment).filename();
         std::error_code ec;
         std::filesystem::copy_file(mail.attachment, copy, std::filesystem::copy_options::overwrite_existing,

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,23 @@ TEST_F(ShellTest, ComposerIsNotStartedForRecipientsItWouldReadAsOptionsOrNone)
     // A missing attachment is not sent without it.
     EXPECT_FALSE(m_shell.ComposeMail({"a@daubery.example", "hello", "", m_dir.Path("gone.bmp")}));
     EXPECT_TRUE(Args().empty());
+}
+
+TEST_F(ShellTest, CopiesOlderThanADayAreClearedFromTheOutgoingFolder)
+{
+    const std::string attachment = m_dir.Path("new.png");
+    std::ofstream(attachment) << "new";
+    ASSERT_TRUE(m_shell.ComposeMail({"a@daubery.example", "hello", "", attachment}));
+    const std::filesystem::path folder = DesktopShellServices::OutgoingFolder();
+    std::ofstream(folder / "old.png") << "old";
+    std::ofstream(folder / "recent.png") << "recent";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(folder / "old.png", now - std::chrono::hours(25));
+    std::filesystem::last_write_time(folder / "recent.png", now - std::chrono::hours(23));
+    ASSERT_TRUE(m_shell.ComposeMail({"a@daubery.example", "hello", "", attachment}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "old.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "recent.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "new.png"));
 }
 
 TEST(SplitRecipients, SplitsAtCommasAndSemicolonsAndTrims)
