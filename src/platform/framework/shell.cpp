@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -79,8 +80,14 @@ std::vector<std::string> SplitRecipients(const std::string& to)
     return out;
 }
 
-bool RunProgram(const std::vector<std::string>& argv)
+bool RunProgram(const std::vector<std::string>& argv, int waitMs)
 {
+    // Programs that outlived their wait earlier are reaped now, so none is left a zombie.
+    static std::vector<pid_t> stillRunning;
+    std::erase_if(stillRunning, [](pid_t p) {
+        int st = 0;
+        return waitpid(p, &st, WNOHANG) != 0;
+    });
     if (argv.empty() || argv[0].empty())
         return false;
     std::vector<char*> args;
@@ -90,11 +97,20 @@ bool RunProgram(const std::vector<std::string>& argv)
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
         return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR)
             return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            stillRunning.push_back(pid);
+            return true;
+        }
+        usleep(10000);
+    }
 }
 
 bool DesktopShellServices::OpenUrl(const std::string& url)

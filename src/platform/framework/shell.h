@@ -45,5 +45,7 @@ public:
     static std::string OutgoingFolder();
 };
 
-// Runs `argv` (argv[0] looked up in PATH) and waits; true when it exits with 0.
-bool RunProgram(const std::vector<std::string>& argv);
+// Runs `argv` (argv[0] looked up in PATH); true when it exits with 0, or when it is
+// still running after `waitMs` (a launcher that stays in the foreground must not hang
+// the program; it is reaped at a later call).
+bool RunProgram(const std::vector<std::string>& argv, int waitMs = 5000);

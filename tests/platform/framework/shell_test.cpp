@@ -140,6 +140,15 @@ TEST_F(ShellTest, CopiesOlderThanADayAreClearedFromTheOutgoingFolder)
     EXPECT_TRUE(std::filesystem::exists(folder / "new.png"));
 }
 
+TEST(RunProgramTest, ExitStatusOrStillRunningAfterTheWait)
+{
+    EXPECT_TRUE(RunProgram({"true"}));
+    EXPECT_FALSE(RunProgram({"false"}));
+    EXPECT_FALSE(RunProgram({"/no/such/program"}));
+    // A launcher that stays in the foreground counts as started once the wait is over.
+    EXPECT_TRUE(RunProgram({"sleep", "5"}, 50));
+}
+
 TEST(SplitRecipients, SplitsAtCommasAndSemicolonsAndTrims)
 {
     EXPECT_EQ(SplitRecipients("a@x.example"), std::vector<std::string>{"a@x.example"});
