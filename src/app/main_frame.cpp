@@ -220,6 +220,8 @@ void CMainFrame::OnColorCommand(UINT id)
     m_wndColorBar.m_nColorIndex = static_cast<int>(id) - 1000;
     m_wndColorBar.ShowColor(id);
     m_crFore = CColorDlgBar::ColorOf(id);
+    if (CDauberyView* view = View())
+        view->FocusTextBox();
 }
 
 int CMainFrame::FindPaletteSlot(COLORREF color) const

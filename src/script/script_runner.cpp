@@ -20,6 +20,7 @@
 #include "script/json_writer.h"
 #include "script/png_screenshot.h"
 #include "tools/tool_random.h"
+#include "platform/framework/edit_ctrl.h"
 #include "view/daubery_view.h"
 
 namespace {
@@ -550,7 +551,11 @@ std::string ScriptRunner::StateJson()
     } else {
         j.Null();
     }
-    j.Key("textBox").Null();
+    j.Key("textBox");
+    if (view && view->m_pTextEdit)
+        j.Str(view->m_pTextEdit->GetWindowText());
+    else
+        j.Null();
     j.Key("messages").BeginArray();
     for (const std::string& m : m_ws->TakeMessages())
         j.Str(m);

@@ -21,6 +21,7 @@ CDauberyView::~CDauberyView()
 {
     delete m_pTool;
     delete m_pTracker;
+    delete m_pTextEdit;
     m_piece.Reset();
     m_background.Reset();
 }
@@ -217,8 +218,7 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
     if (tool == ID_TOOL_SELECT) {
         SelectionDown(p);
     } else if (tool == ID_TOOL_TEXT) {
-        // Text boxes are made by the text tool's handler.
-        m_bPressed = false;
+        TextDown(p);
     } else if (tool == ID_TOOL_ZOOM) {
         st->OnToolCommand(static_cast<UINT>(st->m_nLastDrawTool));
         m_bPressed = false;

@@ -13,6 +13,7 @@ class CEdit;
 class CRectTracker;
 
 constexpr UINT ID_AIR_TIMER = 300;
+constexpr UINT ID_TEXT_BOX = 32998;
 
 class CDauberyView : public CScrollView, public CSelectionOwner {
 public:
@@ -49,6 +50,9 @@ public:
     void OnUpdateNeedSelection(CCmdUI* ui);
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnUpdateEditSelectAll(CCmdUI* ui);
+
+    // Gives an open text box the keyboard focus again.
+    void FocusTextBox();
 
     // Coordinate rules.
     CPoint WindowToCanvas(CPoint p) const;
@@ -95,4 +99,10 @@ private:
     void FillBackground(const RECT& canvasRect);
     // Cut and Clear selection once the piece may go.
     void RemovePiece();
+
+    // Text tool.
+    void TextDown(CPoint windowPoint);
+    // The edit control over the frame, in m_font, with the focus.
+    void CreateTextBox();
+    void CloseTextBox(bool drawText);
 };

@@ -227,10 +227,9 @@ void CDauberyView::OnUpdateEditSelectAll(CCmdUI* ui)
     ui->Enable(true);
 }
 
-void CDauberyView::EndSelection([[maybe_unused]] bool drawText)
+void CDauberyView::EndSelection(bool drawText)
 {
-    // An open text box is closed first, drawing its text when `drawText` is on; the
-    // text tool owns that part.
+    CloseTextBox(drawText);
     if (m_pTracker) {
         // Erased as well: at the picture's right and bottom edges the frame lies on the
         // gray surround, which only the erase handler repaints.

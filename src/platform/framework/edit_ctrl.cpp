@@ -95,6 +95,10 @@ void CEdit::OnKeyDown(UINT vk, UINT modifiers)
     GetSel(start, end);
     const bool hasSel = start != end;
     switch (vk) {
+    case VK_RETURN:
+        if (IsMultiLine() && !(m_dwStyle & ES_READONLY))
+            ReplaceSel("\n");
+        break;
     case VK_LEFT:
         MoveCaret(hasSel && !shift ? start : PrevChar(m_nCaret), shift);
         break;
@@ -151,7 +155,7 @@ void CEdit::OnChar(const std::string& utf8)
             MessageBeep(MB_OK);
         return;
     }
-    if (!accepted.empty() && !(m_dwStyle & ES_AUTOHSCROLL)) {
+    if (!accepted.empty() && !(m_dwStyle & (ES_AUTOHSCROLL | ES_MULTILINE))) {
         // Without scrolling, the text may not grow past the field's width.
         int start, end;
         GetSel(start, end);
@@ -173,6 +177,10 @@ void CEdit::OnChar(const std::string& utf8)
 void CEdit::OnLButtonDown(UINT, CPoint p)
 {
     SetFocus();
+    if (IsMultiLine()) {
+        MultiLineTap(p);
+        return;
+    }
     CClientDC dc(this);
     FontScope font(&dc, m_pFont);
     int origin = TextOrigin(&dc);
@@ -206,7 +214,8 @@ CRect CEdit::Inner() const
 {
     CRect client;
     GetClientRect(&client);
-    client.DeflateRect(2, 1);
+    if (!IsMultiLine())
+        client.DeflateRect(2, 1);
     return client;
 }
 
@@ -229,14 +238,20 @@ bool CEdit::OnEraseBkgnd(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, kBorder);
-    client.DeflateRect(1, 1);
+    if (!IsMultiLine()) {
+        dc->FillSolidRect(&client, kBorder);
+        client.DeflateRect(1, 1);
+    }
     dc->FillSolidRect(&client, m_crBackground);
     return true;
 }
 
 void CEdit::OnPaint(CDC* dc)
 {
+    if (IsMultiLine()) {
+        PaintMultiLine(dc);
+        return;
+    }
     FontScope font(dc, m_pFont);
     CRect inner = Inner();
     dc->IntersectClipRect(inner);

@@ -1,0 +1,95 @@
+// The view's text tool: a box dragged out on the picture, typed into by its edit
+// control, and drawn into the picture when it closes.
+#include "document/daubery_doc.h"
+#include "platform/framework/edit_ctrl.h"
+#include "platform/framework/rect_tracker.h"
+#include "view/daubery_view.h"
+#include "view/tool_settings.h"
+
+void CDauberyView::TextDown(CPoint p)
+{
+    m_bPressed = false;
+    if (m_pTracker && m_pTracker->HitTest(p) == CRectTracker::hitNothing) {
+        EndSelection(true);
+        UpdateWindow();
+    }
+    if (m_pTracker)
+        return;
+    CRect empty(p.x, p.y, p.x, p.y);
+    m_pTracker = new CRectTracker(&empty, CRectTracker::dottedLine);
+    m_pTracker->m_sizeMin = CSize(0, 0);
+    bool changed = m_pTracker->TrackRubberBand(this, p, true);
+    CRect frame = m_pTracker->m_rect;
+    frame.NormalizeRect();
+    if (!changed || frame.IsRectEmpty()) {
+        EndSelection(true);
+        return;
+    }
+    // Window coordinates without the scroll offset: a scrolled view may reach past the edge.
+    CSize zoomed = ZoomedSize();
+    if (frame.bottom > zoomed.cy)
+        frame.bottom = zoomed.cy;
+    if (frame.right > zoomed.cx)
+        frame.right = zoomed.cx;
+    m_pTracker->m_rect = frame;
+    CClientDC dc(this);
+    m_pTracker->Draw(&dc);
+    CDauberyDoc* doc = GetDocument();
+    CRect r = WindowToCanvasRect(frame);
+    m_background.CopyFrom(doc->m_picture);
+    m_piece.CopyRectFrom(doc->m_picture, r);
+    doc->SaveUndo();
+    CreateTextBox();
+}
+
+void CDauberyView::CreateTextBox()
+{
+    CRect box = m_pTracker->HitRect();
+    box.DeflateRect(1, 1);
+    auto* edit = new CEdit;
+    if (!edit->Create(ES_MULTILINE, box, this, ID_TEXT_BOX)) {
+        delete edit;
+        return;
+    }
+    m_pTextEdit = edit;
+    m_pTextEdit->SetFont(&m_font, true);
+    m_pTextEdit->SetFocus();
+}
+
+void CDauberyView::FocusTextBox()
+{
+    if (m_pTextEdit)
+        m_pTextEdit->SetFocus();
+}
+
+void CDauberyView::CloseTextBox(bool drawText)
+{
+    if (!m_pTextEdit)
+        return;
+    if (drawText) {
+        std::string text;
+        const int count = m_pTextEdit->GetLineCount();
+        for (int i = 0; i < count; ++i)
+            text += m_pTextEdit->GetLine(i) + "\n";
+        CRect window;
+        m_pTextEdit->GetWindowRect(&window);
+        ScreenToClient(&window);
+        CRect r = WindowToCanvasRect(window);
+        CDauberyDoc* doc = GetDocument();
+        CToolSettings* st = Settings();
+        if (CDC* dc = doc->m_picture.GetDrawingDC(nullptr, true)) {
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(st ? st->m_crFore : RGB(0, 0, 0));
+            HGDIOBJ old = m_font.GetSafeHandle() ? dc->SelectObject(m_font.GetSafeHandle()) : nullptr;
+            dc->DrawText(text, &r, DT_WORDBREAK);
+            if (old)
+                dc->SelectObject(old);
+        }
+        doc->SetModifiedFlag(true);
+        doc->m_picture.ReleaseDrawingDC();
+        InvalidateRect(&window, true);
+    }
+    m_pTextEdit->DestroyWindow();
+    delete m_pTextEdit;
+    m_pTextEdit = nullptr;
+}

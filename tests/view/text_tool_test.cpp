@@ -1,0 +1,184 @@
+// The text tool: boxes dragged out with the stylus, typed into, and drawn into the
+// picture (or thrown away) when they close.
+#include "palettes/color_dlg_bar.h"
+#include "platform/framework/edit_ctrl.h"
+#include "view/selection_fixture.h"
+#include "view/tool_settings.h"
+
+namespace {
+COLORREF White(int, int)
+{
+    return kWhite;
+}
+} // namespace
+
+class TextTool : public SelectionFixture {
+protected:
+    std::string Begin(int w = 80, int h = 60)
+    {
+        return "start " + Picture("w.bmp", w, h, White) + "\ncommand 32779\n";
+    }
+    // Pixels that are not white inside `box` and outside it.
+    void CountInk(const CRect& box, int& inside, int& outside, COLORREF ink, int& wrong) const
+    {
+        inside = outside = wrong = 0;
+        const CDIBSectionLiteEx& pic = Doc()->m_picture;
+        for (int y = 0; y < pic.Height(); ++y)
+            for (int x = 0; x < pic.Width(); ++x) {
+                COLORREF c = Pixel(x, y);
+                if (c == kWhite)
+                    continue;
+                (box.PtInRect(CPoint(x, y)) ? inside : outside)++;
+                if (c != ink)
+                    ++wrong;
+            }
+    }
+    std::string BoxText() const
+    {
+        return View()->m_pTextEdit ? View()->m_pTextEdit->GetWindowText() : "<none>";
+    }
+};
+
+TEST_F(TextTool, TapWithoutDraggingOpensNoBox)
+{
+    ASSERT_EQ(Run(Begin() + "view down 20 20\nview up 20 20\n"), 0) << err.str();
+    EXPECT_EQ(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
+{
+    std::string script = Begin() + Drag(10, 10, 70, 40) + "type WWWW\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ASSERT_NE(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(View()->m_pTextEdit->GetDlgCtrlID(), 32998u);
+    EXPECT_EQ(View()->m_pTextEdit->GetWindowRectInParent(), CRect(10, 10, 70, 40));
+    EXPECT_EQ(CWnd::GetFocus(), View()->m_pTextEdit);
+    EXPECT_EQ(BoxText(), "WWWW");
+    EXPECT_TRUE(Doc()->m_bCanUndo) << "the box takes the undo copy";
+    ExpectPicture(White, "nothing is drawn while the box is open");
+
+    // A colour chosen while typing: the typing goes on in the box.
+    script += "command 1003\ntype MM\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(CWnd::GetFocus(), View()->m_pTextEdit);
+    EXPECT_EQ(BoxText(), "WWWWMM");
+    const COLORREF ink = CColorDlgBar::ColorOf(1003);
+    ASSERT_NE(ink, kWhite);
+    ASSERT_NE(ink, RGB(0, 0, 0)) << "a colour other than the one the box opened with";
+
+    // A tap outside closes the box and draws its text.
+    script += "view down 75 55\nview up 75 55\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(View()->m_pTracker, nullptr);
+    EXPECT_TRUE(Doc()->IsModified());
+    int inside, outside, wrong;
+    CountInk(CRect(10, 10, 70, 40), inside, outside, ink, wrong);
+    EXPECT_GT(inside, 20) << "the glyphs are in the box";
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(wrong, 0) << "transparent, in the foreground colour";
+
+    script += "command 57643\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ExpectPicture(White, "undone");
+}
+
+TEST_F(TextTool, ToolSwitchThrowsTheTextAwayButTheSelectionToolKeepsTheBox)
+{
+    struct Case {
+        UINT tool;
+        bool keptOpen;
+    };
+    for (Case c : {Case{ID_TOOL_BRUSH, false}, Case{ID_TOOL_PEN, false}, Case{ID_TOOL_SELECT, true}}) {
+        SCOPED_TRACE(c.tool);
+        std::string script =
+            Begin() + Drag(10, 10, 70, 40) + "type WWWW\ncommand " + std::to_string(c.tool) + "\n";
+        ASSERT_EQ(Run(script), 0) << err.str();
+        EXPECT_EQ(View()->m_pTextEdit != nullptr, c.keptOpen);
+        ExpectPicture(White, "no text drawn on the switch");
+        if (!c.keptOpen)
+            continue;
+        // The selection tool's tap outside the frame draws the kept text.
+        ASSERT_EQ(Run(script + "view down 75 55\nview up 75 55\n"), 0) << err.str();
+        EXPECT_EQ(View()->m_pTextEdit, nullptr);
+        EXPECT_GT(Mismatches(White), 0);
+    }
+}
+
+TEST_F(TextTool, UndoWithTheBoxOpenDiscardsTheText)
+{
+    ASSERT_EQ(Run(Begin() + Drag(10, 10, 70, 40) + "type WWWW\ncommand 57643\n"), 0) << err.str();
+    EXPECT_EQ(View()->m_pTextEdit, nullptr);
+    ExpectPicture(White, "discarded");
+}
+
+TEST_F(TextTool, BoxIsLimitedToZoomedPictureSizeInWindowCoordinates)
+{
+    // At scroll 0 the limit is the picture's edge.
+    ASSERT_EQ(Run(Begin() + Drag(10, 10, 300, 300)), 0) << err.str();
+    ASSERT_NE(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(Selection(), CRect(10, 10, 80, 60));
+
+    // Scrolled, the limit stays at W and H in window coordinates, past the picture.
+    CRect client;
+    View()->GetClientRect(&client);
+    const int w = client.Width() + 40, h = client.Height() + 30;
+    ASSERT_EQ(Run(Begin(w, h) + "scroll 40 30\n" + Drag(10, 10, w + 50, h + 50)), 0) << err.str();
+    ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(40, 30));
+    ASSERT_NE(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(Selection(), CRect(10, 10, w, h));
+}
+
+TEST_F(TextTool, ReturnBreaksTheLineAndTextLandsOnTheLinesTheBoxShowed)
+{
+    std::string script = Begin() + Drag(5, 5, 75, 55) + "type AB\nkey Return\ntype CD\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    CEdit* edit = View()->m_pTextEdit;
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetLineCount(), 2);
+    EXPECT_EQ(edit->GetLine(0), "AB");
+    EXPECT_EQ(edit->GetLine(1), "CD");
+    ASSERT_EQ(Run(script + "command 32771\nview down 78 58\nview up 78 58\n"), 0) << err.str();
+    // Two rows of glyphs: ink in the first and second text lines, a white gap between.
+    TEXTMETRIC tm{};
+    CClientDC dc(View());
+    dc.SelectObject(&View()->m_font);
+    dc.GetTextMetrics(&tm);
+    auto rowInk = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom && y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                n += Pixel(x, y) != kWhite;
+        return n;
+    };
+    EXPECT_GT(rowInk(5, 5 + tm.tmHeight), 0);
+    EXPECT_GT(rowInk(5 + tm.tmHeight, 5 + 2 * tm.tmHeight), 0);
+    EXPECT_EQ(rowInk(5 + 2 * tm.tmHeight, 60), 0);
+}
+
+TEST_F(TextTool, BoxWrapsWordsAtItsWidth)
+{
+    ASSERT_EQ(Run(Begin() + Drag(10, 10, 70, 55)), 0) << err.str();
+    CEdit* edit = View()->m_pTextEdit;
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("one two three four five six");
+    CClientDC dc(edit);
+    dc.SelectObject(&View()->m_font);
+    const int count = edit->GetLineCount();
+    ASSERT_GT(count, 1) << "the text is wider than the box";
+    std::string joined;
+    for (int i = 0; i < count; ++i) {
+        std::string line = edit->GetLine(i);
+        SCOPED_TRACE(line);
+        EXPECT_LE(dc.GetTextExtent(line).cx, 60);
+        EXPECT_FALSE(line.empty());
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        joined += (i ? " " : "") + line;
+    }
+    EXPECT_EQ(joined, "one two three four five six") << "lines break between words";
+    EXPECT_EQ(edit->GetLine(count), "");
+}
