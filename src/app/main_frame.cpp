@@ -6,6 +6,7 @@
 
 #include "app/app_resources.h"
 #include "app/commands.h"
+#include "dialogs/my_font_dialog.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doc_manager.h"
@@ -222,6 +223,16 @@ void CMainFrame::OnColorCommand(UINT id)
     m_crFore = CColorDlgBar::ColorOf(id);
     if (CDauberyView* view = View())
         view->FocusTextBox();
+}
+
+bool CMainFrame::ChooseFont(LOGFONT& lf)
+{
+    CMyFontDialog dlg;
+    dlg.m_lf = lf;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    lf = dlg.m_lf;
+    return true;
 }
 
 int CMainFrame::FindPaletteSlot(COLORREF color) const

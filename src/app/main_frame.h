@@ -25,6 +25,7 @@ public:
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
+    bool ChooseFont(LOGFONT& lf) override;
     void OnToolRange(UINT id) { OnToolCommand(id); }
     void OnColorRange(UINT id) { OnColorCommand(id); }
     void OnToggleToolBox();

@@ -51,6 +51,8 @@ public:
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnUpdateEditSelectAll(CCmdUI* ui);
 
+    // "Show font info...": the text font chosen in the font dialog.
+    void OnFontInfo();
     // Gives an open text box the keyboard focus again.
     void FocusTextBox();
 

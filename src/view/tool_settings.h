@@ -57,4 +57,7 @@ public:
     virtual void SetViewZoom(int zoom) = 0;
     // Replaces the option picture's bitmap by bitmap resource `id` (0: none).
     virtual void ShowOptionBitmap(UINT id) = 0;
+    // Runs the font dialog on `lf`; true when it closed with OK. The dialog lives above
+    // the view, so the frame runs it.
+    virtual bool ChooseFont(LOGFONT& lf) { return false; }
 };

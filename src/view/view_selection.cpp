@@ -33,6 +33,7 @@ bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(ID_EDIT_PASTE, &CDauberyView::OnUpdateEditPaste),
         CmdEntry(ID_EDIT_SELECT_ALL, &CDauberyView::OnEditSelectAll),
         CmdUpdate(ID_EDIT_SELECT_ALL, &CDauberyView::OnUpdateEditSelectAll),
+        CmdEntry(ID_FONT_INFO, &CDauberyView::OnFontInfo),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CScrollView::OnCmdMsg(id, mode, ui);
 }

@@ -93,3 +93,18 @@ void CDauberyView::CloseTextBox(bool drawText)
     delete m_pTextEdit;
     m_pTextEdit = nullptr;
 }
+
+void CDauberyView::OnFontInfo()
+{
+    LOGFONT lf{};
+    m_font.GetLogFont(&lf);
+    CToolSettings* st = Settings();
+    if (st && st->ChooseFont(lf)) {
+        m_font.DeleteObject();
+        m_font.CreateFontIndirect(&lf);
+    }
+    if (m_pTextEdit) {
+        m_pTextEdit->SetFont(&m_font, true);
+        m_pTextEdit->SetFocus();
+    }
+}

@@ -46,6 +46,8 @@ public:
     CWnd* GetDefaultButton() const;
 
     bool OnCommand(UINT id, long lParam) override;
+    // A control's notification: a list's selection or an edit's text changed.
+    virtual void OnControlNotify(UINT id, UINT code) {}
     bool TranslateAccelerator(UINT vk, UINT modifiers) override;
     void OnClose() override { OnCancel(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/dialog.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/message_box.h"
 
@@ -78,6 +79,20 @@ void CEdit::ReplaceSel(const std::string& text)
     m_strText.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
     m_nAnchor = m_nCaret = start + static_cast<int>(text.size());
     Invalidate(true);
+    NotifyChange();
+}
+
+void CEdit::SetWindowText(const std::string& text)
+{
+    CWnd::SetWindowText(text);
+    m_nAnchor = m_nCaret = Clamp(m_nCaret);
+    NotifyChange();
+}
+
+void CEdit::NotifyChange()
+{
+    if (auto* dlg = dynamic_cast<CDialog*>(GetParent()))
+        dlg->OnControlNotify(GetDlgCtrlID(), EN_CHANGE);
 }
 
 void CEdit::MoveCaret(int pos, bool extend)

@@ -9,6 +9,8 @@
 
 // Multi-line: no border, words wrap at the control's width, Return breaks the line.
 constexpr DWORD ES_MULTILINE = 0x0004;
+// The notification sent to the owning dialog whenever the text changes.
+constexpr UINT EN_CHANGE = 0x0300;
 
 class CEdit : public CDialogControl {
 public:
@@ -22,6 +24,8 @@ public:
     int GetCaret() const;
     // Replaces the selection as typing does, whatever the style.
     void ReplaceSel(const std::string& text);
+    // Sets the text and reports the change, as typing does.
+    void SetWindowText(const std::string& text);
 
     // Display lines, after word wrapping; a single-line control has one.
     int GetLineCount();
@@ -46,6 +50,7 @@ private:
     // Left edge of the text, in client pixels, after keeping the caret in view.
     int TextOrigin(CDC* dc);
     CRect Inner() const;
+    void NotifyChange();
     bool IsMultiLine() const { return (m_dwStyle & ES_MULTILINE) != 0; }
     struct Line {
         int start;
