@@ -182,3 +182,19 @@ TEST_F(TextTool, BoxWrapsWordsAtItsWidth)
     EXPECT_EQ(joined, "one two three four five six") << "lines break between words";
     EXPECT_EQ(edit->GetLine(count), "");
 }
+
+TEST_F(TextTool, ScriptAnswersTheFontDialogBySelectingListEntries)
+{
+    // Style "Bold Italic" and size 30 through the dialog answer; the state shows the box's text.
+    std::string script = Begin() + Drag(5, 5, 75, 55) +
+                         "answer dialog select 1051=3 1047=30 ok\ncommand 32796\ntype Hi\nstate\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    LOGFONT lf{};
+    View()->m_font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfWeight, 800);
+    EXPECT_EQ(lf.lfItalic, 1);
+    EXPECT_EQ(lf.lfHeight, 30);
+    EXPECT_NE(out.str().find("\"textBox\": \"Hi\""), std::string::npos) << out.str();
+
+    EXPECT_NE(Run(Begin() + "answer dialog select 1051=9 ok\ncommand 32796\n"), 0) << "no entry 9";
+}

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/framework/dialog.h"
+#include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/list_box.h"
 
 HeadlessWindowSystem::HeadlessWindowSystem()
 {
@@ -136,11 +138,21 @@ void HeadlessWindowSystem::ApplyDialogAnswer(CDialog& dialog, const DialogAnswer
         CWnd* ctrl = dialog.GetDlgItem(id);
         if (!ctrl)
             throw HeadlessAbort(name + " has no control " + std::to_string(id));
-        ctrl->SetWindowText(text);
+        // An edit reports the change to its dialog, as typing would.
+        if (auto* edit = dynamic_cast<CEdit*>(ctrl))
+            edit->SetWindowText(text);
+        else
+            ctrl->SetWindowText(text);
     }
-    // No control of this framework holds a list yet.
-    if (!answer.selections.empty())
-        throw HeadlessAbort(name + " has no list control " + std::to_string(answer.selections.front().first));
+    for (const auto& [id, index] : answer.selections) {
+        auto* list = dynamic_cast<CListBox*>(dialog.GetDlgItem(id));
+        if (!list)
+            throw HeadlessAbort(name + " has no list control " + std::to_string(id));
+        if (index < 0 || index >= list->GetCount())
+            throw HeadlessAbort(name + ": list " + std::to_string(id) + " has no entry " +
+                                std::to_string(index));
+        list->SelectByUser(index);
+    }
     dialog.OnCommand(answer.ok ? IDOK : IDCANCEL, 0);
 }
 
