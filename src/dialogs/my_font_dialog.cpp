@@ -103,8 +103,6 @@ void CMyFontDialog::DoDataExchange(CDataExchange*)
 bool CMyFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The controls' own setting up reports changes too; m_lf is the caller's until now.
-    m_bReady = true;
     if (CEdit* sample = Edit(kSample))
         sample->SetWindowText(m_strSample);
     m_faceNames = EnumerateFaces();
@@ -148,8 +146,6 @@ bool CMyFontDialog::OnInitDialog()
 
 void CMyFontDialog::OnControlNotify(UINT id, UINT code)
 {
-    if (!m_bReady)
-        return;
     if (id == kTypefaces && code == LBN_SELCHANGE)
         OnSelchangeTypeface();
     else if (id == kStyles && code == LBN_SELCHANGE)

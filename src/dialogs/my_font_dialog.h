@@ -46,5 +46,4 @@ private:
     std::unique_ptr<CListBox> m_typefaces;
     std::unique_ptr<CListBox> m_styles;
     std::unique_ptr<CFont> m_sampleFont;
-    bool m_bReady = false;
 };

@@ -70,7 +70,8 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
         case DialogItemKind::Edit: {
             auto ctrl = std::make_unique<CEdit>();
             made = ctrl->Create(item.style, r, this, item.id);
-            ctrl->SetWindowText(item.text);
+            // The template's text is no change to report.
+            ctrl->CWnd::SetWindowText(item.text);
             m_tabStops.push_back(ctrl.get());
             m_controls.push_back(std::move(ctrl));
             break;
