@@ -58,8 +58,13 @@ void CDauberyView::CreateTextBox()
 
 void CDauberyView::FocusTextBox()
 {
-    if (m_pTextEdit)
-        m_pTextEdit->SetFocus();
+    if (!m_pTextEdit)
+        return;
+    // Idle passes run this under an open dialog too; its fields keep the focus.
+    CWnd* focus = GetFocus();
+    if (focus && focus->GetTopLevel() != GetTopLevel())
+        return;
+    m_pTextEdit->SetFocus();
 }
 
 void CDauberyView::CloseTextBox(bool drawText)

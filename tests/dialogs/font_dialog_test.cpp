@@ -153,6 +153,10 @@ TEST_F(FontDialog, OkReplacesTheTextFontAndAnOpenBoxGetsItWithTheFocus)
         Command(32796, {[&] {
                     ASSERT_NE(Dialog(), nullptr);
                     EXPECT_EQ(Dialog()->GetWindowText(), "Font");
+                    // Idle passes refresh the colour, which must not pull the focus out of the dialog.
+                    Dialog()->GotoDlgCtrl(Dialog()->GetDlgItem(1047));
+                    Framework::Idle();
+                    EXPECT_EQ(FocusId(), 1047u);
                     CListBox* styles = List(1051);
                     styles->SelectByUser(3);
                     Press(button);
