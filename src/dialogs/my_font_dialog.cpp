@@ -5,6 +5,7 @@
 
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/list_box.h"
+#include "platform/framework/static_text.h"
 #include "platform/gdi/font_faces.h"
 
 namespace {
@@ -24,6 +25,20 @@ constexpr Style kStyleTable[] = {
     {"Bold", false, 800},
     {"Italic", true, 200},
     {"Bold Italic", true, 800},
+};
+
+// The face-name label, its text against the right edge.
+class CRightLabel : public CStaticText {
+public:
+    void OnPaint(CDC* dc) override
+    {
+        FontScope font(dc, m_pFont);
+        CRect r;
+        GetClientRect(&r);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->DrawText(m_strText, &r, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
 };
 
 void CopyFaceName(LOGFONT& lf, const std::string& name)
@@ -70,6 +85,13 @@ CMyFontDialog::~CMyFontDialog() = default;
 
 CWnd* CMyFontDialog::CreateCustomControl(const DialogItem& item, const RECT& rect)
 {
+    if (item.id == kFaceLabel) {
+        auto label = std::make_unique<CRightLabel>();
+        label->Create(item.text, rect, this, item.id);
+        label->SetFont(GetDialogFont());
+        m_faceLabel = std::move(label);
+        return m_faceLabel.get();
+    }
     if (item.id != kTypefaces && item.id != kStyles)
         return nullptr;
     auto list = std::make_unique<CListBox>();
