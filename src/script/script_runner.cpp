@@ -14,13 +14,13 @@
 #include "document/daubery_doc.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
 #include "platform/headless/headless_window_system.h"
 #include "script/json_writer.h"
 #include "script/png_screenshot.h"
 #include "tools/tool_random.h"
-#include "platform/framework/edit_ctrl.h"
 #include "view/daubery_view.h"
 
 namespace {
