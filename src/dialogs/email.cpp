@@ -3,6 +3,7 @@
 #include "document/mail_dialog.h"
 #include "platform/framework/app.h"
 #include "platform/framework/data_exchange.h"
+#include "platform/framework/edit_ctrl.h"
 
 namespace {
 using K = DialogItemKind;
@@ -49,7 +50,7 @@ DialogTemplate EmailTemplate()
     t.items = {
         {K::Edit, 1029, "", 38, 7, 89, 14, ES_AUTOHSCROLL},
         {K::Edit, 1035, "", 38, 25, 89, 14, ES_AUTOHSCROLL},
-        {K::Edit, 1033, "", 7, 57, 119, 48, ES_AUTOHSCROLL},
+        {K::Edit, 1033, "", 7, 57, 119, 48, ES_MULTILINE},
         {K::DefaultButton, 1, "OK", 7, 116, 50, 14, 0},
         {K::Button, 2, "Cancel", 78, 116, 50, 14, 0},
         {K::Static, IDC_STATIC, "Message's text", 7, 49, 53, 8, 0},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/daubery_doc.h"
+#include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
 #include "tools/air_tool.h"

@@ -245,6 +245,9 @@ bool CDialog::TranslateAccelerator(UINT vk, UINT modifiers)
         return true;
     }
     if (vk == VK_RETURN && modifiers == 0) {
+        // A multi-line field takes Return as a line break.
+        if (auto* edit = dynamic_cast<CEdit*>(GetFocus()); edit && (edit->GetStyle() & ES_MULTILINE) && Contains(this, edit))
+            return false;
         // A focused push button answers for itself; otherwise the default button does.
         auto* focused = dynamic_cast<CButton*>(GetFocus());
         CWnd* button = focused && Contains(this, focused) ? focused : GetDefaultButton();
