@@ -1,0 +1,233 @@
+// The `state` line: the program's settings, document, view, bars and what happened
+// since the previous state, as one JSON object.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/daubery_app.h"
+#include "app/main_frame.h"
+#include "document/daubery_doc.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/edit_ctrl.h"
+#include "platform/framework/rect_tracker.h"
+#include "platform/headless/headless_window_system.h"
+#include "script/json_writer.h"
+#include "script/script_runner.h"
+#include "view/daubery_view.h"
+
+namespace {
+std::string Hex(COLORREF c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return buf;
+}
+}  // namespace
+
+std::string ScriptRunner::StateJson()
+{
+    JsonWriter j;
+    CMainFrame* frame = m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+    CDauberyView* view = frame ? frame->View() : nullptr;
+    auto* doc = frame ? static_cast<CDauberyDoc*>(frame->GetActiveDocument()) : nullptr;
+    struct StartSettings : CToolSettings {
+        void OnToolCommand(UINT) override {}
+        void OnColorCommand(UINT) override {}
+        void SetSlideShow(bool) override {}
+        int FindPaletteSlot(COLORREF) const override { return -1; }
+        void SetCustomColor(COLORREF) override {}
+        int ViewZoom() const override { return 1; }
+        void SetViewZoom(int) override {}
+        void ShowOptionBitmap(UINT) override {}
+    } defaults;
+    const CToolSettings& st = frame ? static_cast<const CToolSettings&>(*frame) : defaults;
+    j.Begin();
+    j.Key("tool").Int(st.m_nCurrentTool);
+    j.Key("lastDrawTool").Int(st.m_nLastDrawTool);
+    j.Key("fore").Str(Hex(st.m_crFore));
+    j.Key("back").Str(Hex(st.m_crBack));
+    j.Key("custom").Str(Hex(g_crCustom));
+    j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
+    j.Key("eraserSize").Int(st.m_nEraserSize);
+    j.Key("airSize").Int(st.m_nAirSize);
+    j.Key("lineWidth").Int(st.m_nLineWidth);
+    j.Key("lineWidthOption").Int(st.m_nLineWidthOption);
+    j.Key("brushShape").Int(st.m_nBrushShape);
+    j.Key("shapePenStyle").Int(st.m_nShapePenStyle);
+    j.Key("rectFill").Int(st.m_nRectFill);
+    j.Key("ellipseFill").Int(st.m_nEllipseFill);
+    j.Key("roundRectFill").Int(st.m_nRoundRectFill);
+    j.Key("zoom").Int(view ? view->m_nZoom : 1);
+    CPoint scroll = view ? view->GetDeviceScrollPosition() : CPoint();
+    j.Key("scroll").BeginArray().Int(scroll.x).Int(scroll.y).EndArray();
+    CRect vc;
+    if (view)
+        view->GetClientRect(&vc);
+    j.Key("viewClient").BeginArray().Int(vc.Width()).Int(vc.Height()).EndArray();
+    j.Key("picture");
+    if (doc && !doc->m_picture.IsEmpty()) {
+        j.Begin();
+        j.Key("width").Int(doc->m_picture.Width());
+        j.Key("height").Int(doc->m_picture.Height());
+        j.Key("bitCount").Int(doc->m_picture.BitCount());
+        j.End();
+    } else {
+        j.Null();
+    }
+    j.Key("modified").Bool(doc && doc->IsModified());
+    j.Key("canUndo").Bool(doc && doc->m_bCanUndo);
+    j.Key("path").Str(doc ? doc->GetPathName() : "");
+    j.Key("title").Str(doc ? doc->GetTitle() : "");
+    std::string caption;
+    if (frame)
+        caption = frame->GetWindowText();
+    j.Key("caption").Str(caption);
+    j.Key("slideShow").Bool(st.m_bSlideShow != 0);
+    j.Key("slideIndex").Int(frame ? frame->m_nSlideIndex : 0);
+    j.Key("slides").BeginArray();
+    if (frame)
+        for (const std::string& s : frame->m_slideFiles)
+            j.Str(s);
+    j.EndArray();
+    j.Key("toolBoxVisible").Bool(st.m_bToolBoxVisible != 0);
+    j.Key("paletteBoxVisible").Bool(st.m_bPaletteBoxVisible != 0);
+    j.Key("selection");
+    if (view && view->m_pTracker) {
+        CRect sel = view->m_pTracker->m_rect;
+        sel.NormalizeRect();
+        j.BeginArray().Int(sel.left).Int(sel.top).Int(sel.right).Int(sel.bottom).EndArray();
+    } else {
+        j.Null();
+    }
+    j.Key("textBox");
+    if (view && view->m_pTextEdit)
+        j.Str(view->m_pTextEdit->GetWindowText());
+    else
+        j.Null();
+    j.Key("messages").BeginArray();
+    for (const std::string& m : m_ws->TakeMessages())
+        j.Str(m);
+    j.EndArray();
+    j.Key("beeps").BeginArray();
+    for (const std::string& b : m_ws->TakeBeeps())
+        j.Str(b);
+    j.EndArray();
+    const RecordingShellServices& shell = m_ws->ShellRecorder();
+    j.Key("browser");
+    if (shell.m_urls.empty())
+        j.Null();
+    else
+        j.Str(shell.m_urls.back());
+    j.Key("mail");
+    if (const auto& mail = shell.m_lastMail) {
+        j.Begin();
+        j.Key("to").Str(mail->message.to);
+        j.Key("subject").Str(mail->message.subject);
+        j.Key("body").Str(mail->message.body);
+        j.Key("attachment").Str(mail->message.attachment);
+        j.Key("format").Str(mail->format);
+        j.End();
+    } else {
+        j.Null();
+    }
+    CDialog* dialog = HeadlessWindowSystem::OpenDialog();
+    j.Key("dialog");
+    if (dialog)
+        j.Str(dialog->GetWindowText());
+    else
+        j.Null();
+    j.Key("dialogControls").Begin();
+    if (dialog)
+        for (CWnd* c : dialog->Children())
+            if (c->GetDlgCtrlID() != IDC_STATIC)
+                j.Key(std::to_string(c->GetDlgCtrlID())).Str(c->GetWindowText());
+    j.End();
+    CWnd* focus = CWnd::GetFocus();
+    j.Key("dialogFocus");
+    if (dialog && focus && focus->GetParent() == dialog)
+        j.Int(static_cast<int>(focus->GetDlgCtrlID()));
+    else
+        j.Null();
+
+    // Enabled and checked states as the update handlers set them.
+    j.Key("enabled").Begin();
+    std::vector<std::pair<UINT, bool>> checked;
+    if (frame) {
+        std::vector<UINT> ids;
+        for (const MenuItem& p : frame->MenuModel())
+            for (const MenuItem& i : p.items)
+                if (i.id)
+                    ids.push_back(i.id);
+        for (UINT id : {32793u, 32792u, 57643u})
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        for (UINT id : ids) {
+            CCmdUI ui;
+            ui.m_nID = id;
+            bool handled = frame->RouteCommand(id, CmdMode::Update, &ui);
+            bool enabled = handled && ui.m_bEnableChanged ? ui.m_bEnabled
+                                                          : frame->RouteCommand(id, CmdMode::Query, nullptr);
+            j.Key(std::to_string(id)).Bool(enabled);
+            checked.emplace_back(id, handled && ui.m_bCheckChanged && ui.m_bChecked);
+        }
+    }
+    j.End();
+    j.Key("checked").Begin();
+    for (const auto& [id, on] : checked)
+        j.Key(std::to_string(id)).Bool(on);
+    j.End();
+
+    j.Key("layout").Begin();
+    auto rectOf = [&](CWnd* w) {
+        if (!w || !w->IsCreated() || !w->IsWindowVisible()) {
+            j.Null();
+            return;
+        }
+        CRect r;
+        w->GetWindowRect(&r);
+        CPoint s = frame->m_ptScreenOrigin;
+        j.BeginArray().Int(r.left - s.x).Int(r.top - s.y).Int(r.right - s.x).Int(r.bottom - s.y).EndArray();
+    };
+    j.Key("view");
+    rectOf(view);
+    j.Key("toolBar");
+    rectOf(frame ? &frame->m_wndToolsBar : nullptr);
+    j.Key("colorBar");
+    rectOf(frame ? &frame->m_wndColorBar : nullptr);
+    j.Key("commandBar");
+    rectOf(frame ? &frame->m_wndCommandBar : nullptr);
+    j.Key("optionPicture");
+    rectOf(frame ? &frame->m_wndOptionPicture : nullptr);
+    j.Key("swatch");
+    rectOf(frame ? &frame->m_wndColorSwatch : nullptr);
+    j.Key("buttons").Begin();
+    if (frame) {
+        for (CToolBar* bar : {static_cast<CToolBar*>(&frame->m_wndToolsBar),
+                              static_cast<CToolBar*>(&frame->m_wndColorBar), &frame->m_wndCommandBar}) {
+            if (!bar->IsCreated() || !bar->IsWindowVisible())
+                continue;
+            CRect win;
+            bar->GetWindowRect(&win);
+            CPoint s = frame->m_ptScreenOrigin;
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                UINT id = bar->GetItemID(i);
+                if (id == ID_SEPARATOR || (bar->GetButtonStyle(i) & TBBS_SEPARATOR))
+                    continue;
+                CRect r;
+                bar->GetItemRect(i, &r);
+                r.OffsetRect(win.left - s.x, win.top - s.y);
+                j.Key(std::to_string(id))
+                    .BeginArray()
+                    .Int(r.left)
+                    .Int(r.top)
+                    .Int(r.right)
+                    .Int(r.bottom)
+                    .EndArray();
+            }
+        }
+    }
+    j.End();
+    j.End();
+    j.Key("running").Bool(m_started && m_app && m_app->m_pMainWnd != nullptr);
+    j.End();
+    return j.Text();
+}
