@@ -1,5 +1,7 @@
 #include "platform/framework/button.h"
 
+#include "platform/framework/bevel.h"
+
 #include "platform/framework/window_system.h"
 
 namespace {
@@ -8,15 +10,6 @@ const COLORREF kLight = RGB(255, 255, 255);
 const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0, 0, 0);
 
-void Frame(CDC* dc, const CRect& r, COLORREF topLeft, COLORREF bottomRight)
-{
-    CRect top(r.left, r.top, r.right, r.top + 1), left(r.left, r.top, r.left + 1, r.bottom);
-    CRect bottom(r.left, r.bottom - 1, r.right, r.bottom), right(r.right - 1, r.top, r.right, r.bottom);
-    dc->FillSolidRect(&top, topLeft);
-    dc->FillSolidRect(&left, topLeft);
-    dc->FillSolidRect(&bottom, bottomRight);
-    dc->FillSolidRect(&right, bottomRight);
-}
 } // namespace
 
 bool CButton::Create(const std::string& text, bool isDefault, const RECT& rect, CWnd* parent, UINT id)
@@ -84,16 +77,16 @@ void CButton::OnPaint(CDC* dc)
     GetClientRect(&r);
     const bool focused = GetFocus() == this;
     if (m_bDefault || focused) {
-        Frame(dc, r, kDark, kDark);
+        DrawBevel(dc, r, kDark, kDark);
         r.DeflateRect(1, 1);
     }
     if (m_bPressed) {
-        Frame(dc, r, kShadow, kShadow);
+        DrawBevel(dc, r, kShadow, kShadow);
     } else {
-        Frame(dc, r, kLight, kDark);
+        DrawBevel(dc, r, kLight, kDark);
         CRect inner = r;
         inner.DeflateRect(1, 1);
-        Frame(dc, inner, m_crBackground, kShadow);
+        DrawBevel(dc, inner, m_crBackground, kShadow);
     }
     CRect text = r;
     if (m_bPressed)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/bevel.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 
@@ -11,16 +12,6 @@ const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
 const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0x40, 0x40, 0x40);
 const COLORREF kChecked = RGB(0xE0, 0xE0, 0xE0);
-
-void Edge(CDC* dc, const CRect& r, COLORREF topLeft, COLORREF bottomRight)
-{
-    CRect t(r.left, r.top, r.right, r.top + 1), l(r.left, r.top, r.left + 1, r.bottom);
-    CRect b(r.left, r.bottom - 1, r.right, r.bottom), rr(r.right - 1, r.top, r.right, r.bottom);
-    dc->FillSolidRect(&t, topLeft);
-    dc->FillSolidRect(&l, topLeft);
-    dc->FillSolidRect(&b, bottomRight);
-    dc->FillSolidRect(&rr, bottomRight);
-}
 }  // namespace
 
 CToolBar::~CToolBar()
@@ -232,10 +223,10 @@ void CToolBar::DrawButton(CDC* dc, int index)
     bool disabled = (b.style & TBBS_DISABLED) != 0;
     dc->FillSolidRect(&r, (b.style & TBBS_CHECKED) && index != m_nPressed ? kChecked : kFace);
     if (down) {
-        Edge(dc, r, kShadow, kLight);
+        DrawBevel(dc, r, kShadow, kLight);
     } else {
         CRect outer = r;
-        Edge(dc, outer, kLight, kDark);
+        DrawBevel(dc, outer, kLight, kDark);
         outer.DeflateRect(1, 1);
         CRect inner(outer.left, outer.bottom - 1, outer.right, outer.bottom);
         dc->FillSolidRect(&inner, kShadow);
