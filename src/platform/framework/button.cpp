@@ -1,7 +1,6 @@
 #include "platform/framework/button.h"
 
 #include "platform/framework/bevel.h"
-
 #include "platform/framework/window_system.h"
 
 namespace {
@@ -9,7 +8,6 @@ constexpr UINT VK_SPACE = 0x20;
 const COLORREF kLight = RGB(255, 255, 255);
 const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0, 0, 0);
-
 } // namespace
 
 bool CButton::Create(const std::string& text, bool isDefault, const RECT& rect, CWnd* parent, UINT id)
