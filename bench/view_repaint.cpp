@@ -11,13 +11,13 @@
 #include "view/daubery_view.h"
 
 namespace {
-// A running program whose view client is 1920 x 1080 (with both scroll bars) and whose picture is `w` x `h`, white.
+// A running program whose view client is 1920 x 1080 (with both scroll bars) and whose picture is `w` x `h`,
+// white.
 struct Program {
     std::istringstream script;
     std::ostringstream out, err;
     ScriptRunner runner;
-    Program(int w, int h)
-        : script("window 1986 1154\nstart\ncommand 32775\n"), runner(script, out, err)
+    Program(int w, int h) : script("window 1986 1154\nstart\ncommand 32775\n"), runner(script, out, err)
     {
         runner.Run();
         BITMAPINFOHEADER hdr{};
@@ -70,7 +70,8 @@ void BM_FullRepaint(benchmark::State& state)
     }
     CRect client;
     v->GetClientRect(&client);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -86,6 +87,6 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

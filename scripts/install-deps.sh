@@ -6,7 +6,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   qt6-base-dev xdg-utils
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

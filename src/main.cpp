@@ -35,7 +35,7 @@ int RunHeadless(int argc, char** argv)
     ScriptRunner runner(in, std::cout, std::cerr);
     return runner.Run();
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

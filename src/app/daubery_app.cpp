@@ -56,7 +56,8 @@ void CDauberyApp::ChooseStartSize()
     CSize screen = ws->ScreenSize();
     if (screen.cy > 0)
         m_nStartHeight = std::clamp(static_cast<int>(screen.cy) - 160, 480, 1000);
-    m_nStartWidth = std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
+    m_nStartWidth =
+        std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
 }
 
 void CDauberyApp::OnAbout()

@@ -17,7 +17,7 @@
 
 namespace {
 const UINT kCommandBarButtons[] = {ID_TOGGLE_TOOLBOX, ID_TOGGLE_PALETTE, ID_EDIT_UNDO};
-const UINT kToolButtons[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778, 32779,
+const UINT kToolButtons[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778,        32779,
                              32780, 32781, 32782, 32783, 32785, 32784, ID_SEPARATOR, ID_SEPARATOR};
 
 std::string Upper(std::string s)
@@ -31,7 +31,7 @@ std::string LastThree(const std::string& s)
 {
     return Upper(s.size() > 3 ? s.substr(s.size() - 3) : s);
 }
-}  // namespace
+} // namespace
 
 CMainFrame::CMainFrame() = default;
 
@@ -132,8 +132,8 @@ bool CMainFrame::OnCommand(UINT id, long lParam)
         std::string name = doc->GetPathName();
         CWinApp* app = AfxGetApp();
         if (!app || !app->m_pDocManager ||
-            !app->m_pDocManager->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                                                  false, doc->m_pDocTemplate))
+            !app->m_pDocManager->DoPromptFileName(
+                name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false, doc->m_pDocTemplate))
             return true;
         doc->SetPathName(name);
     }
@@ -185,7 +185,9 @@ void CMainFrame::OnToolCommand(UINT id)
     case ID_TOOL_RECT:
     case ID_TOOL_ROUNDRECT:
     case ID_TOOL_ELLIPSE: {
-        int fill = id == ID_TOOL_RECT ? m_nRectFill : id == ID_TOOL_ROUNDRECT ? m_nRoundRectFill : m_nEllipseFill;
+        int fill = id == ID_TOOL_RECT        ? m_nRectFill
+                   : id == ID_TOOL_ROUNDRECT ? m_nRoundRectFill
+                                             : m_nEllipseFill;
         static const UINT pics[] = {146, 148, 147};
         picture = fill >= 0 && fill <= 2 ? pics[fill] : 0;
         if (fill >= 0 && fill <= 2)
@@ -294,8 +296,9 @@ void CMainFrame::OnSlideShow()
 {
     SetSlideShow(false);
     m_slideFiles.clear();
-    CFileDialog dlg(true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT,
-                    "BMP File(*.BMP)|*.BMP|JPG File (*.JPG)|*.JPG|PNG File (*.PNG)|*.PNG|All files (*.*)|*.*||");
+    CFileDialog dlg(
+        true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT,
+        "BMP File(*.BMP)|*.BMP|JPG File (*.JPG)|*.JPG|PNG File (*.PNG)|*.PNG|All files (*.*)|*.*||");
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();

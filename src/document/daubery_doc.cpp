@@ -13,7 +13,8 @@
 namespace {
 std::string Upper(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -34,7 +35,7 @@ void SetCaption(const std::string& text)
     if (CWnd* main = AfxGetMainWnd())
         main->SetWindowText(text);
 }
-}  // namespace
+} // namespace
 
 CDauberyDoc::CDauberyDoc() = default;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <stdexcept>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
@@ -43,7 +43,7 @@ int ToInt(const std::string& s)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitScriptLine(const std::string& line)
 {
@@ -469,4 +469,3 @@ CWnd* ScriptRunner::ActiveWindow() const
         return dialog;
     return m_app->m_pMainWnd;
 }
-

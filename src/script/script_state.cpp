@@ -21,7 +21,7 @@ std::string Hex(COLORREF c)
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
     return buf;
 }
-}  // namespace
+} // namespace
 
 std::string ScriptRunner::StateJson()
 {

@@ -60,8 +60,9 @@ CSize CDauberyView::ZoomedSize() const
     // A very wide 1-bit picture at zoom 4 passes 32 bits; past this limit nobody scrolls.
     const long long limit = 0x3FFFFFFF;
     const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
-    return CSize(static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Width(), limit)),
-                 static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
+    return CSize(
+        static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Width(), limit)),
+        static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
 }
 
 void CDauberyView::OnUpdate(CView* sender, long, void*)
@@ -105,8 +106,8 @@ void CDauberyView::OnDraw(CDC* dc)
         int x1 = std::min(pic.Width(), (s.x + client.right) / m_nZoom + 1);
         int y1 = std::min(pic.Height(), (s.y + client.bottom) / m_nZoom + 1);
         if (CDC* src = pic.GetDrawingDC(nullptr, false))
-            dc->StretchBlt(x0 * m_nZoom - s.x, y0 * m_nZoom - s.y, (x1 - x0) * m_nZoom, (y1 - y0) * m_nZoom, src, x0,
-                           y0, x1 - x0, y1 - y0, SRCCOPY);
+            dc->StretchBlt(x0 * m_nZoom - s.x, y0 * m_nZoom - s.y, (x1 - x0) * m_nZoom, (y1 - y0) * m_nZoom,
+                           src, x0, y0, x1 - x0, y1 - y0, SRCCOPY);
         pic.ReleaseDrawingDC();
     }
     if (m_pTracker)
@@ -335,7 +336,8 @@ void CDauberyView::OnLButtonUp(UINT, CPoint p)
     int tool = Settings()->m_nCurrentTool;
     if (tool == ID_TOOL_PICKER) {
         PickColor(p);
-    } else if ((tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH || tool == ID_TOOL_AIR) &&
+    } else if ((tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH ||
+                tool == ID_TOOL_AIR) &&
                m_pTool) {
         CPoint c = WindowToCanvas(p);
         CRect dirty;
@@ -441,7 +443,7 @@ void MakeShapeTools(const CToolSettings* st, int tool, int width, CPen& pen, CBr
     else
         brush.CreateStockObject(NULL_BRUSH);
 }
-}  // namespace
+} // namespace
 
 void CDauberyView::ShapeMove(CPoint p)
 {
@@ -456,7 +458,8 @@ void CDauberyView::ShapeMove(CPoint p)
     CBrush* oldBrush = dc.SelectObject(&brush);
     CPoint s = GetDeviceScrollPosition();
     auto draw = [&](CPoint end) {
-        DrawShape(&dc, CPoint(m_ptAnchor.x - s.x, m_ptAnchor.y - s.y), CPoint(end.x - s.x, end.y - s.y), tool, 15);
+        DrawShape(&dc, CPoint(m_ptAnchor.x - s.x, m_ptAnchor.y - s.y), CPoint(end.x - s.x, end.y - s.y), tool,
+                  15);
     };
     CPoint next = WindowToZoomed(p);
     if (tool == ID_TOOL_LINE) {

@@ -9,7 +9,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 // Canvas offsets of the view inside the main window with both palettes shown.
 constexpr int kViewLeft = 50;
 constexpr int kViewTop = 58;
-}  // namespace
+} // namespace
 
 class Skeleton : public ScriptFixture {};
 
@@ -20,7 +20,8 @@ TEST_F(Skeleton, NewPictureIsFourFifthsOfTheViewAndWhite)
     } cases[] = {{480, 640}, {640, 480}, {290, 326}, {800, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        ASSERT_EQ(Run("window " + std::to_string(c.w) + " " + std::to_string(c.h) + "\nstart\n"), 0) << err.str();
+        ASSERT_EQ(Run("window " + std::to_string(c.w) + " " + std::to_string(c.h) + "\nstart\n"), 0)
+            << err.str();
         CRect client;
         View()->GetClientRect(&client);
         EXPECT_EQ(client.Width(), c.w - kViewLeft);
@@ -56,8 +57,10 @@ TEST_F(Skeleton, PenStrokeAtEveryZoom)
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         std::string z = std::to_string(zoom);
         // Canvas (5, 7) to (25, 7), in view window coordinates at this zoom.
-        std::string x0 = std::to_string(5 * zoom), x1 = std::to_string(25 * zoom), y = std::to_string(7 * zoom + zoom / 2);
-        ASSERT_EQ(Run("start\ncommand 32775\nzoom " + z + "\nview drag " + x0 + " " + y + " " + x1 + " " + y + " 5\n"),
+        std::string x0 = std::to_string(5 * zoom), x1 = std::to_string(25 * zoom),
+                    y = std::to_string(7 * zoom + zoom / 2);
+        ASSERT_EQ(Run("start\ncommand 32775\nzoom " + z + "\nview drag " + x0 + " " + y + " " + x1 + " " + y +
+                      " 5\n"),
                   0)
             << err.str();
         for (int x = 5; x <= 25; ++x)
@@ -84,7 +87,8 @@ TEST_F(Skeleton, PenStrokeAtEveryZoom)
 // message's own point.
 TEST_F(Skeleton, PenFollowsTheSampleHistoryOnlyAtZoomOne)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview down 10 10\nview move 30 10 30 30\nview up 30 30\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\ncommand 32775\nview down 10 10\nview move 30 10 30 30\nview up 30 30\n"), 0)
+        << err.str();
     EXPECT_EQ(Pixel(20, 10), kBlack);
     EXPECT_EQ(Pixel(30, 20), kBlack);
     EXPECT_EQ(Pixel(20, 20), kWhite);
@@ -98,8 +102,8 @@ TEST_F(Skeleton, PenFollowsTheSampleHistoryOnlyAtZoomOne)
 TEST_F(Skeleton, UndoTogglesTheLastStrokeOnly)
 {
     ASSERT_EQ(Run("start\ncommand 32775\n"
-                  "view drag 10 10 40 10\n"   // stroke A
-                  "view drag 10 20 40 20\n"   // stroke B
+                  "view drag 10 10 40 10\n" // stroke A
+                  "view drag 10 20 40 20\n" // stroke B
                   "command 57643\n"),
               0)
         << err.str();
@@ -195,7 +199,8 @@ TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
 
 TEST_F(Skeleton, ExitAsksAboutChangesAndCancelKeepsRunning)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview tap 20 20\ncommand 32775\nanswer message cancel\nquit\nstate\n"), 0)
+    ASSERT_EQ(
+        Run("start\ncommand 32775\nview tap 20 20\ncommand 32775\nanswer message cancel\nquit\nstate\n"), 0)
         << err.str();
     std::string s = LastState();
     EXPECT_NE(s.find("\"messages\": [\"Save changes to Untitled?\"]"), std::string::npos) << s;

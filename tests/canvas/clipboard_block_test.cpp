@@ -3,8 +3,8 @@
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/packed_dib.h"
 #include "canvas_fixtures.h"
-#include "support/recording_window_system.h"
 #include "platform/framework/clipboard.h"
+#include "support/recording_window_system.h"
 
 namespace {
 

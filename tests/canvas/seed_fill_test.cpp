@@ -217,7 +217,10 @@ TEST(FloodFill, LongRunsChangeExactlyThePixelsTheAlgorithmChanges)
         for (int y = 0; y < 61; ++y)
             for (int x = 0; x < 203; ++x) {
                 const unsigned r = rng() % 100;
-                fast.WritePixel(x, y, r < static_cast<unsigned>(walls) ? kInk[1] : r < 20 ? kInk[2] : kInk[0]);
+                fast.WritePixel(x, y,
+                                r < static_cast<unsigned>(walls) ? kInk[1]
+                                : r < 20                         ? kInk[2]
+                                                                 : kInk[0]);
             }
         for (POINT seedPoint : {POINT{101, 30}, POINT{0, 0}, POINT{202, 60}, POINT{9, 59}}) {
             CDIBSectionLiteEx slow;
@@ -226,8 +229,8 @@ TEST(FloodFill, LongRunsChangeExactlyThePixelsTheAlgorithmChanges)
             const COLORREF fill = old == kInk[2] ? kInk[0] : kInk[2];
             fast.FloodFill(seedPoint.x, seedPoint.y, fill);
             ReferenceSeedFill(slow, seedPoint.x, seedPoint.y, old, fill);
-            ASSERT_EQ(Rows(fast), Rows(slow)) << walls << " % walls, seed point " << seedPoint.x << ","
-                                              << seedPoint.y << ", rng " << seed;
+            ASSERT_EQ(Rows(fast), Rows(slow))
+                << walls << " % walls, seed point " << seedPoint.x << "," << seedPoint.y << ", rng " << seed;
         }
     }
 }

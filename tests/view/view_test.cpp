@@ -33,7 +33,7 @@ COLORREF ScreenPixel(CMainFrame* frame, CDauberyView* view, int x, int y)
     const BYTE* p = frame->GetSurface()->Row(o.y + y) + 4 * (o.x + x);
     return RGB(p[2], p[1], p[0]);
 }
-}  // namespace
+} // namespace
 
 class ViewTest : public ScriptFixture {};
 

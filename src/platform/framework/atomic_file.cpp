@@ -51,7 +51,7 @@ bool AtomicFile::Commit()
     // A replaced file keeps its permissions; a new one gets the usual ones rather than
     // mkstemp's private ones.
     if (ok) {
-        struct stat old{};
+        struct stat old {};
         mode_t mode;
         if (stat(m_target.c_str(), &old) == 0) {
             mode = old.st_mode & 07777;

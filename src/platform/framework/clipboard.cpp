@@ -7,7 +7,7 @@ bool g_open = false;
 bool g_failAllocation = false;
 bool g_refuseData = false;
 bool g_failEmpty = false;
-}  // namespace
+} // namespace
 
 bool OpenClipboard(CWnd*)
 {

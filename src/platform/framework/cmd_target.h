@@ -21,14 +21,22 @@ public:
     bool m_bCheckChanged = false;
 
     virtual ~CCmdUI() = default;
-    virtual void Enable(bool on = true) { m_bEnabled = on; m_bEnableChanged = true; }
-    virtual void SetCheck(int check = 1) { m_bChecked = check != 0; m_bCheckChanged = true; }
+    virtual void Enable(bool on = true)
+    {
+        m_bEnabled = on;
+        m_bEnableChanged = true;
+    }
+    virtual void SetCheck(int check = 1)
+    {
+        m_bChecked = check != 0;
+        m_bCheckChanged = true;
+    }
 };
 
 enum class CmdMode {
-    Execute,  // run the command handler
-    Update,   // run the update handler
-    Query,    // only answer whether a command handler exists
+    Execute, // run the command handler
+    Update,  // run the update handler
+    Query,   // only answer whether a command handler exists
 };
 
 class CCmdTarget {
@@ -40,8 +48,7 @@ public:
 };
 
 // A class's command map: entries for one id or an id range.
-template <class T>
-struct CommandEntry {
+template <class T> struct CommandEntry {
     UINT first = 0;
     UINT last = 0;
     void (T::*onCommand)() = nullptr;
@@ -49,12 +56,18 @@ struct CommandEntry {
     void (T::*onUpdate)(CCmdUI*) = nullptr;
 };
 
-template <class T>
-CommandEntry<T> CmdEntry(UINT id, void (T::*fn)()) { return {id, id, fn, nullptr, nullptr}; }
-template <class T>
-CommandEntry<T> CmdRange(UINT first, UINT last, void (T::*fn)(UINT)) { return {first, last, nullptr, fn, nullptr}; }
-template <class T>
-CommandEntry<T> CmdUpdate(UINT id, void (T::*fn)(CCmdUI*)) { return {id, id, nullptr, nullptr, fn}; }
+template <class T> CommandEntry<T> CmdEntry(UINT id, void (T::*fn)())
+{
+    return {id, id, fn, nullptr, nullptr};
+}
+template <class T> CommandEntry<T> CmdRange(UINT first, UINT last, void (T::*fn)(UINT))
+{
+    return {first, last, nullptr, fn, nullptr};
+}
+template <class T> CommandEntry<T> CmdUpdate(UINT id, void (T::*fn)(CCmdUI*))
+{
+    return {id, id, nullptr, nullptr, fn};
+}
 
 template <class T>
 bool DispatchCommandMap(T* self, const std::vector<CommandEntry<T>>& map, UINT id, CmdMode mode, CCmdUI* ui)

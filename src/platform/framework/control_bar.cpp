@@ -12,7 +12,7 @@ const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
 const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0x40, 0x40, 0x40);
 const COLORREF kChecked = RGB(0xE0, 0xE0, 0xE0);
-}  // namespace
+} // namespace
 
 CToolBar::~CToolBar()
 {

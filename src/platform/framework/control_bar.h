@@ -69,7 +69,7 @@ protected:
         UINT id = 0;
         UINT style = 0;
         int image = -1;
-        int width = 0;  // separators
+        int width = 0; // separators
     };
     void Layout();
     int HitButton(CPoint p);

@@ -246,7 +246,8 @@ bool CDialog::TranslateAccelerator(UINT vk, UINT modifiers)
     }
     if (vk == VK_RETURN && modifiers == 0) {
         // A multi-line field takes Return as a line break.
-        if (auto* edit = dynamic_cast<CEdit*>(GetFocus()); edit && (edit->GetStyle() & ES_MULTILINE) && Contains(this, edit))
+        if (auto* edit = dynamic_cast<CEdit*>(GetFocus());
+            edit && (edit->GetStyle() & ES_MULTILINE) && Contains(this, edit))
             return false;
         // A focused push button answers for itself; otherwise the default button does.
         auto* focused = dynamic_cast<CButton*>(GetFocus());

@@ -15,7 +15,15 @@ class CDocTemplate : public CCmdTarget {
 public:
     // The newline-separated descriptive string: window title, document name, file
     // type name, filter name, filter extension, registry id, registry name.
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
 
     CDocTemplate(UINT resourceId, std::string docString, std::function<CDocument*()> newDoc,
                  std::function<CFrameWnd*()> newFrame, std::function<CView*()> newView);

@@ -9,7 +9,7 @@
 
 struct OPENFILENAME {
     DWORD Flags = 0;
-    DWORD nFilterIndex = 0;  // 1-based; 0: the dialog's own default
+    DWORD nFilterIndex = 0; // 1-based; 0: the dialog's own default
     std::string lpstrTitle;
     std::string lpstrDefExt;
     // (shown text, pattern) pairs.
@@ -29,7 +29,7 @@ public:
 
     OPENFILENAME m_ofn;
     bool m_bOpenFileDialog;
-    std::string m_strFileName;  // in: the initial name; out: the full path chosen
+    std::string m_strFileName; // in: the initial name; out: the full path chosen
 };
 
 // The user's documents folder (XDG_DOCUMENTS_DIR, else ~/Documents), without a

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/framework/app.h"
-#include "platform/framework/framework_state.h"
 #include "platform/framework/document.h"
+#include "platform/framework/framework_state.h"
 #include "platform/framework/view.h"
 
 CFrameWnd::~CFrameWnd()
@@ -13,7 +13,8 @@ CFrameWnd::~CFrameWnd()
     delete m_pActiveView;
 }
 
-bool CFrameWnd::LoadFrame(const std::string& caption, int clientWidth, int clientHeight, CCreateContext* context)
+bool CFrameWnd::LoadFrame(const std::string& caption, int clientWidth, int clientHeight,
+                          CCreateContext* context)
 {
     if (!PreCreateWindow())
         return false;

@@ -63,7 +63,8 @@ bool GetMouseMovePoints(POINT* buffer, int bufferSize, int* count)
     *count = 0;
     if (!st.moveHistoryFresh || !buffer || bufferSize <= 0)
         return false;
-    int n = static_cast<int>(std::min<std::size_t>(st.moveHistory.size(), static_cast<std::size_t>(bufferSize)));
+    int n =
+        static_cast<int>(std::min<std::size_t>(st.moveHistory.size(), static_cast<std::size_t>(bufferSize)));
     // The newest samples matter most when the buffer is too small.
     std::copy(st.moveHistory.end() - n, st.moveHistory.end(), buffer);
     *count = n;
@@ -88,7 +89,7 @@ bool IsLive(CWnd* w)
     auto& tops = FrameworkState::Get().topLevels;
     return std::find(tops.begin(), tops.end(), w) != tops.end();
 }
-}  // namespace
+} // namespace
 
 void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POINT>& history)
 {
@@ -229,7 +230,7 @@ void PaintTree(CWnd* w)
     for (CWnd* c : children)
         PaintTree(c);
 }
-}  // namespace
+} // namespace
 
 void Idle()
 {
@@ -244,4 +245,4 @@ void Idle()
             PaintTree(t);
 }
 
-}  // namespace Framework
+} // namespace Framework

@@ -36,7 +36,7 @@ void WritePixel(HBITMAP dib, int x, int y, int index, COLORREF c)
         break;
     }
 }
-}  // namespace
+} // namespace
 
 void RegisterBitmapResource(UINT id, std::function<BitmapResource()> make)
 {

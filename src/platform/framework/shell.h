@@ -37,8 +37,8 @@ class DesktopShellServices : public IShellServices {
 public:
     bool OpenUrl(const std::string& url) override;
     // Copies the attachment into the per-user outgoing folder first, since the composer
-    // may read it after the original is gone; copies older than a day are removed then. A recipient that starts with '-' is
-    // refused: the composer would read it as an option.
+    // may read it after the original is gone; copies older than a day are removed then. A recipient that
+    // starts with '-' is refused: the composer would read it as an option.
     bool ComposeMail(const MailMessage& mail) override;
 
     // The per-user folder attachments are copied to, created with mode 0700.

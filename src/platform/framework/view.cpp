@@ -105,7 +105,8 @@ namespace {
 void ThumbSpan(int length, int total, int page, int pos, int* start, int* size)
 {
     int track = std::max(0, length - 2 * SB_THICKNESS);
-    int thumb = total > 0 ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / total)) : track;
+    int thumb =
+        total > 0 ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / total)) : track;
     thumb = std::min(thumb, track);
     int range = std::max(1, total - page);
     *start = SB_THICKNESS + static_cast<int>(static_cast<long long>(track - thumb) * pos / range);
@@ -122,7 +123,7 @@ void DrawArrowBox(CDC* dc, const CRect& r)
     edge = CRect(r.right - 1, r.top, r.right, r.bottom);
     dc->FillRect(&edge, &dark);
 }
-}  // namespace
+} // namespace
 
 void CScrollView::OnNcPaint(CDC* dc)
 {
@@ -231,8 +232,8 @@ void CScrollView::OnNcMouseMove(CPoint p)
     int start = 0, size = 0;
     ThumbSpan(length, total, page, 0, &start, &size);
     int track = std::max(1, length - 2 * SB_THICKNESS - size);
-    int target = m_nDragStartScroll +
-                 static_cast<int>(static_cast<long long>(along - m_nDragStart) * std::max(0, total - page) / track);
+    int target = m_nDragStartScroll + static_cast<int>(static_cast<long long>(along - m_nDragStart) *
+                                                       std::max(0, total - page) / track);
     int pos = horizontal ? m_ptScroll.x : m_ptScroll.y;
     OnScrollBy(horizontal ? CSize(target - pos, 0) : CSize(0, target - pos), true);
 }

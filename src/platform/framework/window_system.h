@@ -40,14 +40,14 @@ constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_END = 0x23;
-constexpr UINT VK_F1 = 0x70;  // F1..F12 follow
+constexpr UINT VK_F1 = 0x70; // F1..F12 follow
 constexpr UINT MOD_SHIFT = 1;
 constexpr UINT MOD_CONTROL = 2;
 constexpr UINT MOD_ALT = 4;
 
 // One item of a native menu bar: a popup with items, or an item with a command id.
 struct MenuItem {
-    std::string text;            // "" with id 0: separator
+    std::string text; // "" with id 0: separator
     UINT id = 0;
     std::vector<MenuItem> items; // non-empty for a popup
     bool enabled = true;
@@ -59,9 +59,9 @@ struct FileDialogRequest {
     std::string title;
     // (shown text, pattern) pairs; a pattern may hold several ";"-separated globs.
     std::vector<std::pair<std::string, std::string>> filters;
-    int filterIndex = 1;        // 1-based; in: preselection, out: the one chosen
+    int filterIndex = 1; // 1-based; in: preselection, out: the one chosen
     std::string defaultExt;
-    std::string fileName;       // in: proposed name, out: the full path chosen
+    std::string fileName; // in: proposed name, out: the full path chosen
     bool overwritePrompt = false;
     bool fileMustExist = false;
 };
@@ -135,4 +135,4 @@ void RunDueTimers();
 void PumpPosted();
 // One idle pass: update handlers, menu state, pending repaints.
 void Idle();
-}  // namespace Framework
+} // namespace Framework

@@ -389,4 +389,3 @@ bool CWnd::OnCommand(UINT id, long)
         return false;
     return RouteCommand(id, CmdMode::Execute, nullptr);
 }
-

@@ -133,7 +133,7 @@ public:
     void PaintNow();
     CPoint ClientOriginInTop() const;
     CRect VisibleClientInTop() const;
-    CRect m_invalid;  // client coordinates
+    CRect m_invalid; // client coordinates
     bool m_bEraseNeeded = false;
     bool m_bNcDirty = false;
 

@@ -99,7 +99,8 @@ void CWnd::PaintNow()
                     continue;
                 CRect overlap;
                 if (overlap.IntersectRect(inv, c->m_rect)) {
-                    overlap.OffsetRect(-c->m_rect.left - c->m_ncInsets.left, -c->m_rect.top - c->m_ncInsets.top);
+                    overlap.OffsetRect(-c->m_rect.left - c->m_ncInsets.left,
+                                       -c->m_rect.top - c->m_ncInsets.top);
                     c->InvalidateRect(&overlap, true);
                     c->InvalidateNonClient();
                     c->PaintNow();

@@ -16,9 +16,18 @@ constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // GetPixel's answer for a point outside the surface or clip.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
@@ -48,7 +57,11 @@ public:
     constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
     constexpr CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
-    void Offset(LONG dx, LONG dy) { x += dx; y += dy; }
+    void Offset(LONG dx, LONG dy)
+    {
+        x += dx;
+        y += dy;
+    }
 };
 
 class CSize : public SIZE {
@@ -81,15 +94,35 @@ public:
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    void SetRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(LONG l, LONG t, LONG r, LONG b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void OffsetRect(LONG dx, LONG dy) { left += dx; right += dx; top += dy; bottom += dy; }
-    void InflateRect(LONG dx, LONG dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void OffsetRect(LONG dx, LONG dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
+    void InflateRect(LONG dx, LONG dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     void DeflateRect(LONG dx, LONG dy) { InflateRect(-dx, -dy); }
     void NormalizeRect()
     {
-        if (left > right) std::swap(left, right);
-        if (top > bottom) std::swap(top, bottom);
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
     }
     // Intersection; an empty result is set to all zeros, as the platform does.
     bool IntersectRect(const RECT& a, const RECT& b)
@@ -108,11 +141,13 @@ public:
     bool UnionRect(const RECT& a, const RECT& b)
     {
         CRect ra(a), rb(b);
-        if (ra.IsRectEmpty()) { *this = rb; }
-        else if (rb.IsRectEmpty()) { *this = ra; }
-        else {
-            SetRect(std::min(a.left, b.left), std::min(a.top, b.top),
-                    std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+        if (ra.IsRectEmpty()) {
+            *this = rb;
+        } else if (rb.IsRectEmpty()) {
+            *this = ra;
+        } else {
+            SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom));
         }
         if (IsRectEmpty()) {
             SetRectEmpty();
@@ -159,7 +194,10 @@ constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 
-constexpr COLORREF RgbQuadToColor(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+constexpr COLORREF RgbQuadToColor(const RGBQUAD& q)
+{
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
 constexpr RGBQUAD ColorToRgbQuad(COLORREF c)
 {
     return RGBQUAD{static_cast<BYTE>(GetBValue(c)), static_cast<BYTE>(GetGValue(c)),

@@ -91,7 +91,8 @@ protected:
     {
         CCmdUI ui;
         bool handled = frame.RouteCommand(id, CmdMode::Update, &ui);
-        return handled && ui.m_bEnableChanged ? ui.m_bEnabled : frame.RouteCommand(id, CmdMode::Query, nullptr);
+        return handled && ui.m_bEnableChanged ? ui.m_bEnabled
+                                              : frame.RouteCommand(id, CmdMode::Query, nullptr);
     }
 
     HeadlessWindowSystem ws;
@@ -99,7 +100,7 @@ protected:
     TestDoc doc;
     TestFrame frame;
 };
-}  // namespace
+} // namespace
 
 TEST_F(Routing, FirstTargetWithAHandlerTakesTheCommand)
 {
@@ -187,7 +188,7 @@ public:
     HeadlessWindowSystem* ws = nullptr;
     void OnTimer(UINT id) override { fired.emplace_back(id, ws->NowMs()); }
 };
-}  // namespace
+} // namespace
 
 TEST(Timers, FireOnTheVirtualClockInOrderAndStopWhenKilled)
 {
@@ -233,7 +234,7 @@ public:
         dc->GetClipBox(&lastClip);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(Painting, InvalidateWithAndWithoutEraseAndImmediateUpdate)
 {
@@ -271,7 +272,11 @@ TEST(Capture, StylusGoesToTheCapturingWindowWherever)
     Framework::SetWindowSystem(&ws);
     struct Recorder : CWnd {
         std::vector<CPoint> downs, moves;
-        void OnLButtonDown(UINT, CPoint p) override { downs.push_back(p); SetCapture(); }
+        void OnLButtonDown(UINT, CPoint p) override
+        {
+            downs.push_back(p);
+            SetCapture();
+        }
         void OnMouseMove(UINT, CPoint p) override { moves.push_back(p); }
     };
     CWnd top;
