@@ -15,7 +15,7 @@ function(daubery_library name dir)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ids ${ARG_DEPS})
 endfunction()
 
 # One test executable per layer folder under tests/.

@@ -1,7 +1,7 @@
 #include "app/app_resources.h"
 
-#include "app/commands.h"
 #include "app/resources/artwork.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/resources.h"
 
 std::vector<MenuItem> MakeMainMenu()

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/app_resources.h"
-#include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/my_doc_manager.h"
 #include "dialogs/about_dlg.h"
@@ -11,6 +10,7 @@
 #include "dialogs/email.h"
 #include "dialogs/image_command_dialogs.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"

@@ -5,8 +5,8 @@
 #include <dirent.h>
 
 #include "app/app_resources.h"
-#include "app/commands.h"
 #include "dialogs/my_font_dialog.h"
+#include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doc_manager.h"

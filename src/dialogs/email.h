@@ -5,8 +5,7 @@
 #include <string>
 
 #include "dialogs/non_fs_dialog.h"
-
-constexpr UINT IDD_EMAIL = 173;
+#include "ids/daubery_ids.h"
 
 class CEmail : public CNonFSDialog {
 public:

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ids/daubery_ids.h"
 #include "platform/framework/dialog.h"
 
 class CListBox;
 class CEdit;
-
-constexpr UINT IDD_FONT = 1046;
 
 DialogTemplate FontTemplate();
 

@@ -4,6 +4,7 @@
 
 #include "canvas/dib_section_lite_ex.h"
 #include "document/selection_owner.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/view.h"
 
 class CDauberyDoc;
@@ -11,9 +12,6 @@ class CDrawTool;
 class CToolSettings;
 class CEdit;
 class CRectTracker;
-
-constexpr UINT ID_AIR_TIMER = 300;
-constexpr UINT ID_TEXT_BOX = 32998;
 
 class CDauberyView : public CScrollView, public CSelectionOwner {
 public:

@@ -2,26 +2,8 @@
 // view at every stylus step; with the frame operations the view calls back.
 #pragma once
 
+#include "ids/daubery_ids.h"
 #include "platform/gdi/gdi_objects.h"
-
-// Tool command ids.
-enum : UINT {
-    ID_TOOL_SELECT = 32771,
-    ID_TOOL_ERASER = 32772,
-    ID_TOOL_PICKER = 32773,
-    ID_TOOL_ZOOM = 32774,
-    ID_TOOL_PEN = 32775,
-    ID_TOOL_BRUSH = 32776,
-    ID_TOOL_FILL = 32778,
-    ID_TOOL_TEXT = 32779,
-    ID_TOOL_LINE = 32780,
-    ID_TOOL_RECT = 32781,
-    ID_TOOL_ROUNDRECT = 32782,
-    ID_TOOL_ELLIPSE = 32783,
-    ID_TOOL_SMOOTH = 32784,
-    ID_TOOL_AIR = 32785,
-    ID_TOOL_OPTIONS = 32786,
-};
 
 class CToolSettings {
 public:

@@ -2,9 +2,9 @@
 // shows the piece at the frame's place; m_background is the canvas without it.
 #include <algorithm>
 
-#include "app/commands.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/rect_tracker.h"

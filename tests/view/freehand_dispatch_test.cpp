@@ -1,6 +1,6 @@
 // How the view drives the freehand tools: which points reach them, when, the undo
 // snapshot, the colours fixed at stroke start and the airbrush's timer.
-#include "app/commands.h"
+#include "ids/daubery_ids.h"
 #include "view/freehand_fixture.h"
 
 namespace {

@@ -1,0 +1,144 @@
+// Every number the program gives a command, a window, a timer or a resource. Named here
+// once, below every layer, so that a frame, a view and a test all mean the same thing.
+#pragma once
+
+// Commands of the menus, the command bar and the accelerators.
+inline constexpr unsigned ID_FILE_NEW = 57600;
+inline constexpr unsigned ID_FILE_OPEN = 57601;
+inline constexpr unsigned ID_FILE_SAVE = 57603;
+inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
+inline constexpr unsigned ID_FILE_SEND_MAIL = 57612;
+inline constexpr unsigned ID_EDIT_CLEAR = 57632;
+inline constexpr unsigned ID_EDIT_COPY = 57634;
+inline constexpr unsigned ID_EDIT_CUT = 57635;
+inline constexpr unsigned ID_EDIT_PASTE = 57637;
+inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
+inline constexpr unsigned ID_EDIT_UNDO = 57643;
+inline constexpr unsigned ID_APP_ABOUT = 57664;
+inline constexpr unsigned ID_APP_EXIT = 57665;
+inline constexpr unsigned ID_NEXT_PANE = 57680;
+inline constexpr unsigned ID_PREV_PANE = 57681;
+inline constexpr unsigned ID_IMAGE_STRETCH = 32777;
+inline constexpr unsigned ID_IMAGE_ATTRIBUTES = 32787;
+inline constexpr unsigned ID_FILE_SLIDESHOW = 32791;
+inline constexpr unsigned ID_TOGGLE_PALETTE = 32792;
+inline constexpr unsigned ID_TOGGLE_TOOLBOX = 32793;
+inline constexpr unsigned ID_IMAGE_FLIP_H = 32794;
+inline constexpr unsigned ID_IMAGE_FLIP_V = 32795;
+inline constexpr unsigned ID_FONT_INFO = 32796;
+
+// Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
+// without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.
+inline constexpr unsigned ID_TOOL_SELECT = 32771;
+inline constexpr unsigned ID_TOOL_ERASER = 32772;
+inline constexpr unsigned ID_TOOL_PICKER = 32773;
+inline constexpr unsigned ID_TOOL_ZOOM = 32774;
+inline constexpr unsigned ID_TOOL_PEN = 32775;
+inline constexpr unsigned ID_TOOL_BRUSH = 32776;
+inline constexpr unsigned ID_TOOL_FILL = 32778;
+inline constexpr unsigned ID_TOOL_TEXT = 32779;
+inline constexpr unsigned ID_TOOL_LINE = 32780;
+inline constexpr unsigned ID_TOOL_RECT = 32781;
+inline constexpr unsigned ID_TOOL_ROUNDRECT = 32782;
+inline constexpr unsigned ID_TOOL_ELLIPSE = 32783;
+inline constexpr unsigned ID_TOOL_SMOOTH = 32784;
+inline constexpr unsigned ID_TOOL_AIR = 32785;
+inline constexpr unsigned ID_TOOL_OPTIONS = 32786;
+inline constexpr unsigned ID_TOOL_FIRST = ID_TOOL_SELECT;
+inline constexpr unsigned ID_TOOL_LAST = ID_TOOL_OPTIONS;
+
+// Colour commands: palette slot k is ID_COLOR_FIRST + k; the custom colour has its own id.
+inline constexpr unsigned ID_COLOR_FIRST = 1000;
+inline constexpr unsigned ID_COLOR_LAST = 1027;
+inline constexpr unsigned ID_COLOR_CUSTOM = 1029;
+
+// Timers.
+inline constexpr unsigned ID_SLIDE_TIMER = 100;
+inline constexpr unsigned ID_AIR_TIMER = 300;
+
+// Child windows of the main frame and the view.
+inline constexpr unsigned ID_COMMAND_BAR = 0xE800;
+inline constexpr unsigned ID_COLOR_BAR = 0xE801;
+inline constexpr unsigned ID_TOOLS_BAR = 0xE802;
+inline constexpr unsigned ID_VIEW_PANE = 0xE900;
+inline constexpr unsigned IDC_COLOR_SWATCH = 1028;
+inline constexpr unsigned ID_TEXT_BOX = 32998;
+
+// Strings. IDR_MAINFRAME also names the menu, the accelerators and the document string.
+inline constexpr unsigned IDR_MAINFRAME = 128;
+inline constexpr unsigned IDS_MENU_FILE = 301;
+inline constexpr unsigned IDS_MENU_EDIT = 302;
+inline constexpr unsigned IDS_MENU_OPTIONS = 303;
+inline constexpr unsigned IDS_MENU_ABOUT = 304;
+inline constexpr unsigned IDS_APP_TITLE = 57344;
+
+// Bitmaps: button strips and the About logo.
+inline constexpr unsigned IDB_TOOL_BUTTONS = 102;
+inline constexpr unsigned IDB_COMMAND_BAR = 128;
+inline constexpr unsigned IDB_ABOUT_LOGO = 172;
+inline constexpr unsigned IDB_COLOR_SWATCHES = 184;
+
+// Bitmaps: the option pictures, one per choice, with the choice highlighted.
+inline constexpr unsigned IDB_OPTIONS_NONE = 141;
+inline constexpr unsigned IDB_ZOOM_1 = 143;
+inline constexpr unsigned IDB_ZOOM_2 = 144;
+inline constexpr unsigned IDB_ZOOM_4 = 145;
+// Top to bottom: outline (fill style 0), outline on the background (2), solid (1).
+inline constexpr unsigned IDB_FILL_OUTLINE = 146;
+inline constexpr unsigned IDB_FILL_BACKGROUND = 147;
+inline constexpr unsigned IDB_FILL_SOLID = 148;
+inline constexpr unsigned IDB_ERASER_1 = 149;
+inline constexpr unsigned IDB_ERASER_2 = 150;
+inline constexpr unsigned IDB_ERASER_3 = 151;
+inline constexpr unsigned IDB_ERASER_4 = 173;
+// Brush tips 1 to 9 are IDB_BRUSH_1 + tip - 1; tips 10 to 12 are IDB_BRUSH_10 + tip - 10.
+inline constexpr unsigned IDB_BRUSH_1 = 152;
+inline constexpr unsigned IDB_BRUSH_9 = 160;
+inline constexpr unsigned IDB_BRUSH_10 = 174;
+inline constexpr unsigned IDB_BRUSH_12 = 176;
+// Line width bands 0 to 3 are IDB_LINE_0 + band.
+inline constexpr unsigned IDB_LINE_0 = 164;
+inline constexpr unsigned IDB_LINE_3 = 167;
+// Airbrush sizes 0 to 2 are IDB_AIR_0 + size.
+inline constexpr unsigned IDB_AIR_0 = 178;
+inline constexpr unsigned IDB_AIR_2 = 180;
+
+// Dialog templates.
+inline constexpr unsigned IDD_ABOUTBOX = 100;
+inline constexpr unsigned IDD_ABOUTBOX_WIDE = 1052;
+inline constexpr unsigned IDD_ATTRIBUTES = 170;
+inline constexpr unsigned IDD_EMAIL = 173;
+inline constexpr unsigned IDD_STRETCH = 174;
+inline constexpr unsigned IDD_FONT = 1046;
+
+// Controls of the About box.
+inline constexpr unsigned IDC_LINK_PRODUCT = 1028;
+inline constexpr unsigned IDC_LINK_DISTRIBUTOR = 1030;
+inline constexpr unsigned IDC_ABOUT_LOGO = 1061;
+inline constexpr unsigned IDC_ABOUT_NAME = 1062;
+inline constexpr unsigned IDC_ABOUT_VERSION = 1063;
+inline constexpr unsigned IDC_ABOUT_MAKER = 1064;
+inline constexpr unsigned IDC_ABOUT_DISTRIBUTOR = 1065;
+
+// Controls of the Attributes dialog.
+inline constexpr unsigned IDC_ATTR_WIDTH = 182;
+inline constexpr unsigned IDC_ATTR_HEIGHT = 183;
+inline constexpr unsigned IDC_ATTR_FILE_NAME = 1055;
+inline constexpr unsigned IDC_ATTR_SIZE_ON_DISK = 1056;
+inline constexpr unsigned IDC_ATTR_INFO = 1057;
+
+// Controls of the Stretch dialog.
+inline constexpr unsigned IDC_STRETCH_HORIZONTAL = 1036;
+inline constexpr unsigned IDC_STRETCH_VERTICAL = 1037;
+
+// Controls of the mail dialog.
+inline constexpr unsigned IDC_EMAIL_TO = 1029;
+inline constexpr unsigned IDC_EMAIL_MESSAGE = 1033;
+inline constexpr unsigned IDC_EMAIL_SUBJECT = 1035;
+
+// Controls of the font dialog.
+inline constexpr unsigned IDC_FONT_SAMPLE = 1040;
+inline constexpr unsigned IDC_FONT_SIZE = 1047;
+inline constexpr unsigned IDC_FONT_STYLES = 1051;
+inline constexpr unsigned IDC_FONT_FACE_LABEL = 1058;
+inline constexpr unsigned IDC_FONT_TYPEFACES = 1059;
