@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${DAUBERY_FUZZ_BUILD:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-testdata=${DAUBERY_TESTDATA:-$(cd "$root/../shared/testdata" 2>/dev/null && pwd || echo /work/shared/testdata)}
+testdata=$root/tests/data
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g"
 
 # Packed DIB blocks are bitmap files without their 14-byte file header.
