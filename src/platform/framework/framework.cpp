@@ -140,6 +140,21 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
     st.moveHistoryFresh = false;
 }
 
+void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (!IsLive(top) || st.stylusGrab || (dx == 0 && dy == 0))
+        return;
+    POINT screen{point.x + top->m_ptScreenOrigin.x, point.y + top->m_ptScreenOrigin.y};
+    for (CWnd* w = st.capture ? st.capture : top->ChildWindowFromPoint(CPoint(point)); w;
+         w = w->GetParent()) {
+        POINT local = screen;
+        w->ScreenToClient(&local);
+        if (w->OnMouseWheel(modifiers, dx, dy, CPoint(local)))
+            return;
+    }
+}
+
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 {
     if (!IsLive(top) || FrameworkState::Get().stylusGrab)

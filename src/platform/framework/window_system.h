@@ -44,6 +44,8 @@ constexpr UINT VK_F1 = 0x70; // F1..F12 follow
 constexpr UINT MOD_SHIFT = 1;
 constexpr UINT MOD_CONTROL = 2;
 constexpr UINT MOD_ALT = 4;
+// One notch of a mouse wheel; touchpads report fractions of it.
+constexpr int WHEEL_DELTA = 120;
 
 // One item of a native menu bar: a popup with items, or an item with a command id.
 struct MenuItem {
@@ -123,6 +125,10 @@ enum class MouseKind { Down, Move, Up };
 // `history`: every sample since the previous move, oldest first, in quarter pixels
 // of the top-level client area; the last is the message's own point.
 void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POINT>& history);
+// A wheel turn at `point` (top-level client pixels), in WHEEL_DELTA units: it goes to
+// the window under the point (the capturing window while there is one) and up its
+// parents until one takes it.
+void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
 void DeliverChar(CWnd* top, const std::string& utf8);
 void DeliverClose(CWnd* top);

@@ -108,6 +108,10 @@ public:
     virtual void OnNcLButtonDown(CPoint p) {}
     virtual void OnNcMouseMove(CPoint p) {}
     virtual void OnNcLButtonUp(CPoint p) {}
+    // The wheel turned over this window by (dx, dy) in WHEEL_DELTA units per notch
+    // (positive dy: away from the user); `p` in client coordinates. False passes the
+    // turn on to the parent.
+    virtual bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) { return false; }
     virtual void OnKeyDown(UINT vk, UINT modifiers) {}
     virtual void OnChar(const std::string& utf8) {}
     virtual void OnTimer(UINT id) {}

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +145,19 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e)
         !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
     if (m_wnd && printable && !(modifiers & (MOD_CONTROL | MOD_ALT)))
         Framework::DeliverChar(m_wnd, text.toStdString());
+    m_backend.AfterDelivery();
+}
+
+void SurfaceWidget::wheelEvent(QWheelEvent* e)
+{
+    if (!m_wnd || !m_backend.AcceptsInput(m_wnd))
+        return;
+    // Qt's angle delta is in eighths of a degree: 120 to a notch, as WHEEL_DELTA is.
+    QPoint angle = e->angleDelta();
+    QPointF device = e->position() * devicePixelRatioF();
+    POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
+    Framework::DeliverWheel(m_wnd, point, angle.x(), angle.y(), ModifiersFromQt(e->modifiers()));
+    e->accept();
     m_backend.AfterDelivery();
 }
 

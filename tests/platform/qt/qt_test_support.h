@@ -52,6 +52,11 @@ public:
     }
     void OnLButtonUp(UINT, CPoint p) override { mouse.push_back({Framework::MouseKind::Up, p, {}}); }
     void OnKeyDown(UINT vk, UINT modifiers) override { keys.emplace_back(vk, modifiers); }
+    bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override
+    {
+        wheels.push_back({modifiers, dx, dy, p});
+        return true;
+    }
     void OnChar(const std::string& utf8) override { chars += utf8; }
     bool OnCommand(UINT id, long) override
     {
@@ -69,6 +74,12 @@ public:
 
     std::vector<Mouse> mouse;
     std::vector<std::pair<UINT, UINT>> keys;
+    struct Wheel {
+        UINT modifiers;
+        int dx, dy;
+        CPoint point;
+    };
+    std::vector<Wheel> wheels;
     std::string chars;
     std::vector<UINT> commands;
     std::vector<UINT> timers;

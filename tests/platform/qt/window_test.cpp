@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "qt_test_support.h"
@@ -119,6 +120,24 @@ TEST_F(QtWindowTest, OtherButtonsAndHoverAreNotTheStylus)
     ASSERT_TRUE(WaitFor([&] { return wnd.mouse.size() >= 2; }));
     EXPECT_EQ(wnd.mouse.front().kind, Framework::MouseKind::Down);
     EXPECT_EQ(wnd.mouse.back().kind, Framework::MouseKind::Up);
+}
+
+TEST_F(QtWindowTest, WheelTurnsArriveInNotchUnitsAtTheirPoint)
+{
+    // One notch down with Shift, then half a notch sideways as a touchpad gives it.
+    QWheelEvent down(QPointF(12, 30), widget->mapToGlobal(QPointF(12, 30)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &down);
+    QWheelEvent side(QPointF(40, 5), widget->mapToGlobal(QPointF(40, 5)), QPoint(), QPoint(60, 0),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &side);
+    ASSERT_EQ(wnd.wheels.size(), 2u);
+    EXPECT_EQ(wnd.wheels[0].modifiers, MOD_SHIFT);
+    EXPECT_EQ(wnd.wheels[0].dx, 0);
+    EXPECT_EQ(wnd.wheels[0].dy, -WHEEL_DELTA);
+    EXPECT_EQ(wnd.wheels[0].point, CPoint(12, 30));
+    EXPECT_EQ(wnd.wheels[1].dx, WHEEL_DELTA / 2);
+    EXPECT_EQ(wnd.wheels[1].point, CPoint(40, 5));
 }
 
 TEST_F(QtWindowTest, KeysBecomeVirtualKeysAndTypedText)
