@@ -1,11 +1,11 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
-#include <cctype>
 #include <dirent.h>
 
 #include "app/app_resources.h"
 #include "dialogs/my_font_dialog.h"
+#include "document/image_formats.h"
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/app.h"
@@ -19,18 +19,6 @@ namespace {
 const UINT kCommandBarButtons[] = {ID_TOGGLE_TOOLBOX, ID_TOGGLE_PALETTE, ID_EDIT_UNDO};
 const UINT kToolButtons[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778,        32779,
                              32780, 32781, 32782, 32783, 32785, 32784, ID_SEPARATOR, ID_SEPARATOR};
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string LastThree(const std::string& s)
-{
-    return Upper(s.size() > 3 ? s.substr(s.size() - 3) : s);
-}
 } // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -296,9 +284,8 @@ void CMainFrame::OnSlideShow()
 {
     SetSlideShow(false);
     m_slideFiles.clear();
-    CFileDialog dlg(
-        true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT,
-        "BMP File(*.BMP)|*.BMP|JPG File (*.JPG)|*.JPG|PNG File (*.PNG)|*.PNG|All files (*.*)|*.*||");
+    CFileDialog dlg(true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT);
+    dlg.m_ofn.filters = ImageFileFilters();
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();
@@ -308,11 +295,7 @@ void CMainFrame::OnSlideShow()
     if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
         while (dirent* e = readdir(dir)) {
             std::string name = e->d_name;
-            std::string last = LastThree(name);
-            bool keep = (index == 1 && last == "BMP") || (index == 2 && last == "JPG") ||
-                        (index == 3 && last == "PNG") ||
-                        (index == 4 && (last == "PNG" || last == "JPG" || last == "BMP"));
-            if (keep)
+            if (FilterTakes(index, name))
                 m_slideFiles.push_back(folder + name);
         }
         closedir(dir);

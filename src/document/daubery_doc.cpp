@@ -1,29 +1,16 @@
 #include "document/daubery_doc.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 
 #include "document/image_command_dialogs.h"
+#include "document/image_formats.h"
 #include "document/selection_owner.h"
 #include "platform/framework/app.h"
 #include "platform/framework/view.h"
 
 namespace {
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
-// The last four characters of the path, in capitals.
-std::string Extension(const std::string& path)
-{
-    return Upper(path.size() > 4 ? path.substr(path.size() - 4) : path);
-}
-
 std::string FileName(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
@@ -87,36 +74,31 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
-    std::string ext = Extension(path);
-    if (ext == ".JPG") {
-        SetCaption(FileName(path));
-        return LoadJpeg(path);
-    }
-    if (ext == ".BMP") {
-        SetCaption(FileName(path));
-        return m_picture.LoadBmp(path);
-    }
-    if (ext == ".PNG") {
-        SetCaption(FileName(path));
-        return LoadPng(path);
-    }
-    return false;
+    const ImageFormat* format = FormatOfPath(path);
+    if (!format)
+        return false;
+    SetCaption(FileName(path));
+    return (this->*format->load)(path);
 }
 
 bool CDauberyDoc::OnSaveDocument(const std::string& path)
 {
-    std::string ext = Extension(path);
-    int result = 0;
-    if (ext == ".JPG")
-        result = SaveJpeg(path);
-    else if (ext == ".BMP")
-        result = m_picture.SaveBmp(path) ? 1 : 0;
-    else if (ext == ".PNG")
-        result = SavePng(path);
+    const ImageFormat* format = FormatOfPath(path);
+    int result = format ? (this->*format->save)(path) : 0;
     SetCaption(FileName(path));
     SetTitle(path);
     SetModifiedFlag(result != 1);
     return result == 1;
+}
+
+bool CDauberyDoc::LoadBmp(const std::string& path)
+{
+    return m_picture.LoadBmp(path);
+}
+
+int CDauberyDoc::SaveBmp(const std::string& path)
+{
+    return m_picture.SaveBmp(path) ? 1 : 0;
 }
 
 void CDauberyDoc::SaveUndo()

@@ -30,7 +30,10 @@ public:
     void OnImageFlipVertical();
     void OnFileSendMail();
 
-    // File formats; the savers return 1 on success, 0 on failure.
+    // File formats (the registry in image_formats.h picks one by the name's extension);
+    // the savers return 1 on success, 0 on failure.
+    bool LoadBmp(const std::string& path);
+    int SaveBmp(const std::string& path);
     bool LoadJpeg(const std::string& path);
     int SaveJpeg(const std::string& path);
     bool LoadPng(const std::string& path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/daubery_doc.h"
+#include "document/image_formats.h"
 #include "document/mail_dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/shell.h"
@@ -56,9 +57,12 @@ void CDauberyDoc::OnFileSendMail()
     if (draft.subject.empty())
         draft.subject = "hello";
 
-    // The file's extension picks the format the save writes, as for the document's own file.
+    // The copy keeps the extension of the document's file, so the save writes its format.
     const std::string& path = GetPathName();
-    std::string name = MakeTempFile(path.size() > 4 ? path.substr(path.size() - 4) : path);
+    std::string suffix;
+    if (FormatOfPath(path))
+        suffix.append(".").append(ExtensionOf(path));
+    std::string name = MakeTempFile(suffix);
     if (name.empty())
         return;
     // The unique name is held by the empty file until the mail is gone, so no other

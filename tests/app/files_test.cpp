@@ -98,6 +98,7 @@ TEST_F(Files, SaveAsOfAnOpenedPictureProposesItsPath)
         {"a.jpg", TestData("jpeg/testorig.jpg"), 2, "jpg"},
         {"x.png", TestData("pngsuite/basn2c08.png"), 3, "png"},
         {"c.Bmp", "", 1, "Bmp"},
+        {"Фото.JpG", TestData("jpeg/testorig.jpg"), 2, "JpG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +119,7 @@ TEST_F(Files, SaveAsOfAnOpenedPictureProposesItsPath)
         EXPECT_EQ(Doc()->GetTitle(), c.name);
         EXPECT_FALSE(Doc()->IsModified());
     }
-    EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.jpg", "c.Bmp", "x.png"}));
+    EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.jpg", "c.Bmp", "x.png", "Фото.JpG"}));
 }
 
 TEST_F(Files, SaveAsWithANewNameSavesThereWithoutASecondDialog)
@@ -352,7 +353,7 @@ TEST_F(Files, AFailedSilentSaveAsks)
     EXPECT_FALSE(Running());
 }
 
-// Every open is chosen by the last four characters alone. A refused or failed open
+// Every open is chosen by the file name's extension alone. A refused or failed open
 // leaves an empty picture without undo and the modified flag as it was.
 TEST_F(Files, OpenEdgeCases)
 {
@@ -368,6 +369,8 @@ TEST_F(Files, OpenEdgeCases)
         {"t.JPG", "", "not a picture", false, {"Load Error"}, "t.JPG"},
         {"c.bmp", "", "BM not a picture", false, {}, "c.bmp"},
         {"photo.gif", TestData("pngsuite/basn2c08.png"), "", false, {}, "DauberyWM5"},
+        {"zoë.jpé", TestData("jpeg/testorig.jpg"), "", false, {}, "DauberyWM5"},
+        {"Фото.jPg", TestData("jpeg/testorig.jpg"), "", true, {}, "Фото.jPg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

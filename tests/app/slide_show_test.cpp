@@ -68,8 +68,8 @@ protected:
     }
 };
 
-// The folder is listed whatever file was chosen; the chosen filter picks by the last
-// three letters, so "xBMP" counts as BMP and "j2.jpeg" never counts.
+// The folder is listed whatever file was chosen; the chosen filter picks by the
+// extension, so "xBMP" (which no open would take) and "j2.jpeg" never count.
 TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
 {
     struct Case {
@@ -77,10 +77,10 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         int index;
         std::vector<std::string> slides;
     } cases[] = {
-        {"p.png", 1, {"b1.bmp", "b2.BMP", "xBMP"}},
+        {"p.png", 1, {"b1.bmp", "b2.BMP"}},
         {"b1.bmp", 2, {"j.jpg"}},
         {"b1.bmp", 3, {"p.png"}},
-        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "p.png", "xBMP"}},
+        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "p.png"}},
         {"b1.bmp", 5, {}},
     };
     for (const Case& c : cases) {
@@ -103,11 +103,30 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
     EXPECT_TRUE(req.open);
     EXPECT_EQ(req.defaultExt, "*.BMP");
     EXPECT_EQ(req.fileName, "");
-    const std::vector<std::pair<std::string, std::string>> filters = {{"BMP File(*.BMP)", "*.BMP"},
+    const std::vector<std::pair<std::string, std::string>> filters = {{"BMP File (*.BMP)", "*.BMP"},
                                                                       {"JPG File (*.JPG)", "*.JPG"},
                                                                       {"PNG File (*.PNG)", "*.PNG"},
                                                                       {"All files (*.*)", "*.*"}};
     EXPECT_EQ(req.filters, filters);
+}
+
+// Names in other scripts are matched by their extension, and each listed slide opens.
+TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
+{
+    std::filesystem::create_directory(File("album"));
+    std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), File("album/Фото.JPG"));
+    std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("album/café.Png"));
+    WriteSolidBmp(File("album/zoëBMP"), 4, 4, kRed);
+    WriteSolidBmp(File("album/ü.bmṕ"), 4, 4, kRed);
+    ASSERT_EQ(
+        Run("answer file \"" + File("album/Фото.JPG") + "\" 4\ncommand 32791\nstate\nwait 2000\nstate\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_slideFiles, Paths({"album/café.Png", "album/Фото.JPG"}));
+    EXPECT_EQ(StateValues(out.str(), "caption"),
+              (std::vector<std::string>{Quoted("café.Png"), Quoted("Фото.JPG")}));
+    EXPECT_EQ(Doc()->GetPathName(), File("album/Фото.JPG"));
+    EXPECT_EQ(Doc()->m_picture.Width(), 227);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
@@ -117,25 +136,21 @@ TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
               0)
         << err.str();
     EXPECT_EQ(StateValues(out.str(), "caption"),
-              (std::vector<std::string>{Quoted("b1.bmp"), Quoted("b1.bmp"), Quoted("b2.BMP"), Quoted("xBMP"),
-                                        Quoted("b1.bmp")}));
-    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"1", "1", "2", "0", "1"}));
-    // "xBMP" is listed and captioned, but the open refuses a name without ".BMP": the
-    // picture goes empty and the path stays the last one opened.
+              (std::vector<std::string>{Quoted("b1.bmp"), Quoted("b1.bmp"), Quoted("b2.BMP"),
+                                        Quoted("b1.bmp"), Quoted("b2.BMP")}));
+    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"1", "1", "0", "1", "0"}));
     EXPECT_EQ(
         StateValues(out.str(), "path"),
         (std::vector<std::string>{Quoted(File("b1.bmp")), Quoted(File("b1.bmp")), Quoted(File("b2.BMP")),
-                                  Quoted(File("b2.BMP")), Quoted(File("b1.bmp"))}));
+                                  Quoted(File("b1.bmp")), Quoted(File("b2.BMP"))}));
     EXPECT_EQ(StateValues(out.str(), "picture"),
-              (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12", "null",
-                                        "{\"width\": 10"}));
-    std::string slides = "[";
-    slides.append(Quoted(File("b1.bmp"))).append(", ").append(Quoted(File("b2.BMP"))).append(", ");
-    slides.append(Quoted(File("xBMP"))).append("]");
+              (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12",
+                                        "{\"width\": 10", "{\"width\": 12"}));
+    const std::string slides = "[" + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + "]";
     EXPECT_NE(out.str().find("\"slides\": " + slides), std::string::npos) << out.str();
     EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(5, "true"));
-    EXPECT_EQ(Doc()->m_picture.Width(), 10);
-    EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 3), kRed);
+    EXPECT_EQ(Doc()->m_picture.Width(), 12);
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 3), kGreen);
 }
 
 TEST_F(SlideShow, ASingleSlideStaysAtEveryTick)

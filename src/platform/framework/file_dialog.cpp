@@ -7,26 +7,11 @@
 
 #include "platform/framework/window_system.h"
 
-CFileDialog::CFileDialog(bool openDialog, const std::string& defExt, const std::string& fileName, DWORD flags,
-                         const std::string& filter)
+CFileDialog::CFileDialog(bool openDialog, const std::string& defExt, const std::string& fileName, DWORD flags)
     : m_bOpenFileDialog(openDialog), m_strFileName(fileName)
 {
     m_ofn.Flags = flags;
     m_ofn.lpstrDefExt = defExt;
-    // "text|pattern|text|pattern||"
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        if (!parts[i].empty())
-            m_ofn.filters.emplace_back(parts[i], parts[i + 1]);
 }
 
 int CFileDialog::DoModal()

@@ -18,9 +18,9 @@ struct OPENFILENAME {
 
 class CFileDialog {
 public:
-    // `filter` is "text|pattern|text|pattern||"; it may be empty.
+    // The filter list is set in m_ofn.filters.
     CFileDialog(bool openDialog, const std::string& defExt = "", const std::string& fileName = "",
-                DWORD flags = 0, const std::string& filter = "");
+                DWORD flags = 0);
     virtual ~CFileDialog() = default;
     // IDOK or IDCANCEL.
     virtual int DoModal();

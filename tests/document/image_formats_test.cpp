@@ -1,0 +1,67 @@
+// The format registry: the extension of a name, which format takes it, and the
+// filter list the file dialogs show.
+#include <gtest/gtest.h>
+
+#include "document/image_formats.h"
+
+namespace {
+
+TEST(ImageFormats, ExtensionIsWhatFollowsTheLastDotOfTheFileName)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+    } cases[] = {
+        {"a.bmp", "bmp"},
+        {"/pics/A.JpG", "JpG"},
+        {"/home/zoë/Фото.JPG", "JPG"},
+        {"café.png", "png"},
+        {"x.jpé", "jpé"},
+        {"résumé.xhtml", "xhtml"},
+        {"写真.heics", "heics"},
+        {"archive.tar.gz", "gz"},
+        {"/dir/.jpg", "jpg"},
+        // No dot in the file name itself: no extension, whatever the folder is called.
+        {"xBMP", ""},
+        {"/album.jpg/cover", ""},
+        {"naïve.", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtensionOf(c.path), c.extension) << c.path;
+}
+
+// The extension must match one of a format's whole, ignoring only ASCII case: no
+// suffix, prefix or look-alike letters.
+TEST(ImageFormats, FormatOfAPathByItsWholeExtension)
+{
+    struct Case {
+        const char* path;
+        int filterIndex; // 0: no format
+    } cases[] = {
+        {"/p/a.bmp", 1},     {"A.JpG", 2},     {"/home/zoë/Фото.PNG", 3},
+        {"/dir/.jpg", 2},    {"x.jpeg", 0},    {"x.JPGX", 0},
+        {"x.PG", 0},         {"xBMP", 0},      {"photo.gif", 0},
+        {"x.jpé", 0},        {"x.ＪＰＧ", 0},  {"/album.bmp/cover", 0},
+        {"Untitled.BMP", 1}, {"a.b.c.png", 3}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FilterIndexOf(c.path), c.filterIndex) << c.path;
+        const ImageFormat* format = FormatOfPath(c.path);
+        ASSERT_EQ(format != nullptr, c.filterIndex != 0) << c.path;
+        if (format) {
+            EXPECT_EQ(format, &ImageFormats()[static_cast<std::size_t>(c.filterIndex - 1)]) << c.path;
+        }
+    }
+}
+
+TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
+{
+    const std::vector<std::pair<std::string, std::string>> expected = {{"BMP File (*.BMP)", "*.BMP"},
+                                                                       {"JPG File (*.JPG)", "*.JPG"},
+                                                                       {"PNG File (*.PNG)", "*.PNG"},
+                                                                       {"All files (*.*)", "*.*"}};
+    EXPECT_EQ(ImageFileFilters(), expected);
+}
+
+} // namespace
