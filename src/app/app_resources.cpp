@@ -2,6 +2,7 @@
 
 #include "app/resources/artwork.h"
 #include "ids/daubery_ids.h"
+#include "platform/framework/doc_manager.h"
 #include "platform/framework/resources.h"
 
 std::vector<MenuItem> MakeMainMenu()
@@ -54,15 +55,15 @@ std::vector<ACCEL> MakeAccelerators()
 
 void RegisterAppResources()
 {
-    RegisterStringResource(57344, "Daubery WindowsMobile 5.0");
+    RegisterStringResource(IDS_APP_TITLE, "Daubery WindowsMobile 5.0");
     RegisterStringResource(
-        128, "Daubery WindowsMobile 5.0\n\nDaubery WindowsMobile 5.0\n\n.BMP\nDauberyWM5.Document\n"
-             "DauberyWM5 Document");
-    RegisterStringResource(61440, "Open");
-    RegisterStringResource(61441, "Save As");
-    RegisterStringResource(301, "File");
-    RegisterStringResource(302, "Edit");
-    RegisterStringResource(303, "Options");
-    RegisterStringResource(304, "About");
+        IDR_MAINFRAME, "Daubery WindowsMobile 5.0\n\nDaubery WindowsMobile 5.0\n\n.BMP\nDauberyWM5.Document\n"
+                       "DauberyWM5 Document");
+    RegisterStringResource(AFX_IDS_OPENFILE, "Open");
+    RegisterStringResource(AFX_IDS_SAVEFILE, "Save As");
+    RegisterStringResource(IDS_MENU_FILE, "File");
+    RegisterStringResource(IDS_MENU_EDIT, "Edit");
+    RegisterStringResource(IDS_MENU_OPTIONS, "Options");
+    RegisterStringResource(IDS_MENU_ABOUT, "About");
     RegisterArtwork();
 }

@@ -21,12 +21,12 @@ bool CDauberyApp::InitInstance()
     InstallImageCommandDialogs();
     InstallMailDialog();
     RegisterAboutResources();
-    m_pszAppName = LoadStringResource(57344);
+    m_pszAppName = LoadStringResource(IDS_APP_TITLE);
     m_pDocManager = new CMyDocManager;
     SetRegistryKey("Vendaro Daubery");
     auto* tmpl = new CSingleDocTemplate(
-        128, LoadStringResource(128), [] { return new CDauberyDoc; }, [] { return new CMainFrame; },
-        [] { return new CDauberyView; });
+        IDR_MAINFRAME, LoadStringResource(IDR_MAINFRAME), [] { return new CDauberyDoc; },
+        [] { return new CMainFrame; }, [] { return new CDauberyView; });
     ChooseStartSize();
     tmpl->m_nFrameClientWidth = m_nStartWidth;
     tmpl->m_nFrameClientHeight = m_nStartHeight;
@@ -69,7 +69,7 @@ void CDauberyApp::OnAbout()
 bool CDauberyApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CDauberyApp>> map = {
-        CmdEntry(57664, &CDauberyApp::OnAbout),
+        CmdEntry(ID_APP_ABOUT, &CDauberyApp::OnAbout),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CWinApp::OnCmdMsg(id, mode, ui);
 }

@@ -39,11 +39,11 @@ int CMainFrame::OnCreate()
 {
     m_crBackground = RGB(0xC0, 0xC0, 0xC0);
     // Menu bar: the native menu plus the command bar with its three buttons.
-    if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, 0xE800))
+    if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, ID_COMMAND_BAR))
         return -1;
     SetMenuModel(MakeMainMenu());
     SetAccelerators(MakeAccelerators());
-    if (!m_wndCommandBar.LoadBitmap(128) || !m_wndCommandBar.SetButtons(kCommandBarButtons, 3))
+    if (!m_wndCommandBar.LoadBitmap(IDB_COMMAND_BAR) || !m_wndCommandBar.SetButtons(kCommandBarButtons, 3))
         return -1;
 
     if (!BuildColorBar())
@@ -57,12 +57,12 @@ int CMainFrame::OnCreate()
 bool CMainFrame::BuildColorBar()
 {
     m_wndColorBar.SetSizes(CSize(16, 15), CSize(8, 8));
-    if (!m_wndColorBar.CreateBar(this, CBRS_TOP, 0xE801))
+    if (!m_wndColorBar.CreateBar(this, CBRS_TOP, ID_COLOR_BAR))
         return false;
-    m_wndColorBar.LoadBitmap(184);
+    m_wndColorBar.LoadBitmap(IDB_COLOR_SWATCHES);
     UINT ids[29];
     for (int i = 0; i < 28; ++i)
-        ids[i] = static_cast<UINT>(1000 + i);
+        ids[i] = ID_COLOR_FIRST + static_cast<UINT>(i);
     ids[28] = ID_SEPARATOR;
     m_wndColorBar.SetButtons(ids, 29);
     m_wndColorBar.m_cxLeftBorder = 0;
@@ -70,7 +70,7 @@ bool CMainFrame::BuildColorBar()
     // fourteenth button, which would otherwise hide under it.
     const int rowEnd = m_wndColorBar.m_cxLeftBorder + 14 * m_wndColorBar.GetButtonSize().cx;
     const int swatchLeft = std::max(220, rowEnd + 4);
-    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(swatchLeft, 8, swatchLeft + 12, 24), 1028))
+    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(swatchLeft, 8, swatchLeft + 12, 24), IDC_COLOR_SWATCH))
         return true;
     m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
     for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {
@@ -85,7 +85,7 @@ bool CMainFrame::BuildColorBar()
 
 bool CMainFrame::BuildToolsBar()
 {
-    if (!m_wndToolsBar.CreateBar(this, CBRS_LEFT, 0xE802))
+    if (!m_wndToolsBar.CreateBar(this, CBRS_LEFT, ID_TOOLS_BAR))
         return false;
     m_wndToolsBar.m_pSettings = this;
     if (!m_wndToolsBar.LoadBitmap(102) || !m_wndToolsBar.SetButtons(kToolButtons, 16))
@@ -208,7 +208,7 @@ void CMainFrame::ShowOptionBitmap(UINT id)
 
 void CMainFrame::OnColorCommand(UINT id)
 {
-    m_wndColorBar.m_nColorIndex = static_cast<int>(id) - 1000;
+    m_wndColorBar.m_nColorIndex = static_cast<int>(id - ID_COLOR_FIRST);
     m_wndColorBar.ShowColor(id);
     m_crFore = CColorDlgBar::ColorOf(id);
     if (CDauberyView* view = View())
@@ -272,7 +272,7 @@ void CMainFrame::OnUpdateToolBox(CCmdUI* ui)
 void CMainFrame::OnUpdatePaletteBox(CCmdUI* ui)
 {
     ui->SetCheck(m_bPaletteBoxVisible);
-    OnColorCommand(static_cast<UINT>(1000 + m_wndColorBar.m_nColorIndex));
+    OnColorCommand(ID_COLOR_FIRST + static_cast<UINT>(m_wndColorBar.m_nColorIndex));
 }
 
 void CMainFrame::OnTimer(UINT)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "dialogs/dialog_resources.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
@@ -16,13 +17,13 @@ CAttributes::~CAttributes() = default;
 
 void CAttributes::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 1055, m_strFileName);
-    DDX_Text(dx, 1057, m_strInfo);
-    DDX_Text(dx, 1056, m_strSizeOnDisk);
+    DDX_Text(dx, IDC_ATTR_FILE_NAME, m_strFileName);
+    DDX_Text(dx, IDC_ATTR_INFO, m_strInfo);
+    DDX_Text(dx, IDC_ATTR_SIZE_ON_DISK, m_strSizeOnDisk);
     // Both numbers are read before either is checked, so a range error in the height
     // leaves the focus on the width field, the last one read.
-    DDX_Text(dx, 183, m_nHeight);
-    DDX_Text(dx, 182, m_nWidth);
+    DDX_Text(dx, IDC_ATTR_HEIGHT, m_nHeight);
+    DDX_Text(dx, IDC_ATTR_WIDTH, m_nWidth);
     DDV_MinMaxInt(dx, m_nHeight, 1, 100000);
     DDV_MinMaxInt(dx, m_nWidth, 1, 100000);
 }

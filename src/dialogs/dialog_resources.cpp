@@ -1,5 +1,8 @@
 #include "dialogs/dialog_resources.h"
 
+#include "ids/daubery_ids.h"
+#include "platform/framework/window_system.h"
+
 namespace {
 constexpr DWORD kDigits = ES_NUMBER | ES_AUTOHSCROLL;
 constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL;
@@ -17,15 +20,15 @@ DialogTemplate AttributesTemplate()
     t.items = {
         {K::Static, IDC_STATIC, "File name:", 7, 7, 34, 8, 0},
         {K::Static, IDC_STATIC, "Size on disk:", 7, 17, 43, 8, 0},
-        {K::Static, 1057, "", 7, 27, 125, 8, 0},
+        {K::Static, IDC_ATTR_INFO, "", 7, 27, 125, 8, 0},
         {K::Static, IDC_STATIC, "Width:", 5, 44, 22, 10, 0},
-        {K::Edit, 182, "", 27, 41, 32, 12, kDigits},
+        {K::Edit, IDC_ATTR_WIDTH, "", 27, 41, 32, 12, kDigits},
         {K::Static, IDC_STATIC, "Height:", 63, 44, 22, 10, 0},
-        {K::Edit, 183, "", 87, 41, 32, 12, kDigits},
-        {K::DefaultButton, 1, "OK", 8, 63, 50, 14, 0},
-        {K::Button, 2, "Cancel", 97, 63, 50, 14, 0},
-        {K::Edit, 1055, "", 52, 7, 99, 9, kReadOnly},
-        {K::Edit, 1056, "", 52, 17, 99, 9, kReadOnly},
+        {K::Edit, IDC_ATTR_HEIGHT, "", 87, 41, 32, 12, kDigits},
+        {K::DefaultButton, IDOK, "OK", 8, 63, 50, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 97, 63, 50, 14, 0},
+        {K::Edit, IDC_ATTR_FILE_NAME, "", 52, 7, 99, 9, kReadOnly},
+        {K::Edit, IDC_ATTR_SIZE_ON_DISK, "", 52, 17, 99, 9, kReadOnly},
     };
     return t;
 }
@@ -40,11 +43,11 @@ DialogTemplate StretchTemplate()
     t.pointSize = 8;
     t.items = {
         {K::Static, IDC_STATIC, "Horizontal:", 26, 18, 37, 10, 0},
-        {K::Edit, 1036, "", 76, 15, 32, 12, kDigits},
+        {K::Edit, IDC_STRETCH_HORIZONTAL, "", 76, 15, 32, 12, kDigits},
         {K::Static, IDC_STATIC, "Vertical:", 26, 37, 32, 10, 0},
-        {K::Edit, 1037, "", 76, 34, 32, 12, kDigits},
-        {K::DefaultButton, 1, "OK", 19, 63, 40, 14, 0},
-        {K::Button, 2, "Cancel", 84, 63, 40, 14, 0},
+        {K::Edit, IDC_STRETCH_VERTICAL, "", 76, 34, 32, 12, kDigits},
+        {K::DefaultButton, IDOK, "OK", 19, 63, 40, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 84, 63, 40, 14, 0},
         {K::Static, IDC_STATIC, "%", 108, 18, 10, 8, 0},
         {K::Static, IDC_STATIC, "%", 108, 37, 10, 8, 0},
     };

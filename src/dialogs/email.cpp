@@ -1,6 +1,7 @@
 #include "dialogs/email.h"
 
 #include "document/mail_dialog.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/edit_ctrl.h"
@@ -27,9 +28,9 @@ CEmail::~CEmail() = default;
 
 void CEmail::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 1029, m_strTo);
-    DDX_Text(dx, 1033, m_strMessage);
-    DDX_Text(dx, 1035, m_strSubject);
+    DDX_Text(dx, IDC_EMAIL_TO, m_strTo);
+    DDX_Text(dx, IDC_EMAIL_MESSAGE, m_strMessage);
+    DDX_Text(dx, IDC_EMAIL_SUBJECT, m_strSubject);
 }
 
 void CEmail::OnOK()
@@ -48,11 +49,11 @@ DialogTemplate EmailTemplate()
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Edit, 1029, "", 38, 7, 89, 14, ES_AUTOHSCROLL},
-        {K::Edit, 1035, "", 38, 25, 89, 14, ES_AUTOHSCROLL},
-        {K::Edit, 1033, "", 7, 57, 119, 48, ES_MULTILINE},
-        {K::DefaultButton, 1, "OK", 7, 116, 50, 14, 0},
-        {K::Button, 2, "Cancel", 78, 116, 50, 14, 0},
+        {K::Edit, IDC_EMAIL_TO, "", 38, 7, 89, 14, ES_AUTOHSCROLL},
+        {K::Edit, IDC_EMAIL_SUBJECT, "", 38, 25, 89, 14, ES_AUTOHSCROLL},
+        {K::Edit, IDC_EMAIL_MESSAGE, "", 7, 57, 119, 48, ES_MULTILINE},
+        {K::DefaultButton, IDOK, "OK", 7, 116, 50, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 78, 116, 50, 14, 0},
         {K::Static, IDC_STATIC, "Message's text", 7, 49, 53, 8, 0},
         {K::Static, IDC_STATIC, "To:", 7, 10, 29, 8, 0},
         {K::Static, IDC_STATIC, "Subject", 7, 28, 26, 8, 0},

@@ -9,11 +9,6 @@
 #include "platform/gdi/font_faces.h"
 
 namespace {
-constexpr UINT kTypefaces = 1059;
-constexpr UINT kStyles = 1051;
-constexpr UINT kSize = 1047;
-constexpr UINT kFaceLabel = 1058;
-constexpr UINT kSample = 1040;
 
 struct Style {
     const char* text;
@@ -59,17 +54,17 @@ DialogTemplate FontTemplate()
     t.pointSize = 8;
     t.items = {
         {K::Static, IDC_STATIC, "Typeface", 2, 1, 45, 8, 0},
-        {K::Static, kTypefaces, "", 2, 11, 74, 35, LBS_NOTIFY | LBS_SORT},
+        {K::Static, IDC_FONT_TYPEFACES, "", 2, 11, 74, 35, LBS_NOTIFY | LBS_SORT},
         {K::Static, IDC_STATIC, "Font style", 81, 1, 33, 9, 0},
-        {K::Static, kStyles, "", 81, 11, 48, 35, LBS_NOTIFY},
+        {K::Static, IDC_FONT_STYLES, "", 81, 11, 48, 35, LBS_NOTIFY},
         {K::Static, IDC_STATIC, "Size", 133, 1, 23, 9, 0},
-        {K::Edit, kSize, "", 133, 11, 22, 12, ES_NUMBER | ES_AUTOHSCROLL},
+        {K::Edit, IDC_FONT_SIZE, "", 133, 11, 22, 12, ES_NUMBER | ES_AUTOHSCROLL},
         {K::Static, IDC_STATIC, "Font Name", 3, 63, 37, 8, 0},
-        {K::Static, kFaceLabel, "", 69, 63, 86, 8, 0},
+        {K::Static, IDC_FONT_FACE_LABEL, "", 69, 63, 86, 8, 0},
         {K::Static, IDC_STATIC, "Sample", 42, 87, 45, 8, 0},
-        {K::Edit, kSample, "", 42, 95, 77, 36, ES_MULTILINE},
-        {K::DefaultButton, 1, "Ok", 1, 152, 50, 14, 0},
-        {K::Button, 2, "Cancel", 54, 152, 50, 14, 0},
+        {K::Edit, IDC_FONT_SAMPLE, "", 42, 95, 77, 36, ES_MULTILINE},
+        {K::DefaultButton, IDOK, "Ok", 1, 152, 50, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 54, 152, 50, 14, 0},
     };
     return t;
 }
@@ -85,20 +80,20 @@ CMyFontDialog::~CMyFontDialog() = default;
 
 CWnd* CMyFontDialog::CreateCustomControl(const DialogItem& item, const RECT& rect)
 {
-    if (item.id == kFaceLabel) {
+    if (item.id == IDC_FONT_FACE_LABEL) {
         auto label = std::make_unique<CRightLabel>();
         label->Create(item.text, rect, this, item.id);
         label->SetFont(GetDialogFont());
         m_faceLabel = std::move(label);
         return m_faceLabel.get();
     }
-    if (item.id != kTypefaces && item.id != kStyles)
+    if (item.id != IDC_FONT_TYPEFACES && item.id != IDC_FONT_STYLES)
         return nullptr;
     auto list = std::make_unique<CListBox>();
     list->Create(item.style, rect, this, item.id);
     list->SetFont(GetDialogFont());
     CWnd* made = list.get();
-    (item.id == kTypefaces ? m_typefaces : m_styles) = std::move(list);
+    (item.id == IDC_FONT_TYPEFACES ? m_typefaces : m_styles) = std::move(list);
     return made;
 }
 
@@ -125,11 +120,11 @@ void CMyFontDialog::DoDataExchange(CDataExchange*)
 bool CMyFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CEdit* sample = Edit(kSample))
+    if (CEdit* sample = Edit(IDC_FONT_SAMPLE))
         sample->SetWindowText(m_strSample);
     m_faceNames = EnumerateFaces();
-    CListBox* faces = List(kTypefaces);
-    CListBox* styles = List(kStyles);
+    CListBox* faces = List(IDC_FONT_TYPEFACES);
+    CListBox* styles = List(IDC_FONT_STYLES);
     if (!faces || !styles)
         return true;
     faces->ResetContent();
@@ -157,10 +152,10 @@ bool CMyFontDialog::OnInitDialog()
         const std::string realised = dc.GetTextFace();
         if (old)
             dc.SelectObject(old);
-        if (CEdit* size = Edit(kSize))
+        if (CEdit* size = Edit(IDC_FONT_SIZE))
             size->SetWindowText(std::to_string(tm.tmHeight));
         CopyFaceName(m_lf, realised);
-        if (CWnd* label = GetDlgItem(kFaceLabel))
+        if (CWnd* label = GetDlgItem(IDC_FONT_FACE_LABEL))
             label->SetWindowText(m_lf.lfFaceName);
     }
     return true;
@@ -168,32 +163,32 @@ bool CMyFontDialog::OnInitDialog()
 
 void CMyFontDialog::OnControlNotify(UINT id, UINT code)
 {
-    if (id == kTypefaces && code == LBN_SELCHANGE)
+    if (id == IDC_FONT_TYPEFACES && code == LBN_SELCHANGE)
         OnSelchangeTypeface();
-    else if (id == kStyles && code == LBN_SELCHANGE)
+    else if (id == IDC_FONT_STYLES && code == LBN_SELCHANGE)
         OnSelchangeStyle();
-    else if (id == kSize && code == EN_CHANGE)
+    else if (id == IDC_FONT_SIZE && code == EN_CHANGE)
         OnChangeSize();
 }
 
 void CMyFontDialog::OnSelchangeTypeface()
 {
-    CListBox* faces = List(kTypefaces);
+    CListBox* faces = List(IDC_FONT_TYPEFACES);
     if (!faces || faces->GetCurSel() == LB_ERR)
         return;
     CopyFaceName(m_lf, faces->GetText(faces->GetCurSel()));
-    if (CWnd* label = GetDlgItem(kFaceLabel))
+    if (CWnd* label = GetDlgItem(IDC_FONT_FACE_LABEL))
         label->SetWindowText(m_lf.lfFaceName);
     // A negative height is a character height; its size is shown, since its unsigned
     // form would read back as no height at all.
-    if (CEdit* size = Edit(kSize))
+    if (CEdit* size = Edit(IDC_FONT_SIZE))
         size->SetWindowText(std::to_string(std::labs(m_lf.lfHeight)));
     ShowSample();
 }
 
 void CMyFontDialog::OnSelchangeStyle()
 {
-    CListBox* styles = List(kStyles);
+    CListBox* styles = List(IDC_FONT_STYLES);
     if (!styles)
         return;
     int sel = styles->GetCurSel();
@@ -206,7 +201,7 @@ void CMyFontDialog::OnSelchangeStyle()
 
 void CMyFontDialog::OnChangeSize()
 {
-    CEdit* size = Edit(kSize);
+    CEdit* size = Edit(IDC_FONT_SIZE);
     if (!size)
         return;
     m_lf.lfHeight = static_cast<LONG>(std::strtol(size->GetWindowText().c_str(), nullptr, 10));
@@ -217,7 +212,7 @@ void CMyFontDialog::ShowSample()
 {
     auto font = std::make_unique<CFont>();
     font->CreateFontIndirect(&m_lf);
-    if (CEdit* sample = Edit(kSample))
+    if (CEdit* sample = Edit(IDC_FONT_SAMPLE))
         sample->SetFont(font.get(), true);
     m_sampleFont = std::move(font);
 }

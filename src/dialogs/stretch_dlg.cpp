@@ -1,6 +1,7 @@
 #include "dialogs/stretch_dlg.h"
 
 #include "dialogs/dialog_resources.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/data_exchange.h"
 
 CStretchDlg::CStretchDlg(CWnd* parent) : CNonFSDialog(IDD_STRETCH, parent) {}
@@ -9,9 +10,9 @@ CStretchDlg::~CStretchDlg() = default;
 
 void CStretchDlg::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 1036, m_nHorizontal);
+    DDX_Text(dx, IDC_STRETCH_HORIZONTAL, m_nHorizontal);
     DDV_MinMaxInt(dx, m_nHorizontal, 1, 100000);
-    DDX_Text(dx, 1037, m_nVertical);
+    DDX_Text(dx, IDC_STRETCH_VERTICAL, m_nVertical);
     DDV_MinMaxInt(dx, m_nVertical, 1, 100000);
 }
 

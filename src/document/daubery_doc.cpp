@@ -7,6 +7,7 @@
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
 #include "document/selection_owner.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/view.h"
 
@@ -179,13 +180,13 @@ void CDauberyDoc::OnImageFlipVertical()
 bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CDauberyDoc>> map = {
-        CmdEntry(57643, &CDauberyDoc::OnEditUndo),
-        CmdUpdate(57643, &CDauberyDoc::OnUpdateEditUndo),
-        CmdEntry(32794, &CDauberyDoc::OnImageFlipHorizontal),
-        CmdEntry(32795, &CDauberyDoc::OnImageFlipVertical),
-        CmdEntry(32787, &CDauberyDoc::OnImageAttributes),
-        CmdEntry(32777, &CDauberyDoc::OnImageStretch),
-        CmdEntry(57612, &CDauberyDoc::OnFileSendMail),
+        CmdEntry(ID_EDIT_UNDO, &CDauberyDoc::OnEditUndo),
+        CmdUpdate(ID_EDIT_UNDO, &CDauberyDoc::OnUpdateEditUndo),
+        CmdEntry(ID_IMAGE_FLIP_H, &CDauberyDoc::OnImageFlipHorizontal),
+        CmdEntry(ID_IMAGE_FLIP_V, &CDauberyDoc::OnImageFlipVertical),
+        CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyDoc::OnImageAttributes),
+        CmdEntry(ID_IMAGE_STRETCH, &CDauberyDoc::OnImageStretch),
+        CmdEntry(ID_FILE_SEND_MAIL, &CDauberyDoc::OnFileSendMail),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);
 }

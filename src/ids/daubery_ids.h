@@ -111,7 +111,8 @@ inline constexpr unsigned IDD_EMAIL = 173;
 inline constexpr unsigned IDD_STRETCH = 174;
 inline constexpr unsigned IDD_FONT = 1046;
 
-// Controls of the About box.
+// Controls of the About box. The labels have ids of their own, so each one moves to its own
+// place on relayout.
 inline constexpr unsigned IDC_LINK_PRODUCT = 1028;
 inline constexpr unsigned IDC_LINK_DISTRIBUTOR = 1030;
 inline constexpr unsigned IDC_ABOUT_LOGO = 1061;

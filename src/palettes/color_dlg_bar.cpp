@@ -1,5 +1,6 @@
 #include "palettes/color_dlg_bar.h"
 
+#include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 
 COLORREF g_crCustom = RGB(0, 0, 0);
@@ -10,8 +11,8 @@ const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
 
 COLORREF CColorDlgBar::ColorOf(UINT id)
 {
-    if (id >= 1000 && id < 1000 + kPaletteColorCount)
-        return g_crPalette[id - 1000];
+    if (id >= ID_COLOR_FIRST && id < ID_COLOR_FIRST + kPaletteColorCount)
+        return g_crPalette[id - ID_COLOR_FIRST];
     return g_crCustom;
 }
 

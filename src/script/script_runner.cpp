@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/edit_ctrl.h"
@@ -239,7 +240,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         need(2);
         Screenshot(w[1]);
     } else if (cmd == "quit") {
-        frame->OnCommand(57665, 0);
+        frame->OnCommand(ID_APP_EXIT, 0);
     } else {
         throw ScriptError("unknown command " + cmd);
     }

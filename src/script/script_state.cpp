@@ -6,6 +6,7 @@
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
@@ -157,7 +158,7 @@ std::string ScriptRunner::StateJson()
             for (const MenuItem& i : p.items)
                 if (i.id)
                     ids.push_back(i.id);
-        for (UINT id : {32793u, 32792u, 57643u})
+        for (UINT id : {ID_TOGGLE_TOOLBOX, ID_TOGGLE_PALETTE, ID_EDIT_UNDO})
             if (std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
         for (UINT id : ids) {

@@ -4,6 +4,7 @@
 #include "app/resources/color_swatches.h"
 #include "app/resources/option_pictures.h"
 #include "app/resources/tool_images.h"
+#include "ids/daubery_ids.h"
 
 namespace {
 
@@ -20,18 +21,19 @@ void RegisterFamily(std::initializer_list<UINT> ids, BitmapResource (*draw)(int 
 
 void RegisterArtwork()
 {
-    RegisterBitmapResource(102, ToolButtonImages);
-    RegisterBitmapResource(172, AboutLogo);
-    RegisterBitmapResource(128, CommandBarImages);
-    RegisterBitmapResource(184, ColorSwatchImages);
+    RegisterBitmapResource(IDB_TOOL_BUTTONS, ToolButtonImages);
+    RegisterBitmapResource(IDB_ABOUT_LOGO, AboutLogo);
+    RegisterBitmapResource(IDB_COMMAND_BAR, CommandBarImages);
+    RegisterBitmapResource(IDB_COLOR_SWATCHES, ColorSwatchImages);
 
-    RegisterBitmapResource(141, EmptyOptionPicture);
-    RegisterFamily({143, 144, 145}, ZoomOptions);
-    // The fill-style pictures list outline, outline on background, solid from top to bottom,
-    // so picture 147 (style 2) highlights the middle band and 148 (style 1) the bottom one.
-    RegisterFamily({146, 147, 148}, FillStyleOptions);
-    RegisterFamily({149, 150, 151, 173}, EraserOptions);
-    RegisterFamily({152, 153, 154, 155, 156, 157, 158, 159, 160, 174, 175, 176}, BrushOptions);
-    RegisterFamily({164, 165, 166, 167}, LineWidthOptions);
-    RegisterFamily({178, 179, 180}, AirbrushOptions);
+    RegisterBitmapResource(IDB_OPTIONS_NONE, EmptyOptionPicture);
+    RegisterFamily({IDB_ZOOM_1, IDB_ZOOM_2, IDB_ZOOM_4}, ZoomOptions);
+    RegisterFamily({IDB_FILL_OUTLINE, IDB_FILL_BACKGROUND, IDB_FILL_SOLID}, FillStyleOptions);
+    RegisterFamily({IDB_ERASER_1, IDB_ERASER_2, IDB_ERASER_3, IDB_ERASER_4}, EraserOptions);
+    RegisterFamily({IDB_BRUSH_1, IDB_BRUSH_1 + 1, IDB_BRUSH_1 + 2, IDB_BRUSH_1 + 3, IDB_BRUSH_1 + 4,
+                    IDB_BRUSH_1 + 5, IDB_BRUSH_1 + 6, IDB_BRUSH_1 + 7, IDB_BRUSH_9, IDB_BRUSH_10,
+                    IDB_BRUSH_10 + 1, IDB_BRUSH_12},
+                   BrushOptions);
+    RegisterFamily({IDB_LINE_0, IDB_LINE_0 + 1, IDB_LINE_0 + 2, IDB_LINE_3}, LineWidthOptions);
+    RegisterFamily({IDB_AIR_0, IDB_AIR_0 + 1, IDB_AIR_2}, AirbrushOptions);
 }

@@ -1,5 +1,6 @@
 #include "platform/framework/app.h"
 
+#include "ids/daubery_ids.h"
 #include "platform/framework/doc_manager.h"
 #include "platform/framework/document.h"
 #include "platform/framework/window_system.h"
@@ -110,9 +111,9 @@ void CWinApp::OnAppExit()
 bool CWinApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CWinApp>> map = {
-        CmdEntry(57600, &CWinApp::OnFileNew),
-        CmdEntry(57601, &CWinApp::OnFileOpen),
-        CmdEntry(57665, &CWinApp::OnAppExit),
+        CmdEntry(ID_FILE_NEW, &CWinApp::OnFileNew),
+        CmdEntry(ID_FILE_OPEN, &CWinApp::OnFileOpen),
+        CmdEntry(ID_APP_EXIT, &CWinApp::OnAppExit),
     };
     return DispatchCommandMap(this, map, id, mode, ui);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doc_manager.h"
 #include "platform/framework/doc_template.h"
@@ -139,8 +140,8 @@ void CDocument::OnFileSaveAs()
 bool CDocument::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CDocument>> map = {
-        CmdEntry(57603, &CDocument::OnFileSave),
-        CmdEntry(57604, &CDocument::OnFileSaveAs),
+        CmdEntry(ID_FILE_SAVE, &CDocument::OnFileSave),
+        CmdEntry(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs),
     };
     return DispatchCommandMap(this, map, id, mode, ui);
 }

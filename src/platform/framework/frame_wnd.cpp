@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/document.h"
 #include "platform/framework/framework_state.h"
@@ -36,7 +37,7 @@ bool CFrameWnd::OnCreateClient(CCreateContext* context)
     if (!view)
         return false;
     view->SetDocument(context->m_pCurrentDoc);
-    if (!view->CreateChild(this, CRect(0, 0, 0, 0), 0xE900, true)) {
+    if (!view->CreateChild(this, CRect(0, 0, 0, 0), ID_VIEW_PANE, true)) {
         delete view;
         return false;
     }
