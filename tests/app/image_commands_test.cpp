@@ -38,16 +38,7 @@ protected:
     // Replaces the picture with a 24-bit one whose every pixel tells its position.
     void MakePicture(int width, int height)
     {
-        BITMAPINFOHEADER h{};
-        h.biSize = 40;
-        h.biWidth = width;
-        h.biHeight = height;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
-        ASSERT_TRUE(Doc()->m_picture.CreateFromInfo(&h, nullptr, nullptr));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                Doc()->m_picture.WritePixel(x, y, PatternAt(x, y));
+        ASSERT_TRUE(MakePicture24(Doc()->m_picture, width, height, PatternAt));
         Doc()->SetModifiedFlag(false);
         Doc()->m_bCanUndo = false;
     }

@@ -1,6 +1,6 @@
 // The program end to end on the headless window system: start-up, the new picture,
 // pen strokes at every zoom, undo toggling, the bar toggles and the keys that do nothing.
-#include "app/script_fixture.h"
+#include "support/script_fixture.h"
 
 namespace {
 const COLORREF kWhite = RGB(255, 255, 255);

@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "canvas/dib_section_lite_ex.h"
+#include "support/picture.h"
 
 namespace {
 
 // A 24-bit picture with every pixel set by `color(x, y)`.
 template <class Color> void MakePicture(CDIBSectionLiteEx& picture, int width, int height, Color color)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    ASSERT_TRUE(picture.CreateFromInfo(&header, nullptr, nullptr));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.WritePixel(x, y, color(x, y));
-        }
-    }
+    ASSERT_TRUE(MakePicture24(picture, width, height, color));
 }
 
 std::vector<COLORREF> Pixels(const CDIBSectionLiteEx& picture)

@@ -8,6 +8,7 @@
 
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -38,15 +39,9 @@ void PutLe32(std::vector<BYTE>& b, std::size_t at, DWORD v)
 
 class BmpFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "canvas-bmp-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Path(const char* name) const { return (dir / name).string(); }
-    fs::path dir;
+    void SetUp() override { ASSERT_FALSE(m_dir.Folder().empty()); }
+    std::string Path(const char* name) const { return m_dir.Path(name); }
+    TempDir m_dir;
 };
 
 TEST_F(BmpFile, Rgb24LayoutByteForByte)
@@ -228,7 +223,7 @@ TEST_F(BmpFile, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(Path("keep.bmp")), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.Folder()), fs::directory_iterator()), 1);
 
     EXPECT_FALSE(small.SaveBmp(Path("missing/folder.bmp")));
     EXPECT_FALSE(CDIBSectionLite().SaveBmp(Path("empty.bmp")));

@@ -1,6 +1,6 @@
 // The mail dialog's message field holds several lines: Return breaks the line there
 // instead of pressing OK.
-#include "app/script_fixture.h"
+#include "support/script_fixture.h"
 
 class EmailBody : public ScriptFixture {};
 

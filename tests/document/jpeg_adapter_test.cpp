@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "jpeg_test_support.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document/bgr_row.h"
 #include "png_reference.h"
 #include "png_test_support.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

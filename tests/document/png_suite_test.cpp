@@ -7,7 +7,7 @@
 
 #include "png_reference.h"
 #include "png_test_support.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "app/script_fixture.h"
 #include "platform/framework/resources.h"
+#include "support/script_fixture.h"
 
 inline constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
 inline constexpr COLORREF kCheckedFace = RGB(0xE0, 0xE0, 0xE0);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/script_fixture.h"
 #include "platform/framework/window_system.h"
 #include "platform/headless/headless_window_system.h"
+#include "support/picture.h"
+#include "support/script_fixture.h"
 #include "tools/draw_tool.h"
 
 // Wraps the view's tool object, logging each call ("M 10 20", "U 3 4", "T") before
@@ -86,14 +87,7 @@ protected:
     // Replaces the picture with a `w` x `h` 24-bit one, white, and shows it.
     void NewPicture(int w, int h)
     {
-        BITMAPINFOHEADER hdr{};
-        hdr.biSize = 40;
-        hdr.biWidth = w;
-        hdr.biHeight = h;
-        hdr.biPlanes = 1;
-        hdr.biBitCount = 24;
-        std::vector<BYTE> white(static_cast<std::size_t>(h) * ((w * 24 + 31) / 32) * 4, 0xFF);
-        ASSERT_TRUE(Doc()->m_picture.CreateFromInfo(&hdr, nullptr, white.data()));
+        ASSERT_TRUE(MakePicture24(Doc()->m_picture, w, h, Solid(RGB(0xFF, 0xFF, 0xFF))));
         View()->OnUpdate(nullptr, 0, nullptr);
         Framework::Idle();
     }

@@ -4,6 +4,7 @@
 
 #include "palettes/color_dlg_bar.h"
 #include "palettes/palette_fixture.h"
+#include "support/picture.h"
 
 namespace {
 const COLORREF kOdd = RGB(0x12, 0x34, 0x56); // in no palette slot
@@ -20,22 +21,12 @@ protected:
     {
         PaletteFixture::SetUp();
         // 60 x 40: x 0..19 odd blue, 20..39 silver, 40..59 red.
-        BITMAPINFOHEADER h{};
-        h.biSize = 40;
-        h.biWidth = 60;
-        h.biHeight = 40;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
-        CDIBSectionLiteEx bands;
-        ASSERT_TRUE(bands.CreateFromInfo(&h, nullptr, nullptr));
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 60; ++x)
-                bands.WritePixel(x, y, x < 20 ? kOdd : x < 40 ? kSilver : kRed);
-        m_path = ::testing::TempDir() + "/daubery-bands.bmp";
-        ASSERT_TRUE(bands.SaveBmp(m_path));
+        m_path = File("bands.bmp");
+        ASSERT_TRUE(WriteBmp24(m_path, 60, 40, [](int x, int) {
+            return x < 20 ? kOdd : x < 40 ? kSilver : kRed;
+        }));
         g_crCustom = kMarker;
     }
-    void TearDown() override { std::filesystem::remove(m_path); }
 
     // Starts on the bands picture with the brush, then the selection tool, then the picker.
     std::string StartPicking() const

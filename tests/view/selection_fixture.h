@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/script_fixture.h"
 #include "platform/framework/rect_tracker.h"
 #include "platform/headless/headless_window_system.h"
+#include "support/picture.h"
+#include "support/script_fixture.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -26,33 +27,14 @@ inline COLORREF Other(int x, int y)
 
 class SelectionFixture : public ScriptFixture {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/daubery-selection-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     // A 24-bit BMP of w x h in the test's folder, painted with `paint`.
     std::string Picture(const std::string& name, int w, int h, COLORREF (*paint)(int, int) = Pattern)
     {
-        CDIBSectionLiteEx pic;
-        BITMAPINFOHEADER hdr{};
-        hdr.biSize = 40;
-        hdr.biWidth = w;
-        hdr.biHeight = h;
-        hdr.biPlanes = 1;
-        hdr.biBitCount = 24;
-        EXPECT_TRUE(pic.CreateFromInfo(&hdr, nullptr, nullptr));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pic.WritePixel(x, y, paint(x, y));
-        std::string path = m_dir + "/" + name;
-        EXPECT_TRUE(pic.SaveBmp(path));
+        const std::string path = File(name);
+        EXPECT_TRUE(WriteBmp24(path, w, h, paint)) << path;
         return path;
     }
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return File(name); }
 
     // A stylus drag in view coordinates as separate lines, so that a tracker's own
     // loop takes the moves and the lift.

@@ -1,6 +1,6 @@
 // Script lines whose first event starts a tracker's own loop: the line's remaining
 // events go to that loop before any later line.
-#include "app/script_fixture.h"
+#include "support/script_fixture.h"
 
 class SelectionScript : public ScriptFixture {};
 

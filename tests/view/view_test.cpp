@@ -1,32 +1,8 @@
 // The view's coordinate rules, scroll sizes, the gray surround and scrolling.
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/script_fixture.h"
+#include "support/picture.h"
+#include "support/script_fixture.h"
 
 namespace {
-// A white 24-bit BMP of the given size in a fresh folder.
-std::string MakePicture(int w, int h)
-{
-    char dir[] = "/tmp/daubery-view-XXXXXX";
-    if (!mkdtemp(dir))
-        return {};
-    std::string path = std::string(dir) + "/pic.bmp";
-    CDIBSectionLiteEx pic;
-    BITMAPINFOHEADER hdr{};
-    hdr.biSize = 40;
-    hdr.biWidth = w;
-    hdr.biHeight = h;
-    hdr.biPlanes = 1;
-    hdr.biBitCount = 24;
-    pic.CreateFromInfo(&hdr, nullptr, nullptr);
-    std::vector<BYTE> white(pic.m_info.bmiHeader.biSizeImage, 0xFF);
-    pic.CreateFromInfo(&hdr, nullptr, white.data());
-    pic.SaveBmp(path);
-    return path;
-}
-
 COLORREF ScreenPixel(CMainFrame* frame, CDauberyView* view, int x, int y)
 {
     CPoint o = view->ClientOriginInTop();
@@ -35,7 +11,15 @@ COLORREF ScreenPixel(CMainFrame* frame, CDauberyView* view, int x, int y)
 }
 } // namespace
 
-class ViewTest : public ScriptFixture {};
+class ViewTest : public ScriptFixture {
+protected:
+    // A white 24-bit BMP of the given size in the test's folder.
+    std::string MakePicture(int w, int h)
+    {
+        const std::string path = File("pic.bmp");
+        return WriteBmp24(path, w, h, Solid(RGB(255, 255, 255))) ? path : std::string();
+    }
+};
 
 TEST_F(ViewTest, CoordinateConversions)
 {

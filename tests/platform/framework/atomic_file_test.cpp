@@ -7,17 +7,12 @@
 #include <unistd.h>
 
 #include "platform/framework/atomic_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/daubery-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        folder = dir;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
     std::string Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -27,7 +22,8 @@ protected:
     {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
-    std::string folder;
+    TempDir m_dir;
+    std::string folder = m_dir.Folder();
 };
 } // namespace
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "document/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 std::string Slurp(const std::string& path)
@@ -146,7 +149,17 @@ TEST(RunProgramTest, ExitStatusOrStillRunningAfterTheWait)
     EXPECT_FALSE(RunProgram({"false"}));
     EXPECT_FALSE(RunProgram({"/no/such/program"}));
     // A launcher that stays in the foreground counts as started once the wait is over.
-    EXPECT_TRUE(RunProgram({"sleep", "5"}, 50));
+    // It tells its process id first, so that the test ends it instead of leaving it behind.
+    TempDir dir;
+    const std::string pidFile = dir.Path("pid");
+    EXPECT_TRUE(RunProgram(
+        {"sh", "-c", "echo $$ >\"$0.new\" && mv \"$0.new\" \"$0\" && exec sleep 30", pidFile}, 50));
+    pid_t pid = 0;
+    for (int i = 0; i < 1000 && !(std::ifstream(pidFile) >> pid); ++i)
+        usleep(10000);
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGKILL);
+    EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
 }
 
 TEST(SplitRecipients, SplitsAtCommasAndSemicolonsAndTrims)

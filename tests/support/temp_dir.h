@@ -1,6 +1,8 @@
-// A fresh folder per test, removed with everything in it afterwards.
+// A fresh folder under TMPDIR (or /tmp), removed with everything in it afterwards;
+// reading the sample files and whole files.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
+    // The folder itself; empty when it could not be made.
+    const std::string& Folder() const { return m_path; }
     std::string Path(const std::string& name) const { return m_path + "/" + name; }
     // Names of everything in the folder, sorted.
     std::vector<std::string> Entries() const
