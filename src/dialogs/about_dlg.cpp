@@ -19,7 +19,7 @@ CWnd* CAboutDlg::CreateCustomControl(const DialogItem& item, const RECT& rect)
                        : item.id == IDC_LINK_DISTRIBUTOR ? &m_linkDistributor
                                                          : nullptr;
     if (link) {
-        link->Create(item.text, rect, this, item.id);
+        link->Create(item.text, rect, this, item.id, item.style);
         link->SetFont(GetDialogFont());
         return link;
     }

@@ -27,12 +27,12 @@ DialogTemplate AboutTemplate()
     DialogTemplate t = Base(123, 142);
     t.items = {
         Logo(7, 7),
-        {K::Static, IDC_ABOUT_NAME, "Daubery WM 5.0", 70, 7, 46, 9, 0},
-        {K::Static, IDC_ABOUT_VERSION, "Version 2.0.2", 70, 17, 46, 9, 0},
+        {K::Static, IDC_ABOUT_NAME, "Daubery WM 5.0", 62, 7, 54, 9, 0},
+        {K::Static, IDC_ABOUT_VERSION, "Version 2.0.2", 62, 17, 54, 9, 0},
         {K::Static, IDC_ABOUT_MAKER, "Made by the Daubery project", 7, 86, 110, 9, 0},
         {K::Static, IDC_LINK_PRODUCT, "http://daubery.example/", 7, 98, 97, 9, SS_NOTIFY},
         {K::Static, IDC_ABOUT_DISTRIBUTOR, "Also distributed by", 7, 115, 110, 9, 0},
-        {K::Static, IDC_LINK_DISTRIBUTOR, kDistributorLink, 7, 127, 97, 9, SS_NOTIFY},
+        {K::Static, IDC_LINK_DISTRIBUTOR, kDistributorLink, 7, 127, 102, 9, SS_NOTIFY},
     };
     return t;
 }
@@ -42,12 +42,12 @@ DialogTemplate AboutWideTemplate()
     DialogTemplate t = Base(236, 82);
     t.items = {
         Logo(7, 7),
-        {K::Static, IDC_ABOUT_NAME, "Daubery WM 5.0", 56, 7, 64, 9, 0},
-        {K::Static, IDC_ABOUT_VERSION, "Version 2.0.2", 56, 19, 64, 9, 0},
+        {K::Static, IDC_ABOUT_NAME, "Daubery WM 5.0", 56, 7, 64, 9, SS_CENTER},
+        {K::Static, IDC_ABOUT_VERSION, "Version 2.0.2", 56, 19, 64, 9, SS_CENTER},
         {K::Static, IDC_ABOUT_MAKER, "Made by the Daubery project", 132, 16, 97, 9, 0},
         {K::Static, IDC_LINK_PRODUCT, "http://daubery.example/", 132, 28, 97, 9, SS_NOTIFY},
         {K::Static, IDC_ABOUT_DISTRIBUTOR, "Also distributed by", 132, 48, 97, 9, 0},
-        {K::Static, IDC_LINK_DISTRIBUTOR, kDistributorLink, 132, 60, 97, 9, SS_NOTIFY},
+        {K::Static, IDC_LINK_DISTRIBUTOR, kDistributorLink, 132, 60, 102, 9, SS_NOTIFY},
     };
     return t;
 }

@@ -23,7 +23,7 @@ DialogTemplate AttributesTemplate()
         {K::Static, IDC_ATTR_INFO, "", 7, 27, 125, 8, 0},
         {K::Static, IDC_STATIC, "Width:", 5, 44, 22, 10, 0},
         {K::Edit, IDC_ATTR_WIDTH, "", 27, 41, 32, 12, kDigits},
-        {K::Static, IDC_STATIC, "Height:", 63, 44, 22, 10, 0},
+        {K::Static, IDC_STATIC, "Height:", 61, 44, 24, 10, 0},
         {K::Edit, IDC_ATTR_HEIGHT, "", 87, 41, 32, 12, kDigits},
         {K::DefaultButton, IDOK, "OK", 8, 63, 50, 14, 0},
         {K::Button, IDCANCEL, "Cancel", 97, 63, 50, 14, 0},

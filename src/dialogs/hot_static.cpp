@@ -3,9 +3,9 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/shell.h"
 
-bool CHotStatic::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id)
+bool CHotStatic::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
-    if (!CStaticText::Create(text, rect, parent, id))
+    if (!CStaticText::Create(text, rect, parent, id, style | SS_NOTIFY))
         return false;
     m_bMouseTransparent = false;
     return true;
@@ -28,7 +28,12 @@ void CHotStatic::OnPaint(CDC* dc)
     dc->SetBkMode(OPAQUE);
     CRect client;
     GetClientRect(&client);
-    dc->ExtTextOut(0, 0, ETO_CLIPPED | ETO_OPAQUE, &client, m_strText);
+    int x = 0;
+    if (UINT align = AlignmentFormat(); align != DT_LEFT) {
+        const int spare = client.Width() - dc->GetTextExtent(m_strText).cx;
+        x = align == DT_CENTER ? spare / 2 : spare;
+    }
+    dc->ExtTextOut(x, 0, ETO_CLIPPED | ETO_OPAQUE, &client, m_strText);
     if (oldFont)
         dc->SelectObject(oldFont);
 }

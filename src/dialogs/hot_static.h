@@ -6,8 +6,9 @@
 
 class CHotStatic : public CStaticText {
 public:
-    // Creates the control with taps reported (the notify style).
-    bool Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id);
+    // Creates the control with taps reported (the notify style), its text aligned as
+    // `style` says.
+    bool Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id, DWORD style = SS_NOTIFY);
     void SetLink(const std::string& link) { m_strLink = link; }
     // Opens the target (the window text when no link was set) when it holds "http:";
     // a failed start beeps and leaves the link unvisited.

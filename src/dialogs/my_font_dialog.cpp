@@ -22,20 +22,6 @@ constexpr Style kStyleTable[] = {
     {"Bold Italic", true, 800},
 };
 
-// The face-name label, its text against the right edge.
-class CRightLabel : public CStaticText {
-public:
-    void OnPaint(CDC* dc) override
-    {
-        FontScope font(dc, m_pFont);
-        CRect r;
-        GetClientRect(&r);
-        dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->DrawText(m_strText, &r, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    }
-};
-
 void CopyFaceName(LOGFONT& lf, const std::string& name)
 {
     std::memset(lf.lfFaceName, 0, sizeof(lf.lfFaceName));
@@ -60,7 +46,7 @@ DialogTemplate FontTemplate()
         {K::Static, IDC_STATIC, "Size", 133, 1, 23, 9, 0},
         {K::Edit, IDC_FONT_SIZE, "", 133, 11, 22, 12, ES_NUMBER | ES_AUTOHSCROLL},
         {K::Static, IDC_STATIC, "Font Name", 3, 63, 37, 8, 0},
-        {K::Static, IDC_FONT_FACE_LABEL, "", 69, 63, 86, 8, 0},
+        {K::Static, IDC_FONT_FACE_LABEL, "", 69, 63, 86, 8, SS_RIGHT},
         {K::Static, IDC_STATIC, "Sample", 42, 87, 45, 8, 0},
         {K::Edit, IDC_FONT_SAMPLE, "", 42, 95, 77, 36, ES_MULTILINE},
         {K::DefaultButton, IDOK, "Ok", 1, 152, 50, 14, 0},
@@ -80,13 +66,6 @@ CMyFontDialog::~CMyFontDialog() = default;
 
 CWnd* CMyFontDialog::CreateCustomControl(const DialogItem& item, const RECT& rect)
 {
-    if (item.id == IDC_FONT_FACE_LABEL) {
-        auto label = std::make_unique<CRightLabel>();
-        label->Create(item.text, rect, this, item.id);
-        label->SetFont(GetDialogFont());
-        m_faceLabel = std::move(label);
-        return m_faceLabel.get();
-    }
     if (item.id != IDC_FONT_TYPEFACES && item.id != IDC_FONT_STYLES)
         return nullptr;
     auto list = std::make_unique<CListBox>();

@@ -44,6 +44,5 @@ private:
 
     std::unique_ptr<CListBox> m_typefaces;
     std::unique_ptr<CListBox> m_styles;
-    std::unique_ptr<CWnd> m_faceLabel;
     std::unique_ptr<CFont> m_sampleFont;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/framework/resources.h"
 #include "platform/framework/static_ctrl.h"
+#include "platform/framework/static_text.h"
 
 namespace {
 bool IsTextControl(const DialogItem& item)
@@ -44,6 +45,9 @@ bool RelayoutDialog(CDialog* dialog, UINT templateId)
             RefreshPicture(item, ctrl);
         else if (IsTextControl(item))
             ctrl->SetWindowText(item.text);
+        // A label centred in one arrangement and left-aligned in the other follows it.
+        if (auto* text = dynamic_cast<CStaticText*>(ctrl); text && item.kind == DialogItemKind::Static)
+            text->SetAlignment(item.style);
         if (item.id == IDC_STATIC)
             ++unnamed;
     }

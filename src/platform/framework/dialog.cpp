@@ -28,7 +28,42 @@ bool StillExists(CWnd* wnd)
             return true;
     return false;
 }
+
+int g_dialogScale = 1;
 } // namespace
+
+void SetDialogScale(int scale)
+{
+    g_dialogScale = std::clamp(scale, 1, 8);
+}
+
+int DialogScale()
+{
+    return g_dialogScale;
+}
+
+DialogMetrics DialogMetricsFor(int pointSize, int scale)
+{
+    // The template's point size at 96 dots per inch times the scale, in the face of the
+    // system font.
+    DialogMetrics m{};
+    if (auto* system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
+        m.font = system->lf;
+    m.font.lfHeight = -((pointSize * 96 * std::max(1, scale) + 36) / 72);
+    CFont font;
+    font.CreateFontIndirect(&m.font);
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = measure.SelectObject(font.GetSafeHandle());
+    TEXTMETRIC tm;
+    measure.GetTextMetrics(&tm);
+    const LONG letters = measure.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
+    measure.SelectObject(old);
+    // The average letter width rounded up, not to the nearest: a text of n average
+    // letters then always fits in 4 n dialog units.
+    m.baseUnits = CSize(std::max<LONG>(1, (letters + 51) / 52), std::max<LONG>(1, tm.tmHeight));
+    return m;
+}
 
 CDialog::CDialog(UINT templateId, CWnd* owner) : m_nIDTemplate(templateId), m_pOwner(owner) {}
 
@@ -63,7 +98,7 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
         switch (item.kind) {
         case DialogItemKind::Static: {
             auto ctrl = std::make_unique<CStaticText>();
-            made = ctrl->Create(item.text, r, this, item.id);
+            made = ctrl->Create(item.text, r, this, item.id, item.style);
             m_controls.push_back(std::move(ctrl));
             break;
         }
@@ -100,22 +135,10 @@ int CDialog::DoModal()
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
 
-    // The template's point size at 96 dots per inch, in the face of the system font.
-    LOGFONT lf{};
-    if (auto* system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
-        lf = system->lf;
-    lf.lfHeight = -((tmpl->pointSize * 96 + 36) / 72);
+    const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, DialogScale());
     m_font.DeleteObject();
-    m_font.CreateFontIndirect(&lf);
-    CDC measure;
-    measure.CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFont = measure.SelectObject(m_font.GetSafeHandle());
-    TEXTMETRIC tm;
-    measure.GetTextMetrics(&tm);
-    // The average width of the letters, rounded, as dialog units have always used.
-    const LONG letters = measure.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
-    measure.SelectObject(oldFont);
-    m_baseUnits = CSize(std::max<LONG>(1, (letters + 26) / 52), std::max<LONG>(1, tm.tmHeight));
+    m_font.CreateFontIndirect(&metrics.font);
+    m_baseUnits = metrics.baseUnits;
 
     CRect size(0, 0, tmpl->cx, tmpl->cy);
     MapDialogRect(&size);

@@ -13,6 +13,17 @@
 
 class CDataExchange;
 
+// The font of a dialog whose template asks for `pointSize` points, at `scale` device
+// pixels per layout pixel, and the dialog units' base measured from that font.
+struct DialogMetrics {
+    LOGFONT font;
+    CSize baseUnits;
+};
+DialogMetrics DialogMetricsFor(int pointSize, int scale);
+// Device pixels per layout pixel of the dialogs opened from now on (1 at first).
+void SetDialogScale(int scale);
+int DialogScale();
+
 class CDialog : public CWnd {
 public:
     // `owner` null: the application's main window.

@@ -12,9 +12,14 @@ constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
 
-// Static control styles: an icon or a bitmap in place of text, and taps reported.
+// Static control styles: text left-aligned, centred or right-aligned, an icon or a
+// bitmap in place of text (the type part), and taps reported.
+constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_BITMAP = 0x000E;
+constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr DWORD SS_NOTIFY = 0x0100;
 
 // Dialog item id of controls the program never addresses.

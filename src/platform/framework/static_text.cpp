@@ -1,12 +1,34 @@
 #include "platform/framework/static_text.h"
 
-bool CStaticText::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id)
+bool CStaticText::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
     m_strText = text;
+    m_dwStyle = style;
     m_bMouseTransparent = true;
     if (parent)
         m_crBackground = parent->m_crBackground;
     return CreateChild(parent, rect, id, true);
+}
+
+void CStaticText::SetAlignment(DWORD style)
+{
+    DWORD next = (m_dwStyle & ~SS_TYPEMASK) | (style & SS_TYPEMASK);
+    if (next == m_dwStyle)
+        return;
+    m_dwStyle = next;
+    Invalidate(true);
+}
+
+UINT CStaticText::AlignmentFormat() const
+{
+    switch (m_dwStyle & SS_TYPEMASK) {
+    case SS_CENTER:
+        return DT_CENTER;
+    case SS_RIGHT:
+        return DT_RIGHT;
+    default:
+        return DT_LEFT;
+    }
 }
 
 void CStaticText::OnPaint(CDC* dc)
@@ -16,5 +38,5 @@ void CStaticText::OnPaint(CDC* dc)
     GetClientRect(&r);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(RGB(0, 0, 0));
-    dc->DrawText(m_strText, &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    dc->DrawText(m_strText, &r, AlignmentFormat() | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
 }

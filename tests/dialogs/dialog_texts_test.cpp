@@ -1,0 +1,169 @@
+// Every text of every dialog template is drawn whole, inside its control and aligned as
+// the template says, at each device pixel ratio: the ink found in the control must be
+// exactly the ink of the same text drawn alone by the font engine, at the place the
+// control's alignment gives it.
+#include "dialogs/about_resources.h"
+#include "dialogs/dialog_test_fixture.h"
+#include "dialogs/hot_static.h"
+#include "ids/daubery_ids.h"
+#include "platform/framework/button.h"
+#include "platform/framework/static_text.h"
+
+namespace {
+struct Ink {
+    int count = 0;
+    CRect box; // empty when there is none
+};
+
+// The pixels of colour `c` inside `area` of `dc`.
+Ink InkOf(CDC& dc, const CRect& area, COLORREF c)
+{
+    Ink ink;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (dc.GetPixel(x, y) == c) {
+                ++ink.count;
+                ink.box =
+                    ink.box.IsRectEmpty()
+                        ? CRect(x, y, x + 1, y + 1)
+                        : CRect(std::min<LONG>(ink.box.left, x), std::min<LONG>(ink.box.top, y),
+                                std::max<LONG>(ink.box.right, x + 1), std::max<LONG>(ink.box.bottom, y + 1));
+            }
+    return ink;
+}
+
+// `text` drawn alone at (0, 0) in `font`: its ink and its advance width.
+Ink AloneInk(const std::string& text, CFont* font, int* advance)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 2000;
+    h.biHeight = 200;
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    HBITMAP surface = CreateDIBSection(&h, nullptr, nullptr);
+    HGDIOBJ oldBitmap = dc.SelectObject(surface);
+    HGDIOBJ oldFont = dc.SelectObject(font->GetSafeHandle());
+    CRect all(0, 0, 2000, 200);
+    dc.FillSolidRect(&all, RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.ExtTextOut(0, 0, 0, nullptr, text);
+    *advance = dc.GetTextExtent(text).cx;
+    Ink ink = InkOf(dc, all, RGB(0, 0, 0));
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldBitmap);
+    DeleteObject(surface);
+    return ink;
+}
+
+struct Case {
+    const char* name;
+    UINT command;
+    UINT templateId;
+    CSize screen;
+};
+
+const Case kCases[] = {
+    {"Attributes", ID_IMAGE_ATTRIBUTES, IDD_ATTRIBUTES, {480, 640}},
+    {"Stretch", ID_IMAGE_STRETCH, IDD_STRETCH, {480, 640}},
+    {"AboutPortrait", ID_APP_ABOUT, IDD_ABOUTBOX, {480, 640}},
+    {"AboutLandscape", ID_APP_ABOUT, IDD_ABOUTBOX_WIDE, {640, 480}},
+    {"Font", ID_FONT_INFO, IDD_FONT, {480, 640}},
+    {"Mail", ID_FILE_SEND_MAIL, IDD_EMAIL, {480, 640}},
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogTexts : public DialogsFixture, public ::testing::WithParamInterface<std::tuple<Case, int>> {
+protected:
+    void TearDown() override
+    {
+        SetDialogScale(1);
+        DialogsFixture::TearDown();
+    }
+
+    // Checks the text controls of the open dialog against template `templateId`, whose
+    // items the dialog's children follow in order.
+    static void CheckTexts(UINT templateId)
+    {
+        CDialog* d = Dialog();
+        const DialogTemplate* tmpl = FindDialogTemplate(templateId);
+        ASSERT_TRUE(d && tmpl);
+        const auto& children = d->Children();
+        ASSERT_EQ(children.size(), tmpl->items.size());
+        Framework::Idle();
+        CRect client;
+        d->GetClientRect(&client);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc.SelectObject(d->GetSurface());
+        int checked = 0;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const DialogItem& item = tmpl->items[i];
+            CWnd* ctrl = children[i];
+            const std::string& text = ctrl->GetWindowText();
+            auto* label = dynamic_cast<CStaticText*>(ctrl);
+            auto* button = dynamic_cast<CButton*>(ctrl);
+            if (text.empty() || !(label || button))
+                continue;
+            SCOPED_TRACE("control " + std::to_string(item.id) + " \"" + text + "\"");
+            auto* link = dynamic_cast<CHotStatic*>(ctrl);
+            CFont* font = link ? &link->m_fontUnderline : static_cast<CDialogControl*>(ctrl)->GetFont();
+            ASSERT_TRUE(font && font->GetSafeHandle());
+            int advance = 0;
+            const Ink alone = AloneInk(text, font, &advance);
+            ASSERT_GT(alone.count, 0);
+
+            CRect r = ctrl->GetWindowRectInParent();
+            CRect inside;
+            inside.IntersectRect(r, client);
+            EXPECT_EQ(inside, r) << "outside the dialog";
+            // The text's room: a button keeps its two-pixel frame and bevel.
+            CRect room = r;
+            if (button)
+                room.DeflateRect(3, 3);
+            const COLORREF inkColour = link ? link->m_crLink : RGB(0, 0, 0);
+            const Ink drawn = InkOf(dc, room, inkColour);
+            EXPECT_LE(advance, room.Width()) << "the text is wider than its control";
+            EXPECT_EQ(drawn.count, alone.count) << "part of the text is missing";
+            EXPECT_EQ(drawn.box.Width(), alone.box.Width());
+
+            // Where the alignment puts the text's first pixel column.
+            const DWORD align = button ? SS_CENTER : (label->GetStyle() & SS_TYPEMASK);
+            EXPECT_EQ(align, button ? SS_CENTER : (item.style & SS_TYPEMASK)) << "style not the template's";
+            const int spare = room.Width() - advance;
+            const int start = room.left + (align == SS_CENTER ? spare / 2 : align == SS_RIGHT ? spare : 0);
+            EXPECT_EQ(drawn.box.left, start + alone.box.left) << "not aligned as the template says";
+            ++checked;
+        }
+        dc.SelectObject(old);
+        EXPECT_GT(checked, 0);
+    }
+};
+} // namespace
+
+TEST_P(DialogTexts, EveryTextIsWholeInsideItsControlAndAligned)
+{
+    const auto& [c, scale] = GetParam();
+    ASSERT_EQ(
+        Run("", "screen " + std::to_string(c.screen.cx) + " " + std::to_string(c.screen.cy) + "\nstart"), 0);
+    SetDialogScale(scale);
+    Command(c.command, {[&] {
+                ASSERT_NE(Dialog(), nullptr);
+                CheckTexts(c.templateId);
+                Press(IDCANCEL);
+            }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogTexts,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
