@@ -1,5 +1,6 @@
 // daubery: the real window by default; `--headless --script FILE` runs a script on the
 // in-memory window system.
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,9 @@ int RunHeadless(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit then fails like any other write, and the save that
+    // made it says so instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             return RunHeadless(argc, argv);

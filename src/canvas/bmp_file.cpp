@@ -1,6 +1,7 @@
 // Windows bitmap files: the canvas's header, colour table and rows behind a 14-byte
 // file header, nothing converted either way.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -89,11 +90,16 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
 
 bool CDIBSectionLite::SaveBmp(const std::string& path)
 {
-    if (IsEmpty())
+    // errno tells why a save failed.
+    if (IsEmpty()) {
+        errno = EINVAL;
         return false;
+    }
     AtomicFile file;
-    if (!file.Open(path))
+    if (!file.Open(path)) {
+        errno = file.Error();
         return false;
+    }
     // A picture loaded from a short file holds all its rows; they are all written, so
     // what was drawn into the rows the file lacked is kept.
     BITMAPINFOHEADER header = m_info.bmiHeader;
@@ -111,5 +117,8 @@ bool CDIBSectionLite::SaveBmp(const std::string& path)
     file.Write(&header, sizeof header);
     file.Write(m_info.bmiColors, colorBytes);
     file.Write(m_pBits, header.biSizeImage);
-    return file.Commit();
+    if (file.Commit())
+        return true;
+    errno = file.Error();
+    return false;
 }

@@ -43,6 +43,7 @@ public:
     bool DrawStretched(CDC* target, int x, int y, int width, int height, bool forceBackground = false);
 
     bool LoadBmp(const std::string& path);
+    // False with errno set when the file could not be written.
     bool SaveBmp(const std::string& path);
 
     bool IsEmpty() const { return m_hDib == nullptr; }

@@ -1,6 +1,7 @@
 #include "document/daubery_doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 
@@ -99,7 +100,10 @@ bool CDauberyDoc::LoadBmp(const std::string& path)
 
 int CDauberyDoc::SaveBmp(const std::string& path)
 {
-    return m_picture.SaveBmp(path) ? 1 : 0;
+    if (m_picture.SaveBmp(path))
+        return 1;
+    ReportSaveError(path, errno);
+    return 0;
 }
 
 void CDauberyDoc::SaveUndo()

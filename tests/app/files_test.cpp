@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/framework/file_dialog.h"
@@ -344,7 +345,8 @@ TEST_F(Files, AFailedSilentSaveAsks)
     WriteText(Documents(), "a file where the documents folder should be");
     ASSERT_EQ(Run(kDraw + "answer message cancel\n"), 0) << err.str();
     CloseWindow();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled.BMP?"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to save Untitled.BMP: Not a directory.",
+                                                    "Save changes to Untitled.BMP?"}));
     EXPECT_TRUE(Running());
     EXPECT_TRUE(Doc()->IsModified());
 
@@ -464,9 +466,36 @@ TEST_F(Files, FailedSavesLeaveExistingFilesIntact)
                   "command 57604\n"),
               0)
         << err.str();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Write Error", "Write Error"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to save good.bmp: Invalid argument.",
+                                                    "Write Error", "Write Error"}));
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(files.Entries(), names);
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(ReadBytes(File(names[i])), before[i]) << names[i];
+}
+
+// A read-only file is not replaced behind its permission: each format says the save
+// failed, the file stays byte for byte and the picture stays modified.
+TEST_F(Files, SavingOverAReadOnlyFileIsRefused)
+{
+    const std::string source = File("a.bmp");
+    WriteSolidBmp(source, 10, 10, kRed);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{"ro.jpg", "Write Error"},
+                 {"ro.png", "Write Error"},
+                 {"ro.bmp", "Failed to save ro.bmp: Permission denied."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = File(c.name);
+        WriteText(target, "old");
+        chmod(target.c_str(), 0444);
+        ASSERT_EQ(Run(OpenFile(source) + AnswerFile(target) + "command 57604\n"), 0) << err.str();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+        EXPECT_TRUE(Doc()->IsModified());
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    }
+    EXPECT_EQ(files.Entries().size(), 4u) << "no temporary file is left";
 }

@@ -1,35 +1,238 @@
 #include "platform/framework/atomic_file.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// ".NAME.daubery-XXXXXX": hidden, and recognisable after a killed save.
+constexpr char kTempMarker[] = ".daubery-";
+constexpr std::size_t kMarkerLength = sizeof kTempMarker - 1;
+constexpr std::size_t kRandomLength = 6;
+
+std::string FolderOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links of the last component; a link to a file that does not exist
+// yet leads to where that file will be created.
+std::string ResolveLinks(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> buffer(PATH_MAX + 1);
+        ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0)
+            return path;
+        std::string link(buffer.data(), static_cast<std::size_t>(n));
+        if (link.front() != '/') {
+            std::string::size_type slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = link;
+    }
+    return path;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporaries that saves of ours, killed before they finished, left in
+// `folder`. A live save holds a lock on its temporary, so only abandoned ones can be
+// locked here; the name is checked again after locking, so a file that replaced it
+// in the meantime stays.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    const uid_t me = geteuid();
+    while (dirent* entry = readdir(dir)) {
+        if (!IsAtomicTemporaryName(entry->d_name))
+            continue;
+        struct stat named {};
+        if (fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != me)
+            continue;
+        int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat locked {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 &&
+            fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(locked, named))
+            unlinkat(dirFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// A locked temporary beside the target, or -1.
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = folder + "/" + AtomicTemporaryPattern(name);
+        int fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Another save's clean-up may have taken the file between its creation and the
+        // lock; then it is made again.
+        struct stat mine {
+        }, named{};
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &mine) == 0 && lstat(path.c_str(), &named) == 0 &&
+            SameFile(mine, named))
+            return fd;
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// An unnamed file to hold the content until it is copied in place.
+int CreateStaging(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = tmp && *tmp ? tmp : "/tmp";
+    fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    std::string path = dir + "/.daubery-staging-XXXXXX";
+    fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0)
+        unlink(path.c_str());
+    return fd;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+bool IsAtomicTemporaryName(const std::string& name)
+{
+    const std::size_t tail = kMarkerLength + kRandomLength;
+    if (name.size() < 2 + tail || name[0] != '.' ||
+        name.compare(name.size() - tail, kMarkerLength, kTempMarker) != 0)
+        return false;
+    for (std::size_t i = name.size() - kRandomLength; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c))
+            return false;
+    }
+    return true;
+}
+
+std::string AtomicTemporaryPattern(const std::string& fileName)
+{
+    const std::size_t room = NAME_MAX - 1 - kMarkerLength - kRandomLength;
+    std::size_t length = std::min(fileName.size(), room);
+    // A name cut short is cut between characters, not inside one.
+    while (length > 0 && length < fileName.size() &&
+           (static_cast<unsigned char>(fileName[length]) & 0xC0) == 0x80)
+        --length;
+    std::string pattern(1, '.');
+    pattern.append(fileName, 0, length).append(kTempMarker).append(kRandomLength, 'X');
+    return pattern;
+}
 
 AtomicFile::~AtomicFile()
 {
     Abandon();
 }
 
+bool AtomicFile::Fail(int error)
+{
+    if (!m_error)
+        m_error = error ? error : EIO;
+    m_failed = true;
+    return false;
+}
+
 bool AtomicFile::Open(const std::string& target)
 {
     Abandon();
-    m_target = target;
-    // The temporary file lies in the target's folder, so the rename cannot cross file
-    // systems: "dir/name" becomes "dir/.name.XXXXXX".
-    std::string::size_type slash = target.rfind('/');
-    std::string::size_type start = slash == std::string::npos ? 0 : slash + 1;
-    std::string pattern = slash == std::string::npos ? std::string("./") : target.substr(0, start);
-    pattern.append(".").append(target, start, std::string::npos).append(".XXXXXX");
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    m_stream = fdopen(fd, "wb");
-    if (!m_stream) {
-        close(fd);
-        unlink(pattern.c_str());
-        return false;
-    }
-    m_temp = pattern;
+    m_error = 0;
     m_failed = false;
+    m_target = ResolveLinks(target);
+    const std::string folder = FolderOf(m_target);
+    const std::string name = NameOf(m_target);
+    if (name.empty())
+        return Fail(EISDIR);
+
+    struct stat old {};
+    const bool exists = stat(m_target.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode))
+            return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        // A read-only file stays read-only even for a user who could override it.
+        if ((old.st_mode & 0222) == 0 || access(m_target.c_str(), W_OK) != 0)
+            return Fail(EACCES);
+    }
+    RemoveStaleTemporaries(folder);
+
+    int fd = -1;
+    if (!exists || old.st_nlink <= 1) {
+        fd = CreateTemporary(folder, name, m_temp);
+        if (fd < 0) {
+            const int error = errno;
+            m_temp.clear();
+            // A writable file in a folder we may not write is still written, in place.
+            if (!exists || (error != EACCES && error != EPERM))
+                return Fail(error);
+        }
+    }
+    if (fd < 0) {
+        m_targetFd = open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_targetFd < 0)
+            return Fail(errno);
+        fd = CreateStaging(folder);
+        if (fd < 0) {
+            const int error = errno;
+            close(m_targetFd);
+            m_targetFd = -1;
+            return Fail(error);
+        }
+    }
+    m_stream = fdopen(fd, m_targetFd >= 0 ? "w+b" : "wb");
+    if (!m_stream) {
+        const int error = errno;
+        close(fd);
+        Abandon();
+        return Fail(error);
+    }
     return true;
 }
 
@@ -38,39 +241,89 @@ bool AtomicFile::Write(const void* data, std::size_t size)
     if (!m_stream || m_failed)
         return false;
     if (size && std::fwrite(data, 1, size, m_stream) != size)
-        m_failed = true;
-    return !m_failed;
+        return Fail(errno);
+    return true;
+}
+
+// Copies the staged content over the target. Space for it is reserved first where the
+// file system can, so a full disk fails before the old content is touched.
+bool AtomicFile::CopyInPlace()
+{
+    const int from = fileno(m_stream);
+    const off_t size = lseek(from, 0, SEEK_END);
+    if (size < 0)
+        return Fail(errno);
+    if (size > 0 && fallocate(m_targetFd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return Fail(errno);
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; at < size;) {
+        ssize_t n = pread(from, buffer.data(), buffer.size(), at);
+        if (n <= 0)
+            return Fail(n < 0 ? errno : EIO);
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w =
+                pwrite(m_targetFd, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Fail(errno);
+            }
+            done += w;
+        }
+        at += n;
+    }
+    if (ftruncate(m_targetFd, size) != 0 || fsync(m_targetFd) != 0)
+        return Fail(errno);
+    return true;
 }
 
 bool AtomicFile::Commit()
 {
-    if (!m_stream)
-        return false;
-    bool ok = !m_failed && std::fflush(m_stream) == 0 && !std::ferror(m_stream);
-    ok = ok && fsync(fileno(m_stream)) == 0;
-    // A replaced file keeps its permissions; a new one gets the usual ones rather than
-    // mkstemp's private ones.
+    if (!m_stream) {
+        Abandon();
+        return Fail(m_error ? m_error : EBADF);
+    }
+    bool ok = !m_failed;
+    if (ok && (std::fflush(m_stream) != 0 || std::ferror(m_stream)))
+        ok = Fail(errno);
+    if (ok && fsync(fileno(m_stream)) != 0)
+        ok = Fail(errno);
+
+    if (ok && m_targetFd >= 0) {
+        ok = CopyInPlace();
+        Abandon();
+        return ok;
+    }
+    // The new file takes the old one's mode and, where we may set it, its owner; a new
+    // file gets the usual mode rather than mkstemp's private one.
     if (ok) {
+        const int fd = fileno(m_stream);
         struct stat old {};
-        mode_t mode;
         if (stat(m_target.c_str(), &old) == 0) {
-            mode = old.st_mode & 07777;
+            if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+                fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+                // Not ours to give away: the file becomes the saver's own.
+            }
+            fchmod(fd, old.st_mode & 07777);
         } else {
             mode_t mask = umask(0);
             umask(mask);
-            mode = 0666 & ~mask;
+            fchmod(fd, 0666 & ~mask);
         }
-        fchmod(fileno(m_stream), mode);
     }
-    ok = std::fclose(m_stream) == 0 && ok;
-    m_stream = nullptr;
-    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
-        m_temp.clear();
-        return true;
+    // Renamed while still open, so the lock keeps other saves' clean-up off it.
+    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        ok = Fail(errno);
+    if (!ok) {
+        Abandon();
+        return false;
     }
-    unlink(m_temp.c_str());
     m_temp.clear();
-    return false;
+    std::fclose(m_stream);
+    m_stream = nullptr;
+    SyncFolder(FolderOf(m_target));
+    return true;
 }
 
 void AtomicFile::Abandon()
@@ -78,6 +331,10 @@ void AtomicFile::Abandon()
     if (m_stream) {
         std::fclose(m_stream);
         m_stream = nullptr;
+    }
+    if (m_targetFd >= 0) {
+        close(m_targetFd);
+        m_targetFd = -1;
     }
     if (!m_temp.empty()) {
         unlink(m_temp.c_str());

@@ -1,7 +1,9 @@
 #include "platform/framework/document.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "ids/daubery_ids.h"
@@ -42,6 +44,11 @@ bool CDocument::OnNewDocument()
     m_strPathName.clear();
     SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::ReportSaveError(const std::string& path, int error)
+{
+    AfxMessageBox("Failed to save " + FileNameOf(path) + ": " + std::strerror(error ? error : EIO) + ".");
 }
 
 bool CDocument::OnOpenDocument(const std::string& path)

@@ -51,6 +51,9 @@ public:
 
     CDocTemplate* m_pDocTemplate = nullptr;
 
+    // The framework's message for a file that could not be written, with the reason.
+    static void ReportSaveError(const std::string& path, int error);
+
 protected:
     std::string m_strPathName;
     std::string m_strTitle;
