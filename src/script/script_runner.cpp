@@ -228,6 +228,9 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         need(3);
         if (CDauberyView* v = frame->View())
             v->ScrollToPosition(CPoint(ToInt(w[1]), ToInt(w[2])));
+    } else if (cmd == "wheel") {
+        need(3);
+        Wheel(w);
     } else if (cmd == "wait") {
         need(2);
         m_ws->AdvanceTime(static_cast<std::uint64_t>(ToInt(w[1])));
@@ -370,9 +373,73 @@ void ScriptRunner::Key(const std::string& combo)
         vk = VK_UP;
     else if (rest == "Down")
         vk = VK_DOWN;
+    else if (rest == "Home")
+        vk = VK_HOME;
+    else if (rest == "End")
+        vk = VK_END;
+    else if (rest == "PageUp")
+        vk = VK_PRIOR;
+    else if (rest == "PageDown")
+        vk = VK_NEXT;
+    else if (rest == "Plus" || rest == "=")
+        vk = VK_OEM_PLUS;
+    else if (rest == "Minus" || rest == "-")
+        vk = VK_OEM_MINUS;
     else
         throw ScriptError("unknown key " + combo);
     Framework::DeliverKey(ActiveWindow(), vk, mods);
+}
+
+void ScriptRunner::Wheel(const std::vector<std::string>& w)
+{
+    UINT mods = 0;
+    bool pixels = false;
+    bool placed = false;
+    CPoint at;
+    for (std::size_t i = 3; i < w.size(); ++i) {
+        if (w[i] == "at") {
+            if (i + 2 >= w.size())
+                throw ScriptError("wheel at needs X Y");
+            at = CPoint(ToInt(w[i + 1]), ToInt(w[i + 2]));
+            placed = true;
+            i += 2;
+            continue;
+        }
+        std::string rest = w[i] + "+";
+        for (std::size_t plus; (plus = rest.find('+')) != std::string::npos; rest.erase(0, plus + 1)) {
+            std::string m = rest.substr(0, plus);
+            if (m == "Ctrl")
+                mods |= MOD_CONTROL;
+            else if (m == "Shift")
+                mods |= MOD_SHIFT;
+            else if (m == "Alt")
+                mods |= MOD_ALT;
+            else if (m == "pixels")
+                pixels = true;
+            else
+                throw ScriptError("unknown wheel modifier " + m);
+        }
+    }
+    // In the view's window coordinates (the open dialog's client coordinates), by
+    // default over its middle.
+    CWnd* target = ActiveWindow();
+    auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+    CWnd* area = target == frame && frame->View() ? static_cast<CWnd*>(frame->View()) : target;
+    CRect client;
+    area->GetClientRect(&client);
+    if (!placed)
+        at = CPoint(client.Width() / 2, client.Height() / 2);
+    if (area != target) {
+        CPoint origin = area->ClientOriginInTop();
+        at.Offset(origin.x, origin.y);
+    }
+    int dx = ToInt(w[1]), dy = ToInt(w[2]);
+    if (pixels) {
+        // As the Qt window passes a touchpad's distances on: wheel units at a notch's rate.
+        dx = dx * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+        dy = dy * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+    }
+    Framework::DeliverWheel(target, at, dx, dy, mods);
 }
 
 void ScriptRunner::Answer(const std::vector<std::string>& w)

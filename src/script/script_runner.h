@@ -31,6 +31,7 @@ private:
     void Execute(const std::vector<std::string>& words);
     void Stylus(const std::vector<std::string>& w, std::size_t first, bool inView);
     void Key(const std::string& combo);
+    void Wheel(const std::vector<std::string>& w);
     void Answer(const std::vector<std::string>& w);
     void Clipboard(const std::vector<std::string>& w);
     void Start(const std::vector<std::string>& w);

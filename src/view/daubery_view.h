@@ -33,6 +33,14 @@ public:
     void OnTimer(UINT id) override;
 
     void SetZoom(int zoom);
+    // Ctrl+wheel: a notch steps the zoom through 1, 2 and 4, keeping the picture point
+    // under the pointer in place; without Ctrl the base scrolls.
+    bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override;
+    // Ctrl+Plus, Ctrl+Minus and Ctrl+0 zoom in, out and back to 1; other keys scroll.
+    void OnKeyDown(UINT vk, UINT modifiers) override;
+    // Moves `steps` zoom levels up (negative: down), keeping window point `anchor` over
+    // the same picture point; false when the zoom stays.
+    bool StepZoom(int steps, CPoint anchor);
     void OnToolChanged(UINT id);
     // Ends the selection and closes an open text box, drawing its text when asked.
     void EndSelection(bool drawText) override;
@@ -74,6 +82,8 @@ public:
     CPoint m_ptAnchor;
     CPoint m_ptCurrent;
     bool m_bNoOutlineYet = false;
+    // Ctrl+wheel turns below a notch, kept for the next turn.
+    int m_nZoomWheelRest = 0;
 
 private:
     void MoveStep(CPoint windowPoint);

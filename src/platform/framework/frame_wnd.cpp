@@ -180,6 +180,12 @@ bool CFrameWnd::TranslateAccelerator(UINT vk, UINT modifiers)
     return false;
 }
 
+void CFrameWnd::OnKeyDown(UINT vk, UINT modifiers)
+{
+    if (m_pActiveView && m_pActiveView->IsWindowVisible())
+        m_pActiveView->OnKeyDown(vk, modifiers);
+}
+
 void CFrameWnd::OnIdleUpdate()
 {
     for (CControlBar* bar : m_bars)

@@ -55,6 +55,8 @@ public:
 
     bool RouteCommand(UINT id, CmdMode mode, CCmdUI* ui) override;
     bool TranslateAccelerator(UINT vk, UINT modifiers) override;
+    // Keys nobody took (no control has the focus) go to the active view.
+    void OnKeyDown(UINT vk, UINT modifiers) override;
     void OnIdleUpdate() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnClose() override;

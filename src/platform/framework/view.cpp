@@ -245,3 +245,66 @@ void CScrollView::OnNcLButtonUp(CPoint)
         ReleaseCapture();
     }
 }
+
+bool CScrollView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)
+{
+    CPoint inWindow(p.x + m_ncInsets.left, p.y + m_ncInsets.top);
+    bool overHorzBar = !HorzBarRect().IsRectEmpty() && HorzBarRect().PtInRect(inWindow);
+    if (dx == 0 && ((modifiers & MOD_SHIFT) || overHorzBar))
+        std::swap(dx, dy);
+    // Fine-grained wheels and touchpads send parts of a notch; the remainders add up.
+    long long x = static_cast<long long>(-dx) * WheelNotchPixels() + m_wheelRest.cx;
+    long long y = static_cast<long long>(-dy) * WheelNotchPixels() + m_wheelRest.cy;
+    m_wheelRest = CSize(static_cast<LONG>(x % WHEEL_DELTA), static_cast<LONG>(y % WHEEL_DELTA));
+    OnScrollBy(CSize(static_cast<LONG>(x / WHEEL_DELTA), static_cast<LONG>(y / WHEEL_DELTA)), true);
+    return true;
+}
+
+bool CScrollView::ScrollByKey(UINT vk, UINT modifiers)
+{
+    CRect client;
+    GetClientRect(&client);
+    CSize max = MaxScroll();
+    int line = std::max(1, WheelNotchPixels() / 3);
+    int page = std::max(line, static_cast<int>(client.Height()) - line);
+    bool ctrl = (modifiers & MOD_CONTROL) != 0;
+    // Without a vertical bar, Home and End go along the horizontal one.
+    bool vertical = m_bVertBar || !m_bHorzBar;
+    CPoint target = m_ptScroll;
+    switch (vk) {
+    case VK_PRIOR:
+        target.y -= page;
+        break;
+    case VK_NEXT:
+        target.y += page;
+        break;
+    case VK_UP:
+        target.y -= line;
+        break;
+    case VK_DOWN:
+        target.y += line;
+        break;
+    case VK_LEFT:
+        target.x -= line;
+        break;
+    case VK_RIGHT:
+        target.x += line;
+        break;
+    case VK_HOME:
+        if (ctrl || vertical)
+            target.y = 0;
+        if (ctrl || !vertical)
+            target.x = 0;
+        break;
+    case VK_END:
+        if (ctrl || vertical)
+            target.y = max.cy;
+        if (ctrl || !vertical)
+            target.x = max.cx;
+        break;
+    default:
+        return false;
+    }
+    ScrollToPosition(target);
+    return true;
+}

@@ -2,6 +2,7 @@
 // in the non-client area, shown only along an axis where the content does not fit.
 #pragma once
 
+#include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
 
 class CDocument;
@@ -41,6 +42,15 @@ public:
     // Scrolls by (dx, dy) device pixels, clamped; returns whether anything moved.
     virtual bool OnScrollBy(CSize delta, bool doScroll = true);
 
+    // Wheel turns scroll up and down; Shift, a sideways wheel or a turn over the
+    // horizontal bar scroll left and right.
+    bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override;
+    // Page Up/Down, Home/End (with Ctrl: the corners) and the arrows; false for other keys.
+    bool ScrollByKey(UINT vk, UINT modifiers);
+    void OnKeyDown(UINT vk, UINT modifiers) override { ScrollByKey(vk, modifiers); }
+    // The distance a wheel notch scrolls; an arrow key scrolls a third of it.
+    static int WheelNotchPixels() { return WHEEL_NOTCH_PIXELS; }
+
     void OnSize(UINT type, int cx, int cy) override;
     void OnNcPaint(CDC* dc) override;
     void OnNcLButtonDown(CPoint p) override;
@@ -60,6 +70,8 @@ protected:
     bool m_bHorzBar = false;
     bool m_bVertBar = false;
     bool m_bInUpdateBars = false;
+    // What a turn asked for below a whole pixel, kept for the next turn.
+    CSize m_wheelRest;
     // Thumb drag state.
     int m_nDragAxis = -1;
     int m_nDragStart = 0;

@@ -38,14 +38,21 @@ constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_PRIOR = 0x21; // Page Up
+constexpr UINT VK_NEXT = 0x22;  // Page Down
 constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_END = 0x23;
+constexpr UINT VK_OEM_PLUS = 0xBB;
+constexpr UINT VK_OEM_MINUS = 0xBD;
 constexpr UINT VK_F1 = 0x70; // F1..F12 follow
 constexpr UINT MOD_SHIFT = 1;
 constexpr UINT MOD_CONTROL = 2;
 constexpr UINT MOD_ALT = 4;
 // One notch of a mouse wheel; touchpads report fractions of it.
 constexpr int WHEEL_DELTA = 120;
+// How far a notch scrolls a view, in device pixels at scale 1; a touchpad's pixel
+// distances reach the program as wheel units at this rate.
+constexpr int WHEEL_NOTCH_PIXELS = 48;
 
 // One item of a native menu bar: a popup with items, or an item with a command id.
 struct MenuItem {

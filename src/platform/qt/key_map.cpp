@@ -35,6 +35,16 @@ UINT VirtualKeyFromQt(int qtKey)
         return VK_HOME;
     case Qt::Key_End:
         return VK_END;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    // Ctrl+= is Ctrl+Plus on keyboards where Plus needs Shift.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+        return VK_OEM_MINUS;
     default:
         return 0;
     }

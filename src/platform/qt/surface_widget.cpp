@@ -150,14 +150,23 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e)
 
 void SurfaceWidget::wheelEvent(QWheelEvent* e)
 {
+    e->accept();
     if (!m_wnd || !m_backend.AcceptsInput(m_wnd))
         return;
-    // Qt's angle delta is in eighths of a degree: 120 to a notch, as WHEEL_DELTA is.
-    QPoint angle = e->angleDelta();
-    QPointF device = e->position() * devicePixelRatioF();
+    qreal dpr = devicePixelRatioF();
+    QPointF device = e->position() * dpr;
     POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
-    Framework::DeliverWheel(m_wnd, point, angle.x(), angle.y(), ModifiersFromQt(e->modifiers()));
-    e->accept();
+    // Wheels give notches in eighths of a degree, 120 to a notch as WHEEL_DELTA is.
+    // Touchpads give the distance to move: as wheel units at the rate a notch scrolls,
+    // the fractions kept so that a slow swipe still moves.
+    QPoint delta = e->angleDelta();
+    QPoint pixels = e->pixelDelta();
+    if (!pixels.isNull()) {
+        m_wheelRest += QPointF(pixels) * dpr * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+        delta = QPoint(static_cast<int>(m_wheelRest.x()), static_cast<int>(m_wheelRest.y()));
+        m_wheelRest -= QPointF(delta);
+    }
+    Framework::DeliverWheel(m_wnd, point, delta.x(), delta.y(), ModifiersFromQt(e->modifiers()));
     m_backend.AfterDelivery();
 }
 

@@ -41,4 +41,5 @@ private:
     CWnd* m_wnd;
     QImage m_front;
     bool m_bDown = false;
+    QPointF m_wheelRest;
 };
