@@ -29,6 +29,7 @@ seeds_of() {
     fuzz_packed_dib) packed_seeds ;;
     fuzz_jpeg) echo "$testdata/jpeg" ;;
     fuzz_png) echo "$testdata/pngsuite" ;;
+    fuzz_exif) echo "$here/seeds/exif" ;;
     *) echo "" ;;
     esac
 }

@@ -19,6 +19,10 @@ public:
     void SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor);
 
     bool Flip(bool horizontal);
+    // Turns stored pixels upright by an EXIF orientation (2 mirrored, 3 turned half
+    // round, 4 upside down, 5 to 8 with rows and columns exchanged); false, with the
+    // picture as it was, when the turned copy cannot be made.
+    bool Orient(int orientation);
     bool Resize(int width, int height, bool stretch);
     bool CopyRectFrom(const CDIBSectionLite& source, const RECT& rect);
     bool CopyToClipboard(CWnd* owner);

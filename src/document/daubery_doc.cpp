@@ -37,6 +37,7 @@ void CDauberyDoc::DeleteContents()
 {
     m_bCanUndo = false;
     m_picture.Reset();
+    m_metadata.Clear();
     SetModifiedFlag(false);
     CDocument::DeleteContents();
 }

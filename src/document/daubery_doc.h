@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas/dib_section_lite_ex.h"
+#include "document/picture_metadata.h"
 #include "platform/framework/document.h"
 
 class CDauberyDoc : public CDocument {
@@ -42,4 +43,8 @@ public:
     CDIBSectionLiteEx m_picture;
     CDIBSectionLite m_undo;
     bool m_bCanUndo = false;
+    // What the opened photo carried; written again by the JPEG and PNG savers. It
+    // belongs to the document, not to one state of the pixels, so Undo and the image
+    // commands keep it.
+    PictureMetadata m_metadata;
 };

@@ -46,6 +46,12 @@ bool CDauberyDoc::LoadJpeg(const std::string& path)
 {
     PictureTarget target(m_picture);
     bool ok = DecodeJpegFile(path, target);
+    JpegMetadata read;
+    if (ok) {
+        read = ReadJpegMetadataFile(path);
+        ok = m_picture.Orient(read.orientation);
+    }
+    m_metadata = ok ? std::move(read.metadata) : PictureMetadata{};
     if (!ok) {
         m_picture.Reset();
         AfxMessageBox("Load Error");
@@ -79,7 +85,9 @@ int CDauberyDoc::SaveJpeg(const std::string& path)
         };
         AtomicFile file;
         ok = (!converter || converted) && file.Open(path) &&
-             EncodeJpeg(file.Stream(), width, height, 100, JpegOrder::Bgr, row) && file.Commit();
+             EncodeJpeg(file.Stream(), width, height, 100, JpegOrder::Bgr, row,
+                        JpegMetadataMarkers(m_metadata)) &&
+             file.Commit();
     }
     if (!ok)
         AfxMessageBox("Write Error");

@@ -5,13 +5,19 @@
 
 bool CDauberyDoc::LoadPng(const std::string& path)
 {
+    m_metadata.Clear();
     DecodedBitmap decoded;
     if (!DecodePngFile(path, decoded)) {
         m_picture.Reset();
         AfxMessageBox("Read Error");
         return false;
     }
-    if (!m_picture.CreateFromInfo(&decoded.info, decoded.rows.data())) {
+    int orientation = 1;
+    TakePngExif(decoded.exif, m_metadata, orientation);
+    m_metadata.icc = std::move(decoded.icc);
+    if (!m_picture.CreateFromInfo(&decoded.info, decoded.rows.data()) || !m_picture.Orient(orientation)) {
+        m_picture.Reset();
+        m_metadata.Clear();
         AfxMessageBox("Load Error");
         return false;
     }
@@ -25,6 +31,7 @@ int CDauberyDoc::SavePng(const std::string& path)
     source.colors = m_picture.m_info.bmiColors;
     source.colorCount = m_picture.m_nColorCount;
     source.bits = m_picture.m_pBits;
+    source.icc = &m_metadata.icc;
     bool ok = !m_picture.IsEmpty() && WritePngFile(path, source);
     if (!ok)
         AfxMessageBox("Write Error");

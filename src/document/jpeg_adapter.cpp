@@ -267,7 +267,7 @@ bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
 }
 
 bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, JpegOrder order,
-                const JpegRowSource& row)
+                const JpegRowSource& row, const std::vector<JpegMarker>& markers)
 {
     if (!file || width == 0 || height == 0)
         return false;
@@ -287,6 +287,9 @@ bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, J
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
+    for (const JpegMarker& marker : markers)
+        jpeg_write_marker(&info, marker.code, marker.payload.data(),
+                          static_cast<unsigned>(marker.payload.size()));
     while (info.next_scanline < info.image_height) {
         JSAMPROW samples = const_cast<JSAMPROW>(row(info.next_scanline));
         jpeg_write_scanlines(&info, &samples, 1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/win_types.h"
 
@@ -50,8 +51,15 @@ bool DecodeJpegFile(const std::string& path, JpegRowTarget& target);
 // Byte order of the 3-byte pixels an encoder is given.
 enum class JpegOrder { Rgb, Bgr };
 
+// A segment written as it is: marker code (0xE1 APP1 ...) and payload of at most 65533 bytes.
+struct JpegMarker {
+    int code = 0;
+    std::vector<BYTE> payload;
+};
+
 // Encodes `height` rows of width pixels, taken from `row(y)` (y from the top), with the
-// library's defaults at the given quality, forced baseline.
+// library's defaults at the given quality, forced baseline; `markers` follow the JFIF
+// header.
 using JpegRowSource = std::function<const BYTE*(unsigned y)>;
 bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, JpegOrder order,
-                const JpegRowSource& row);
+                const JpegRowSource& row, const std::vector<JpegMarker>& markers = {});

@@ -132,6 +132,42 @@ struct RowStore {
     }
 };
 
+// The chunks kept with the picture; libpng has already dropped any it found damaged.
+void KeepMetadata(png_structp png, png_infop info, DecodedBitmap& bitmap)
+{
+    png_uint_32 exifSize = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif)
+        bitmap.exif.assign(exif, exif + exifSize);
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileSize) && profile)
+        bitmap.icc.assign(profile, profile + profileSize);
+}
+
+// Whether libpng takes the profile for a file of this colour type. It is tried on a
+// structure of its own: libpng refuses a profile it dislikes with an error.
+bool ProfileAccepted(const std::vector<BYTE>& profile, int colorType)
+{
+    if (profile.empty() || profile.size() > 0xFFFFFFFFu)
+        return false;
+    ErrorState state;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool accepted = false;
+    if (info && !setjmp(state.recovery)) {
+        png_set_IHDR(png, info, 1, 1, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+                     static_cast<png_uint_32>(profile.size()));
+        accepted = png_get_valid(png, info, PNG_INFO_iCCP) != 0;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return accepted;
+}
+
 struct DecodeScratch {
     std::vector<BYTE> rows;
 };
@@ -242,7 +278,8 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
                 store(row, bits + stride * (height - 1 - k));
         }
     }
-    png_read_end(png, nullptr);
+    png_read_end(png, info);
+    KeepMetadata(png, info, bitmap);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -286,6 +323,10 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
                 png_color{source.colors[i].rgbRed, source.colors[i].rgbGreen, source.colors[i].rgbBlue};
         png_set_PLTE(png, info, entries, count);
     }
+    const int colorType = layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
+    if (source.icc && ProfileAccepted(*source.icc, colorType))
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, source.icc->data(),
+                     static_cast<png_uint_32>(source.icc->size()));
     png_write_info(png, info);
     if (!layout.palette)
         png_set_bgr(png);

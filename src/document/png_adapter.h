@@ -9,10 +9,13 @@
 
 #include "canvas/dib_section_lite.h"
 
-// What a PNG file decodes to: header, colour table and the rows, bottom row first.
+// What a PNG file decodes to: header, colour table and the rows, bottom row first,
+// with the bytes of its eXIf chunk and the profile of its iCCP chunk when it has them.
 struct DecodedBitmap {
     DIBINFO info;
     std::vector<BYTE> rows;
+    std::vector<BYTE> exif;
+    std::vector<BYTE> icc;
 };
 
 // False, with `bitmap` left empty, when the stream is not a complete, valid PNG image.
@@ -26,10 +29,13 @@ struct PngSource {
     const RGBQUAD* colors = nullptr;
     int colorCount = 0;
     const BYTE* bits = nullptr;
+    // Written as iCCP when libpng accepts it for the file's colour type; else left out.
+    const std::vector<BYTE>* icc = nullptr;
 };
 
 // Palette depths become colour type 3 at 1, 4 or 8 bits (2 bits widened to 4), with a
 // full palette whose missing entries are black; every other depth becomes 8-bit RGB.
+// Nothing but the colour profile is written beside the pixels.
 bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr);
 // Encodes into a temporary file that replaces `path` only when it is complete.
 bool WritePngFile(const std::string& path, const PngSource& source);

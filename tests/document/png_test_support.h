@@ -52,6 +52,7 @@ struct PngFixture {
     std::vector<BYTE> trnsAlpha;
     bool hasTrnsColour = false;
     png_color_16 trnsColour{};
+    std::vector<BYTE> exif;
 };
 
 inline bool WriteFixture(const std::string& path, const PngFixture& f)
@@ -75,6 +76,8 @@ inline bool WriteFixture(const std::string& path, const PngFixture& f)
         png_set_tRNS(png, info, f.trnsAlpha.data(), static_cast<int>(f.trnsAlpha.size()), nullptr);
     if (f.hasTrnsColour)
         png_set_tRNS(png, info, nullptr, 0, &f.trnsColour);
+    if (!f.exif.empty())
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(f.exif.size()), const_cast<BYTE*>(f.exif.data()));
     png_write_info(png, info);
     for (const auto& row : f.rows)
         png_write_row(png, row.data());
