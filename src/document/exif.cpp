@@ -280,15 +280,16 @@ ExifReading ReadExif(const BYTE* data, std::size_t size)
         return reading;
 
     std::vector<BYTE> out(data, data + size);
+    // The tag is one SHORT, held in the entry itself; any other form is not trusted,
+    // and nothing outside the entry is rewritten.
     for (const Entry& e : entries) {
-        if (e.tag != kOrientation || e.type != kShort)
+        if (e.tag != kOrientation)
             continue;
         std::uint32_t value = 0;
-        Range values;
-        if (tiff.Number(e, 0, value) && tiff.Values(e, values)) {
+        if (e.type == kShort && e.count == 1 && tiff.Number(e, 0, value)) {
             if (value >= 1 && value <= 8)
                 reading.orientation = int(value);
-            tiff.Put16(out, values.begin, 1);
+            tiff.Put16(out, e.at + 8, 1);
         }
         break;
     }

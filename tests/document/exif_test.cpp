@@ -69,6 +69,12 @@ TEST(ExifRead, DamagedBlocksAreReadSafelyOrIgnored)
              t.Put32(f.orientationAt, 0x7FFFFFF0u);
          },
          1, true},
+        {"orientation values over the header",
+         [](ExifFixture& f, TiffBytes& t) {
+             t.Put32(f.orientationAt - 4, 40);
+             t.Put32(f.orientationAt, 6);
+         },
+         1, true},
         {"text at a lying offset", [](ExifFixture&, TiffBytes& t) { t.Put32(8 + 2 + 12 + 8, 0xFFFFFFFFu); },
          6, true},
         {"Exif directory linked to the first directory",
