@@ -9,7 +9,7 @@
 #include "jpeg_test_support.h"
 #include "message_recorder.h"
 #include "png_test_support.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
