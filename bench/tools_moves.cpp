@@ -6,22 +6,32 @@
 #include <memory>
 #include <vector>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
 #include "tools/air_tool.h"
 #include "tools/brush_tool.h"
 #include "tools/erase_tool.h"
 #include "tools/pen_tool.h"
 #include "tools/smooth_tool.h"
+#include "tools/tool_host.h"
 #include "tools/tool_random.h"
 
 namespace {
 
 constexpr int kSide = 4096;
 
-CDauberyDoc& Document()
+// The picture the tools paint; nothing reads the modified mark.
+class BenchCanvas : public CToolCanvas {
+public:
+    CDIBSectionLiteEx& Picture() override { return m_picture; }
+    void SetModifiedFlag(bool) override {}
+
+    CDIBSectionLiteEx m_picture;
+};
+
+BenchCanvas& Document()
 {
-    static std::unique_ptr<CDauberyDoc> doc = [] {
-        auto d = std::make_unique<CDauberyDoc>();
+    static std::unique_ptr<BenchCanvas> doc = [] {
+        auto d = std::make_unique<BenchCanvas>();
         BITMAPINFOHEADER header{};
         header.biSize = 40;
         header.biWidth = kSide;

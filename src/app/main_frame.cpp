@@ -14,11 +14,10 @@
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"
+#include "view/tool_table.h"
 
 namespace {
 const UINT kCommandBarButtons[] = {ID_TOGGLE_TOOLBOX, ID_TOGGLE_PALETTE, ID_EDIT_UNDO};
-const UINT kToolButtons[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778,        32779,
-                             32780, 32781, 32782, 32783, 32785, 32784, ID_SEPARATOR, ID_SEPARATOR};
 } // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -88,21 +87,30 @@ bool CMainFrame::BuildToolsBar()
     if (!m_wndToolsBar.CreateBar(this, CBRS_LEFT, ID_TOOLS_BAR))
         return false;
     m_wndToolsBar.m_pSettings = this;
-    if (!m_wndToolsBar.LoadBitmap(102) || !m_wndToolsBar.SetButtons(kToolButtons, 16))
+    // The tools' buttons in table order, then two separators: the second holds the
+    // option picture.
+    std::vector<UINT> buttons;
+    for (const CToolRow& row : ToolTable())
+        buttons.push_back(row.id);
+    buttons.insert(buttons.end(), {ID_SEPARATOR, ID_SEPARATOR});
+    const int count = static_cast<int>(buttons.size());
+    if (!m_wndToolsBar.LoadBitmap(IDB_TOOL_BUTTONS) || !m_wndToolsBar.SetButtons(buttons.data(), count))
         return false;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < static_cast<int>(ToolTable().size()); ++i)
+        m_wndToolsBar.SetButtonInfo(i, ToolTable()[i].id, TBBS_BUTTON, ToolTable()[i].image);
+    for (int i = 0; i < count; ++i) {
         UINT style = m_wndToolsBar.GetButtonStyle(i);
         style = (i + 1) % 2 == 0 ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
         m_wndToolsBar.SetButtonStyle(i, style);
     }
-    m_wndToolsBar.SetButtonInfo(15, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);
+    m_wndToolsBar.SetButtonInfo(count - 1, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);
     CRect item;
-    m_wndToolsBar.GetItemRect(15, &item);
+    m_wndToolsBar.GetItemRect(count - 1, &item);
     CRect picture(3, item.top + 2, item.right, item.top + 2 + 62);
     if (!m_wndOptionPicture.Create(&m_wndToolsBar, picture, ID_TOOL_OPTIONS))
         return true;
     m_wndToolsBar.m_pOptionPicture = &m_wndOptionPicture;
-    m_hOptionBitmap = LoadBitmapResource(164);
+    m_hOptionBitmap = LoadBitmapResource(IDB_LINE_0);
     m_wndOptionPicture.SetBitmap(m_hOptionBitmap);
     OnToolCommand(ID_TOOL_BRUSH);
     m_nLastDrawTool = ID_TOOL_BRUSH;
@@ -130,65 +138,35 @@ bool CMainFrame::OnCommand(UINT id, long lParam)
 
 bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
-    static const std::vector<CommandEntry<CMainFrame>> map = {
-        CmdEntry(ID_FILE_SLIDESHOW, &CMainFrame::OnSlideShow),
-        CmdEntry(ID_TOGGLE_PALETTE, &CMainFrame::OnTogglePaletteBox),
-        CmdUpdate(ID_TOGGLE_PALETTE, &CMainFrame::OnUpdatePaletteBox),
-        CmdEntry(ID_TOGGLE_TOOLBOX, &CMainFrame::OnToggleToolBox),
-        CmdUpdate(ID_TOGGLE_TOOLBOX, &CMainFrame::OnUpdateToolBox),
-        CmdRange(32771, 32786, &CMainFrame::OnToolRange),
-        CmdRange(1000, 1027, &CMainFrame::OnColorRange),
-    };
+    static const std::vector<CommandEntry<CMainFrame>> map = [] {
+        std::vector<CommandEntry<CMainFrame>> m = {
+            CmdEntry(ID_FILE_SLIDESHOW, &CMainFrame::OnSlideShow),
+            CmdEntry(ID_TOGGLE_PALETTE, &CMainFrame::OnTogglePaletteBox),
+            CmdUpdate(ID_TOGGLE_PALETTE, &CMainFrame::OnUpdatePaletteBox),
+            CmdEntry(ID_TOGGLE_TOOLBOX, &CMainFrame::OnToggleToolBox),
+            CmdUpdate(ID_TOGGLE_TOOLBOX, &CMainFrame::OnUpdateToolBox),
+            CmdRange(ID_COLOR_FIRST, ID_COLOR_LAST, &CMainFrame::OnColorRange),
+        };
+        for (const CToolRow& row : ToolTable())
+            m.push_back(CmdRange(row.id, row.id, &CMainFrame::OnToolRange));
+        return m;
+    }();
     return DispatchCommandMap(this, map, id, mode, ui);
 }
 
 void CMainFrame::OnToolCommand(UINT id)
 {
     CDauberyView* view = View();
-    if (id == ID_TOOL_TEXT && view && view->m_nZoom != 1)
+    const CToolRow* row = FindToolRow(id);
+    if (row && row->onlyAtZoom1 && view && view->m_nZoom != 1)
         return;
-    for (int i = 0; i < m_wndToolsBar.GetCount(); ++i)
-        m_wndToolsBar.CheckButton(static_cast<UINT>(32771 + i), id == static_cast<UINT>(32771 + i));
-    if (id != ID_TOOL_SELECT && id != ID_TOOL_PICKER && id != ID_TOOL_ZOOM)
+    for (const CToolRow& r : ToolTable())
+        m_wndToolsBar.CheckButton(r.id, r.id == id);
+    if (!row || row->drawingTool)
         m_nLastDrawTool = static_cast<int>(id);
-
-    UINT picture = 141;
-    switch (id) {
-    case ID_TOOL_ERASER: {
-        static const UINT pics[] = {149, 150, 151, 173};
-        picture = m_nEraserSize >= 1 && m_nEraserSize <= 4 ? pics[m_nEraserSize - 1] : 0;
-        break;
-    }
-    case ID_TOOL_ZOOM: {
-        int zoom = view ? view->m_nZoom : 1;
-        picture = zoom == 1 ? 143 : zoom == 2 ? 144 : zoom == 4 ? 145 : 0;
-        break;
-    }
-    case ID_TOOL_BRUSH:
-        picture = BrushOptionPicture(m_nBrushShape);
-        break;
-    case ID_TOOL_LINE:
-        picture = m_nLineWidthOption >= 0 && m_nLineWidthOption <= 3 ? 164 + m_nLineWidthOption : 0;
-        break;
-    case ID_TOOL_RECT:
-    case ID_TOOL_ROUNDRECT:
-    case ID_TOOL_ELLIPSE: {
-        int fill = id == ID_TOOL_RECT        ? m_nRectFill
-                   : id == ID_TOOL_ROUNDRECT ? m_nRoundRectFill
-                                             : m_nEllipseFill;
-        static const UINT pics[] = {146, 148, 147};
-        picture = fill >= 0 && fill <= 2 ? pics[fill] : 0;
-        if (fill >= 0 && fill <= 2)
-            m_nShapePenStyle = fill == 1 ? PS_NULL : PS_SOLID;
-        break;
-    }
-    case ID_TOOL_AIR:
-        picture = m_nAirSize >= 0 && m_nAirSize <= 2 ? 178 + m_nAirSize : 0;
-        break;
-    default:
-        break;
-    }
-    ShowOptionBitmap(picture);
+    if (row && row->chosen)
+        row->chosen(*this);
+    ShowOptionBitmap(row ? OptionPicture(*row, *this) : IDB_OPTIONS_NONE);
     m_nCurrentTool = static_cast<int>(id);
     if (view)
         view->OnToolChanged(id);

@@ -9,7 +9,7 @@
 #include "palettes/color_dlg_bar.h"
 #include "palettes/tools_bar.h"
 #include "platform/framework/frame_wnd.h"
-#include "view/tool_settings.h"
+#include "tools/tool_settings.h"
 
 class CDauberyView;
 

@@ -8,9 +8,6 @@
 
 class CToolSettings;
 
-// The option picture of brush tip `shape` (1..12), 0 for none.
-UINT BrushOptionPicture(int shape);
-
 class CToolsBar : public CToolBar {
 public:
     // Stylus-down on the bar, point in the bar's client coordinates: a tap on the

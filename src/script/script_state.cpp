@@ -14,6 +14,7 @@
 #include "script/json_writer.h"
 #include "script/script_runner.h"
 #include "view/daubery_view.h"
+#include "view/tool_table.h"
 
 namespace {
 std::string Hex(COLORREF c)
@@ -48,16 +49,13 @@ std::string ScriptRunner::StateJson()
     j.Key("back").Str(Hex(st.m_crBack));
     j.Key("custom").Str(Hex(g_crCustom));
     j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
-    j.Key("eraserSize").Int(st.m_nEraserSize);
-    j.Key("airSize").Int(st.m_nAirSize);
+    // Each tool's own option (the zoom tool's is the view's zoom), then the two the
+    // line and the shapes share.
+    for (const CToolRow& row : ToolTable())
+        if (row.stateKey && row.option)
+            j.Key(row.stateKey).Int(row.option(st));
     j.Key("lineWidth").Int(st.m_nLineWidth);
-    j.Key("lineWidthOption").Int(st.m_nLineWidthOption);
-    j.Key("brushShape").Int(st.m_nBrushShape);
     j.Key("shapePenStyle").Int(st.m_nShapePenStyle);
-    j.Key("rectFill").Int(st.m_nRectFill);
-    j.Key("ellipseFill").Int(st.m_nEllipseFill);
-    j.Key("roundRectFill").Int(st.m_nRoundRectFill);
-    j.Key("zoom").Int(view ? view->m_nZoom : 1);
     CPoint scroll = view ? view->GetDeviceScrollPosition() : CPoint();
     j.Key("scroll").BeginArray().Int(scroll.x).Int(scroll.y).EndArray();
     CRect vc;

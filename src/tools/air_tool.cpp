@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
 #include "tools/tool_painter.h"
 #include "tools/tool_random.h"
 
@@ -33,7 +34,7 @@ CPoint CAirTool::DotOffset(int dx, int dy, int diameter)
 CRect& CAirTool::Down(CRect& dirty, int x, int y)
 {
     Move(dirty, x, y);
-    m_pDoc->SetModifiedFlag(true);
+    m_pCanvas->SetModifiedFlag(true);
     return dirty;
 }
 
@@ -43,7 +44,7 @@ CRect& CAirTool::Move(CRect& dirty, int x, int y)
     const int d = burst.diameter;
     const int half = d / 2;
     {
-        CToolPainter painter(m_pDoc->m_picture, m_crColor, CToolPainter::ContextOnly);
+        CToolPainter painter(m_pCanvas->Picture(), m_crColor, CToolPainter::ContextOnly);
         if (CDC* dc = painter.DC()) {
             for (int n = 0; n < burst.dots; ++n) {
                 const int dx = ToolRandom() % d - half;

@@ -12,7 +12,10 @@ public:
         int dots;
     };
 
-    CAirTool(CDauberyDoc* doc, COLORREF color, int size) : CDrawTool(doc), m_crColor(color), m_nSize(size) {}
+    CAirTool(CToolCanvas* canvas, COLORREF color, int size)
+        : CDrawTool(canvas), m_crColor(color), m_nSize(size)
+    {
+    }
 
     static Burst BurstOf(int size);
     // Where a dot drawn at offset (dx, dy) lands: offsets outside the circle of

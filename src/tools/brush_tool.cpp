@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
 #include "tools/tool_painter.h"
 
 CBrushTool::Tip CBrushTool::TipOf(int shape)
@@ -159,11 +160,11 @@ CRect& CBrushTool::Down(CRect& dirty, int x, int y)
 {
     const CToolFigure figure = StampFigure(m_nShape, x, y);
     dirty.SetRectEmpty();
-    if (figure.HasDrawing() && CToolPainter::Paint(m_pDoc->m_picture, m_crColor, figure)) {
+    if (figure.HasDrawing() && CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         dirty = figure.m_rcDirty;
     }
     m_ptLast = CPoint(x, y);
-    m_pDoc->SetModifiedFlag(true);
+    m_pCanvas->SetModifiedFlag(true);
     return dirty;
 }
 
@@ -176,7 +177,7 @@ CRect& CBrushTool::Move(CRect& dirty, int x, int y)
     const CToolFigure figure = SweepFigure(m_nShape, m_ptLast, x, y);
     if (figure.HasDrawing()) {
         // A step that could not paint keeps the last point, so the next move bridges the gap.
-        if (!CToolPainter::Paint(m_pDoc->m_picture, m_crColor, figure)) {
+        if (!CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
             return dirty;
         }
         dirty = figure.m_rcDirty;

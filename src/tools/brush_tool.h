@@ -9,8 +9,8 @@ class CBrushTool : public CDrawTool {
 public:
     enum Tip { NoTip, Circular, Square, ForwardDiagonal, BackwardDiagonal };
 
-    CBrushTool(CDauberyDoc* doc, COLORREF color, int shape)
-        : CDrawTool(doc), m_crColor(color), m_nShape(shape)
+    CBrushTool(CToolCanvas* canvas, COLORREF color, int shape)
+        : CDrawTool(canvas), m_crColor(color), m_nShape(shape)
     {
     }
 

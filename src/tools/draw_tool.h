@@ -1,17 +1,15 @@
-// CDrawTool: the interface of the freehand tools. The view creates one at stylus-down,
-// feeds it stylus positions in canvas pixels and repaints the rectangle each call reports.
+// CDrawTool: the interface of the freehand tools, which paint along the stylus path in
+// canvas pixels. As a tool of the palette it turns the view's stylus steps into Down,
+// Move, Up and Timer at the canvas point under the stylus.
 #pragma once
 
-#include "platform/gdi/win_types.h"
+#include "tools/tool.h"
 
-class CDauberyDoc;
+class CToolCanvas;
 
-class CDrawTool {
+class CDrawTool : public CTool {
 public:
-    explicit CDrawTool(CDauberyDoc* doc) : m_pDoc(doc) {}
-    virtual ~CDrawTool() = default;
-    CDrawTool(const CDrawTool&) = delete;
-    CDrawTool& operator=(const CDrawTool&) = delete;
+    explicit CDrawTool(CToolCanvas* canvas) : m_pCanvas(canvas) {}
 
     // Each operation fills `dirty` with the canvas rectangle it changed (all zeros for
     // nothing) and returns it.
@@ -25,6 +23,13 @@ public:
     // The view's tool timer fired while the stylus rests.
     virtual CRect& Timer(CRect& dirty) = 0;
 
-    CDauberyDoc* m_pDoc;
+    // The undo snapshot, then Down; the document counts as changed even when the
+    // stroke paints nothing.
+    CRect& OnPress(CRect& dirty, CToolHost& host, CPoint window) override;
+    CRect& OnMove(CRect& dirty, CToolHost& host, CPoint window) override;
+    CRect& OnRelease(CRect& dirty, CToolHost& host, CPoint window) override;
+    CRect& OnTimer(CRect& dirty, CToolHost& host) override;
+
+    CToolCanvas* m_pCanvas;
     CPoint m_ptLast;
 };

@@ -1,6 +1,7 @@
 #include "tools/erase_tool.h"
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
 #include "tools/tool_painter.h"
 
 int CEraseTool::EdgeLength(int size)
@@ -61,11 +62,11 @@ CRect& CEraseTool::Down(CRect& dirty, int x, int y)
 {
     const CToolFigure figure = StampFigure(m_nSize, x, y);
     dirty.SetRectEmpty();
-    if (CToolPainter::Paint(m_pDoc->m_picture, m_crColor, figure)) {
+    if (CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         dirty = figure.m_rcDirty;
     }
     m_ptLast = figure.m_rcRectangle.TopLeft();
-    m_pDoc->SetModifiedFlag(true);
+    m_pCanvas->SetModifiedFlag(true);
     return dirty;
 }
 
@@ -77,7 +78,7 @@ CRect& CEraseTool::Move(CRect& dirty, int x, int y)
         return dirty;
     }
     // A step that could not paint keeps the old corner, so the next move bridges the gap.
-    if (CToolPainter::Paint(m_pDoc->m_picture, m_crColor, figure)) {
+    if (CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         const int h = EdgeLength(m_nSize) / 2;
         m_ptLast = CPoint(x - h, y - h);
         dirty = figure.m_rcDirty;

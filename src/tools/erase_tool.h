@@ -7,7 +7,8 @@
 
 class CEraseTool : public CDrawTool {
 public:
-    CEraseTool(CDauberyDoc* doc, COLORREF color, int size) : CDrawTool(doc), m_crColor(color), m_nSize(size)
+    CEraseTool(CToolCanvas* canvas, COLORREF color, int size)
+        : CDrawTool(canvas), m_crColor(color), m_nSize(size)
     {
     }
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
 #include "tools/tool_painter.h"
 
 CRect& CPenTool::Down(CRect& dirty, int x, int y)
 {
-    m_pDoc->m_picture.WritePixel(x, y, m_crColor);
+    m_pCanvas->Picture().WritePixel(x, y, m_crColor);
     m_ptLast = CPoint(x, y);
-    m_pDoc->SetModifiedFlag(true);
+    m_pCanvas->SetModifiedFlag(true);
     dirty.SetRect(x, y, x + 1, y + 1);
     return dirty;
 }
@@ -21,7 +22,7 @@ CRect& CPenTool::Move(CRect& dirty, int x, int y)
         return dirty;
     }
     {
-        CToolPainter painter(m_pDoc->m_picture, m_crColor, CToolPainter::PenOnly);
+        CToolPainter painter(m_pCanvas->Picture(), m_crColor, CToolPainter::PenOnly);
         CDC* dc = painter.DC();
         if (dc == nullptr) {
             return dirty;

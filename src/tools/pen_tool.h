@@ -5,7 +5,7 @@
 
 class CPenTool : public CDrawTool {
 public:
-    CPenTool(CDauberyDoc* doc, COLORREF color) : CDrawTool(doc), m_crColor(color) {}
+    CPenTool(CToolCanvas* canvas, COLORREF color) : CDrawTool(canvas), m_crColor(color) {}
 
     // A single dot; marks the document modified.
     CRect& Down(CRect& dirty, int x, int y) override;

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
 #include "tools/line_walk.h"
+#include "tools/tool_host.h"
 
 CRect& CSmoothTool::Down(CRect& dirty, int x, int y)
 {
@@ -18,7 +19,7 @@ CRect& CSmoothTool::Move(CRect& dirty, int x, int y)
     if (m_ptLast == CPoint(x, y)) {
         return dirty;
     }
-    CDIBSectionLiteEx& picture = m_pDoc->m_picture;
+    CDIBSectionLiteEx& picture = m_pCanvas->Picture();
     const int block = m_nBlock > 0 ? m_nBlock : 0;
     const int c = block / 2;
     if (block > 0) {
@@ -29,7 +30,7 @@ CRect& CSmoothTool::Move(CRect& dirty, int x, int y)
         });
     }
     m_ptLast = CPoint(x, y);
-    m_pDoc->SetModifiedFlag(true);
+    m_pCanvas->SetModifiedFlag(true);
     dirty.SetRect(0, 0, picture.Width(), picture.Height());
     return dirty;
 }

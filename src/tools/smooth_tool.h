@@ -6,7 +6,7 @@
 
 class CSmoothTool : public CDrawTool {
 public:
-    CSmoothTool(CDauberyDoc* doc, int block) : CDrawTool(doc), m_nBlock(block) {}
+    CSmoothTool(CToolCanvas* canvas, int block) : CDrawTool(canvas), m_nBlock(block) {}
 
     // Remembers the point; paints nothing and leaves the document unmodified.
     CRect& Down(CRect& dirty, int x, int y) override;

@@ -6,12 +6,9 @@
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
-#include "tools/air_tool.h"
-#include "tools/brush_tool.h"
-#include "tools/erase_tool.h"
-#include "tools/pen_tool.h"
-#include "tools/smooth_tool.h"
-#include "view/tool_settings.h"
+#include "tools/tool.h"
+#include "tools/tool_settings.h"
+#include "view/tool_table.h"
 
 CDauberyView::CDauberyView()
 {
@@ -52,6 +49,7 @@ void CDauberyView::OnInitialUpdate()
     m_nZoom = 1;
     EndSelection(true);
     m_bPressed = false;
+    m_pPressedRow = nullptr;
     OnUpdate(nullptr, 0, nullptr);
 }
 
@@ -83,7 +81,8 @@ void CDauberyView::SetZoom(int zoom)
 
 void CDauberyView::OnToolChanged(UINT id)
 {
-    if (id == ID_TOOL_SELECT)
+    const CToolRow* row = FindToolRow(id);
+    if (row && row->keepsSelection)
         return;
     EndSelection(false);
 }
@@ -181,17 +180,6 @@ CRect CDauberyView::WindowToCanvasRect(const RECT& r) const
     return CRect(n.left / m_nZoom, n.top / m_nZoom, n.right / m_nZoom, n.bottom / m_nZoom);
 }
 
-bool CDauberyView::IsFreehand(int tool) const
-{
-    return tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH || tool == ID_TOOL_SMOOTH ||
-           tool == ID_TOOL_AIR;
-}
-
-bool CDauberyView::IsShape(int tool) const
-{
-    return tool >= static_cast<int>(ID_TOOL_LINE) && tool <= static_cast<int>(ID_TOOL_ELLIPSE);
-}
-
 void CDauberyView::ShowDirty(const CRect& canvasDirty)
 {
     if (canvasDirty.IsRectEmpty())
@@ -216,81 +204,32 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
     CSize zoomed = ZoomedSize();
     if (z.x >= zoomed.cx || z.y >= zoomed.cy)
         return;
-    int tool = st->m_nCurrentTool;
-    if (tool == ID_TOOL_SELECT) {
-        SelectionDown(p);
-    } else if (tool == ID_TOOL_TEXT) {
-        TextDown(p);
-    } else if (tool == ID_TOOL_ZOOM) {
-        st->OnToolCommand(static_cast<UINT>(st->m_nLastDrawTool));
-        m_bPressed = false;
-    } else if (tool == ID_TOOL_FILL) {
-        FillAt(p);
-    } else if (IsShape(tool)) {
-        ShapeDown(p);
-    } else if (IsFreehand(tool)) {
-        FreehandStart(p);
-    } else {
+    // Every press starts idle; a tool that wants the moves and the lift captures the stylus.
+    m_bPressed = false;
+    m_pPressedRow = nullptr;
+    const CToolRow* row = FindToolRow(static_cast<UINT>(st->m_nCurrentTool));
+    if (!row) {
         SetCapture();
         m_bPressed = true;
-    }
-}
-
-void CDauberyView::FreehandStart(CPoint p)
-{
-    CToolSettings* st = Settings();
-    CDauberyDoc* doc = GetDocument();
-    delete m_pTool;
-    m_pTool = nullptr;
-    switch (st->m_nCurrentTool) {
-    case ID_TOOL_ERASER:
-        m_pTool = new CEraseTool(doc, st->m_crBack, st->m_nEraserSize);
-        break;
-    case ID_TOOL_PEN:
-        m_pTool = new CPenTool(doc, st->m_crFore);
-        break;
-    case ID_TOOL_BRUSH:
-        m_pTool = new CBrushTool(doc, st->m_crFore, st->m_nBrushShape);
-        break;
-    case ID_TOOL_SMOOTH:
-        m_pTool = new CSmoothTool(doc, 8);
-        break;
-    case ID_TOOL_AIR:
-        m_pTool = new CAirTool(doc, st->m_crFore, st->m_nAirSize);
-        SetTimer(ID_AIR_TIMER, 200);
-        break;
-    default:
         return;
     }
-    doc->SaveUndo();
-    CPoint c = WindowToCanvas(p);
+    // The previous tool object goes only now: it stays until the next press.
+    delete m_pTool;
+    m_pTool = row->make(*this, *st);
+    if (!m_pTool)
+        return;
+    m_pPressedRow = row;
+    if (row->restingTimer)
+        SetTimer(ID_AIR_TIMER, row->restingTimer);
     CRect dirty;
-    m_pTool->Down(dirty, c.x, c.y);
-    ShowDirty(dirty);
-    doc->SetModifiedFlag(true);
-    SetCapture();
-    m_bPressed = true;
-}
-
-void CDauberyView::FillAt(CPoint p)
-{
-    CDauberyDoc* doc = GetDocument();
-    m_bPressed = false;
-    doc->SaveUndo();
-    CPoint c = WindowToCanvas(p);
-    doc->m_picture.FloodFill(c.x, c.y, Settings()->m_crFore);
-    Invalidate(false);
-    UpdateWindow();
-    doc->SetModifiedFlag(true);
+    ShowDirty(m_pTool->OnPress(dirty, *this, p));
 }
 
 void CDauberyView::OnMouseMove(UINT, CPoint p)
 {
-    CToolSettings* st = Settings();
-    if (!st)
+    if (!m_bPressed || !m_pPressedRow)
         return;
-    int tool = st->m_nCurrentTool;
-    if (m_nZoom == 1 && (tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH)) {
+    if (m_nZoom == 1 && m_pPressedRow->followsHistory) {
         POINT samples[100];
         int count = 0;
         if (!GetMouseMovePoints(samples, 100, &count))
@@ -307,22 +246,16 @@ void CDauberyView::OnMouseMove(UINT, CPoint p)
 
 void CDauberyView::MoveStep(CPoint p)
 {
-    if (!m_bPressed)
+    // A command run by a step may end the press or replace the tool.
+    if (!m_bPressed || !m_pPressedRow || !m_pTool)
         return;
-    int tool = Settings()->m_nCurrentTool;
-    if (IsFreehand(tool) && m_pTool) {
-        bool air = tool == ID_TOOL_AIR;
-        if (air)
-            KillTimer(ID_AIR_TIMER);
-        CPoint c = WindowToCanvas(p);
-        CRect dirty;
-        m_pTool->Move(dirty, c.x, c.y);
-        ShowDirty(dirty);
-        if (air)
-            SetTimer(ID_AIR_TIMER, 200);
-    } else if (IsShape(tool)) {
-        ShapeMove(p);
-    }
+    const UINT resting = m_pPressedRow->restingTimer;
+    if (resting)
+        KillTimer(ID_AIR_TIMER);
+    CRect dirty;
+    ShowDirty(m_pTool->OnMove(dirty, *this, p));
+    if (resting)
+        SetTimer(ID_AIR_TIMER, resting);
 }
 
 void CDauberyView::OnLButtonUp(UINT, CPoint p)
@@ -331,44 +264,14 @@ void CDauberyView::OnLButtonUp(UINT, CPoint p)
         return;
     m_bPressed = false;
     ReleaseCapture();
-    // The spray ends with the press, even when a command changed the tool meanwhile.
+    // The resting timer ends with the press, even when a command changed the tool meanwhile.
     KillTimer(ID_AIR_TIMER);
-    int tool = Settings()->m_nCurrentTool;
-    if (tool == ID_TOOL_PICKER) {
-        PickColor(p);
-    } else if ((tool == ID_TOOL_ERASER || tool == ID_TOOL_PEN || tool == ID_TOOL_BRUSH ||
-                tool == ID_TOOL_AIR) &&
-               m_pTool) {
-        CPoint c = WindowToCanvas(p);
+    const CToolRow* row = m_pPressedRow;
+    m_pPressedRow = nullptr;
+    if (row && row->takesUp && m_pTool) {
         CRect dirty;
-        m_pTool->Up(dirty, c.x, c.y);
-        ShowDirty(dirty);
-    } else if (IsShape(tool)) {
-        ShapeUp(p);
+        ShowDirty(m_pTool->OnRelease(dirty, *this, p));
     }
-}
-
-void CDauberyView::PickColor(CPoint p)
-{
-    CToolSettings* st = Settings();
-    CDIBSectionLiteEx& pic = GetDocument()->m_picture;
-    CPoint c = WindowToCanvas(p);
-    COLORREF color = CLR_INVALID;
-    if (CDC* dc = pic.GetDrawingDC(nullptr, true))
-        color = dc->GetPixel(c.x, c.y);
-    pic.ReleaseDrawingDC();
-    // Lifted outside the picture: there is no colour to take, so the colours stay.
-    if (color != CLR_INVALID && (color & 0xFF000000u) == 0) {
-        st->m_crFore = color;
-        int slot = st->FindPaletteSlot(color);
-        if (slot >= 0) {
-            st->OnColorCommand(static_cast<UINT>(1000 + slot));
-        } else {
-            st->SetCustomColor(color);
-            st->OnColorCommand(1029);
-        }
-    }
-    st->OnToolCommand(static_cast<UINT>(st->m_nLastDrawTool));
 }
 
 void CDauberyView::OnTimer(UINT)
@@ -382,121 +285,38 @@ void CDauberyView::OnTimer(UINT)
     if (!m_pTool)
         return;
     CRect dirty;
-    m_pTool->Timer(dirty);
-    ShowDirty(dirty);
+    ShowDirty(m_pTool->OnTimer(dirty, *this));
 }
 
-void CDauberyView::ShapeDown(CPoint p)
+CDIBSectionLiteEx& CDauberyView::Picture()
 {
-    CDauberyDoc* doc = GetDocument();
-    m_ptAnchor = m_ptCurrent = WindowToZoomed(p);
-    doc->SaveUndo();
-    m_bNoOutlineYet = true;
-    doc->SetModifiedFlag(true);
+    return GetDocument()->m_picture;
+}
+
+void CDauberyView::SetModifiedFlag(bool modified)
+{
+    GetDocument()->SetModifiedFlag(modified);
+}
+
+void CDauberyView::SaveUndo()
+{
+    GetDocument()->SaveUndo();
+}
+
+void CDauberyView::CaptureStylus()
+{
     SetCapture();
     m_bPressed = true;
 }
 
-void CDauberyView::DrawShape(CDC* dc, CPoint a, CPoint b, int tool, int roundCorner)
+void CDauberyView::DrawOnWindow(const std::function<void(CDC&)>& draw)
 {
-    switch (tool) {
-    case ID_TOOL_LINE:
-        dc->MoveTo(a.x, a.y);
-        dc->LineTo(b.x, b.y);
-        break;
-    case ID_TOOL_RECT:
-        dc->Rectangle(a.x, a.y, b.x, b.y);
-        break;
-    case ID_TOOL_ROUNDRECT:
-        dc->RoundRect(a.x, a.y, b.x, b.y, roundCorner, roundCorner);
-        break;
-    case ID_TOOL_ELLIPSE:
-        dc->Ellipse(a.x, a.y, b.x, b.y);
-        break;
-    default:
-        break;
-    }
-}
-
-namespace {
-int FillStyleOf(const CToolSettings* st, int tool)
-{
-    if (tool == ID_TOOL_RECT)
-        return st->m_nRectFill;
-    if (tool == ID_TOOL_ROUNDRECT)
-        return st->m_nRoundRectFill;
-    if (tool == ID_TOOL_ELLIPSE)
-        return st->m_nEllipseFill;
-    return 0;
-}
-
-// Pen and brush of a shape; the brush is null for outline-only figures.
-void MakeShapeTools(const CToolSettings* st, int tool, int width, CPen& pen, CBrush& brush)
-{
-    int style = tool == ID_TOOL_LINE ? PS_SOLID : st->m_nShapePenStyle;
-    pen.CreatePen(style, width, st->m_crFore);
-    int fill = FillStyleOf(st, tool);
-    if (tool != ID_TOOL_LINE && fill == 1)
-        brush.CreateSolidBrush(st->m_crFore);
-    else if (tool != ID_TOOL_LINE && fill == 2)
-        brush.CreateSolidBrush(st->m_crBack);
-    else
-        brush.CreateStockObject(NULL_BRUSH);
-}
-} // namespace
-
-void CDauberyView::ShapeMove(CPoint p)
-{
-    CToolSettings* st = Settings();
-    int tool = st->m_nCurrentTool;
     CClientDC dc(this);
-    int oldRop = dc.SetROP2(R2_NOTXORPEN);
-    CPen pen;
-    CBrush brush;
-    MakeShapeTools(st, tool, st->m_nLineWidth * m_nZoom, pen, brush);
-    CPen* oldPen = dc.SelectObject(&pen);
-    CBrush* oldBrush = dc.SelectObject(&brush);
-    CPoint s = GetDeviceScrollPosition();
-    auto draw = [&](CPoint end) {
-        DrawShape(&dc, CPoint(m_ptAnchor.x - s.x, m_ptAnchor.y - s.y), CPoint(end.x - s.x, end.y - s.y), tool,
-                  15);
-    };
-    CPoint next = WindowToZoomed(p);
-    if (tool == ID_TOOL_LINE) {
-        draw(m_ptCurrent);
-        m_ptCurrent = next;
-        draw(m_ptCurrent);
-    } else {
-        if (!m_bNoOutlineYet)
-            draw(m_ptCurrent);
-        m_bNoOutlineYet = false;
-        m_ptCurrent = next;
-        draw(m_ptCurrent);
-    }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    dc.SetROP2(oldRop);
+    draw(dc);
 }
 
-void CDauberyView::ShapeUp(CPoint p)
+void CDauberyView::RepaintWindow()
 {
-    CToolSettings* st = Settings();
-    int tool = st->m_nCurrentTool;
-    m_ptCurrent = WindowToZoomed(p);
-    CDIBSectionLiteEx& pic = GetDocument()->m_picture;
-    if (CDC* dc = pic.GetDrawingDC(nullptr, true)) {
-        CPen pen;
-        CBrush brush;
-        MakeShapeTools(st, tool, st->m_nLineWidth, pen, brush);
-        CPen* oldPen = dc->SelectObject(&pen);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        CPoint a(m_ptAnchor.x / m_nZoom, m_ptAnchor.y / m_nZoom);
-        CPoint b(m_ptCurrent.x / m_nZoom, m_ptCurrent.y / m_nZoom);
-        DrawShape(dc, a, b, tool, 15 / m_nZoom);
-        dc->SelectObject(oldPen);
-        dc->SelectObject(oldBrush);
-    }
-    pic.ReleaseDrawingDC();
     Invalidate(true);
     UpdateWindow();
 }

@@ -6,14 +6,16 @@
 #include "document/selection_owner.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/view.h"
+#include "tools/tool_host.h"
 
 class CDauberyDoc;
-class CDrawTool;
+class CTool;
 class CToolSettings;
+struct CToolRow;
 class CEdit;
 class CRectTracker;
 
-class CDauberyView : public CScrollView, public CSelectionOwner {
+class CDauberyView : public CScrollView, public CSelectionOwner, public CToolHost {
 public:
     CDauberyView();
     ~CDauberyView() override;
@@ -63,43 +65,48 @@ public:
     void FocusTextBox();
 
     // Coordinate rules.
-    CPoint WindowToCanvas(CPoint p) const;
+    CPoint WindowToCanvas(CPoint p) const override;
     CRect CanvasToWindow(const RECT& r) const;
     CRect WindowToCanvasRect(const RECT& r) const;
-    CPoint WindowToZoomed(CPoint p) const;
+    CPoint WindowToZoomed(CPoint p) const override;
     // zoom x picture size, held below 2^30.
     CSize ZoomedSize() const;
+
+    // What the tools ask of the view.
+    CDIBSectionLiteEx& Picture() override;
+    void SetModifiedFlag(bool modified = true) override;
+    void SaveUndo() override;
+    void CaptureStylus() override;
+    int Zoom() const override { return m_nZoom; }
+    CPoint ScrollPosition() const override { return GetDeviceScrollPosition(); }
+    void DrawOnWindow(const std::function<void(CDC&)>& draw) override;
+    void RepaintWindow() override;
+
+    // The selection tool's stylus-down: a new frame, or the present one moved or resized.
+    void SelectionDown(CPoint windowPoint);
+    // The text tool's stylus-down: drags out the text box.
+    void TextDown(CPoint windowPoint);
 
     CEdit* m_pTextEdit = nullptr;
     CFont m_font;
     int m_nZoom = 1;
     bool m_bPressed = false;
-    CDrawTool* m_pTool = nullptr;
+    // The tool object of the latest stylus-down on the picture, and its row while the
+    // stylus is down.
+    CTool* m_pTool = nullptr;
+    const CToolRow* m_pPressedRow = nullptr;
     CRectTracker* m_pTracker = nullptr;
     bool m_bUndoPending = false;
     CDIBSectionLiteEx m_piece;
     CDIBSectionLiteEx m_background;
-    CPoint m_ptAnchor;
-    CPoint m_ptCurrent;
-    bool m_bNoOutlineYet = false;
     // Ctrl+wheel turns below a notch, kept for the next turn.
     int m_nZoomWheelRest = 0;
 
 private:
     void MoveStep(CPoint windowPoint);
-    void FreehandStart(CPoint windowPoint);
     void ShowDirty(const CRect& canvasDirty);
-    void PickColor(CPoint windowPoint);
-    void FillAt(CPoint windowPoint);
-    void ShapeDown(CPoint windowPoint);
-    void ShapeMove(CPoint windowPoint);
-    void ShapeUp(CPoint windowPoint);
-    void DrawShape(CDC* dc, CPoint a, CPoint b, int tool, int roundCorner);
-    bool IsFreehand(int tool) const;
-    bool IsShape(int tool) const;
 
     // Selection.
-    void SelectionDown(CPoint windowPoint);
     // (-sx, -sy, zoom W - sx, zoom H - sy).
     CRect PictureWindowRect() const;
     // Where the piece lies in the window: at the frame's top-left, at its own size.
@@ -111,7 +118,6 @@ private:
     void RemovePiece();
 
     // Text tool.
-    void TextDown(CPoint windowPoint);
     // The edit control over the frame, in m_font, with the focus.
     void CreateTextBox();
     void CloseTextBox(bool drawText);

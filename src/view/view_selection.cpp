@@ -8,8 +8,9 @@
 #include "platform/framework/clipboard.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/rect_tracker.h"
+#include "tools/tool_settings.h"
 #include "view/daubery_view.h"
-#include "view/tool_settings.h"
+#include "view/view_tools.h"
 
 namespace {
 constexpr long long kFar = 0x3FFFFFFF;
@@ -80,6 +81,14 @@ void CDauberyView::FillBackground(const RECT& r)
         dc->FillRect(&r, &brush);
     }
     m_background.ReleaseDrawingDC();
+}
+
+CRect& CSelectTool::OnPress(CRect& dirty, CToolHost&, CPoint window)
+{
+    m_view.SelectionDown(window);
+    // The tracking repainted what it moved.
+    dirty.SetRectEmpty();
+    return dirty;
 }
 
 void CDauberyView::SelectionDown(CPoint p)

@@ -3,8 +3,17 @@
 #include "document/daubery_doc.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
+#include "tools/tool_settings.h"
 #include "view/daubery_view.h"
-#include "view/tool_settings.h"
+#include "view/view_tools.h"
+
+CRect& CTextTool::OnPress(CRect& dirty, CToolHost&, CPoint window)
+{
+    m_view.TextDown(window);
+    // The picture changes only when the box closes.
+    dirty.SetRectEmpty();
+    return dirty;
+}
 
 void CDauberyView::TextDown(CPoint p)
 {

@@ -3,8 +3,9 @@
 #include <iterator>
 
 #include "platform/framework/window_system.h"
+#include "tools/tool_settings.h"
 #include "view/daubery_view.h"
-#include "view/tool_settings.h"
+#include "view/tool_table.h"
 
 namespace {
 constexpr int kZoomLevels[] = {1, 2, 4};
@@ -24,7 +25,8 @@ bool CDauberyView::StepZoom(int steps, CPoint anchor)
     int last = static_cast<int>(std::size(kZoomLevels)) - 1;
     int zoom = kZoomLevels[std::clamp(LevelIndex(m_nZoom) + steps, 0, last)];
     // The text tool works at zoom 1 only, as the tool palette keeps it.
-    if (zoom == m_nZoom || (st->m_nCurrentTool == ID_TOOL_TEXT && zoom != 1))
+    const CToolRow* row = FindToolRow(static_cast<UINT>(st->m_nCurrentTool));
+    if (zoom == m_nZoom || (row && row->onlyAtZoom1 && zoom != 1))
         return false;
     // A selection's frame lives in window coordinates of the old zoom.
     EndSelection(true);
@@ -35,8 +37,8 @@ bool CDauberyView::StepZoom(int steps, CPoint anchor)
     ScrollToPosition(CPoint(static_cast<LONG>(std::clamp<long long>(x, 0, 0x3FFFFFFF)),
                             static_cast<LONG>(std::clamp<long long>(y, 0, 0x3FFFFFFF))));
     // The zoom tool's option picture shows the zoom.
-    if (st->m_nCurrentTool == ID_TOOL_ZOOM)
-        st->OnToolCommand(ID_TOOL_ZOOM);
+    if (row && row->optionIsZoom)
+        st->OnToolCommand(row->id);
     return true;
 }
 

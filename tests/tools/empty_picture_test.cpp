@@ -3,18 +3,18 @@
 #include <memory>
 #include <vector>
 
-#include "document/daubery_doc.h"
+#include "tool_test_canvas.h"
 #include "tools/air_tool.h"
 #include "tools/brush_tool.h"
 #include "tools/erase_tool.h"
 #include "tools/pen_tool.h"
 #include "tools/smooth_tool.h"
 
-// A document whose picture could not be made: every tool runs through a whole stroke
+// A canvas whose picture could not be made: every tool runs through a whole stroke
 // without touching memory it does not own, and the smooth tool reports no area.
 TEST(EmptyPicture, ToolsDrawIntoNothing)
 {
-    CDauberyDoc doc;
+    TestDoc doc;
     ASSERT_TRUE(doc.m_picture.IsEmpty());
     std::vector<std::unique_ptr<CDrawTool>> tools;
     tools.push_back(std::make_unique<CPenTool>(&doc, RGB(0, 0, 0)));

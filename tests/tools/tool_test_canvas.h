@@ -1,4 +1,4 @@
-// A document with a small picture for the freehand tool tests, and ways to look at
+// A small picture with a modified mark for the freehand tool tests, and ways to look at
 // which pixels a step painted.
 #pragma once
 
@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "document/daubery_doc.h"
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -16,6 +17,19 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 using PixelSet = std::set<std::pair<int, int>>;
+
+// What the tools paint: a picture and the mark they set when they change it.
+class TestDoc : public CToolCanvas {
+public:
+    CDIBSectionLiteEx& Picture() override { return m_picture; }
+    void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
+    bool IsModified() const { return m_bModified; }
+
+    CDIBSectionLiteEx m_picture;
+
+private:
+    bool m_bModified = false;
+};
 
 class ToolCanvas {
 public:
@@ -127,7 +141,7 @@ public:
         return map;
     }
 
-    CDauberyDoc doc;
+    TestDoc doc;
 
 private:
     int m_width;

@@ -18,7 +18,7 @@
 class SpyTool : public CDrawTool {
 public:
     SpyTool(CDrawTool* real, std::shared_ptr<std::vector<std::string>> log)
-        : CDrawTool(real->m_pDoc), m_real(real), m_log(std::move(log))
+        : CDrawTool(real->m_pCanvas), m_real(real), m_log(std::move(log))
     {
     }
     ~SpyTool() override { delete m_real; }
@@ -80,7 +80,10 @@ protected:
     std::vector<std::string>& Spy()
     {
         m_log->clear();
-        View()->m_pTool = new SpyTool(View()->m_pTool, m_log);
+        auto* real = dynamic_cast<CDrawTool*>(View()->m_pTool);
+        EXPECT_NE(real, nullptr) << "no freehand stroke is under way";
+        if (real)
+            View()->m_pTool = new SpyTool(real, m_log);
         return *m_log;
     }
 

@@ -2,8 +2,8 @@
 // picture (or thrown away) when they close.
 #include "palettes/color_dlg_bar.h"
 #include "platform/framework/edit_ctrl.h"
+#include "tools/tool_settings.h"
 #include "view/selection_fixture.h"
-#include "view/tool_settings.h"
 
 namespace {
 COLORREF White(int, int)

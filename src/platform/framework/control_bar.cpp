@@ -79,6 +79,11 @@ UINT CToolBar::GetItemID(int index) const
     return index >= 0 && index < GetCount() ? m_buttons[index].id : 0;
 }
 
+int CToolBar::GetItemImage(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_buttons[index].image : -1;
+}
+
 int CToolBar::CommandToIndex(UINT id) const
 {
     for (int i = 0; i < GetCount(); ++i)

@@ -41,6 +41,8 @@ public:
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     UINT GetItemID(int index) const;
+    // The button's image in the strip; -1 for a separator or an index out of range.
+    int GetItemImage(int index) const;
     int CommandToIndex(UINT id) const;
     void GetItemRect(int index, RECT* rect);
     UINT GetButtonStyle(int index) const;

@@ -1,5 +1,5 @@
 // The tool-settings record and the colours, kept by the main frame and read by the
-// view at every stylus step; with the frame operations the view calls back.
+// tools at every stylus step; with the frame operations the tools and the view call back.
 #pragma once
 
 #include "ids/daubery_ids.h"

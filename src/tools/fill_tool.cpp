@@ -1,0 +1,16 @@
+#include "tools/fill_tool.h"
+
+#include "canvas/dib_section_lite_ex.h"
+#include "tools/tool_host.h"
+#include "tools/tool_settings.h"
+
+CRect& CFillTool::OnPress(CRect& dirty, CToolHost& host, CPoint window)
+{
+    host.SaveUndo();
+    const CPoint c = host.WindowToCanvas(window);
+    CDIBSectionLiteEx& pic = host.Picture();
+    pic.FloodFill(c.x, c.y, m_settings.m_crFore);
+    host.SetModifiedFlag(true);
+    dirty.SetRect(0, 0, pic.Width(), pic.Height());
+    return dirty;
+}

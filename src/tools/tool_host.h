@@ -1,0 +1,36 @@
+// What a tool may ask of the document and the window it works in. The view implements
+// both; the tools see neither the document nor the view.
+#pragma once
+
+#include <functional>
+
+#include "platform/gdi/win_types.h"
+
+class CDC;
+class CDIBSectionLiteEx;
+
+// CToolCanvas: the picture a tool paints and the document's modified mark.
+class CToolCanvas {
+public:
+    virtual ~CToolCanvas() = default;
+    virtual CDIBSectionLiteEx& Picture() = 0;
+    virtual void SetModifiedFlag(bool modified = true) = 0;
+};
+
+// CToolHost: the canvas together with the undo snapshot, the stylus capture and the
+// window that shows the picture at the view's zoom and scroll position.
+class CToolHost : public CToolCanvas {
+public:
+    // The document's undo snapshot, taken before a gesture changes the first pixel.
+    virtual void SaveUndo() = 0;
+    // Keeps the stylus until the lift, so the tool gets its moves (and its lift).
+    virtual void CaptureStylus() = 0;
+    virtual int Zoom() const = 0;
+    virtual CPoint WindowToZoomed(CPoint window) const = 0;
+    virtual CPoint WindowToCanvas(CPoint window) const = 0;
+    virtual CPoint ScrollPosition() const = 0;
+    // Draws straight onto the window, outside the picture (rubber bands).
+    virtual void DrawOnWindow(const std::function<void(CDC&)>& draw) = 0;
+    // Repaints the whole window at once, the gray surround included.
+    virtual void RepaintWindow() = 0;
+};

@@ -1,0 +1,242 @@
+#include "view/tool_table.h"
+
+#include <algorithm>
+
+#include "ids/daubery_ids.h"
+#include "tools/air_tool.h"
+#include "tools/brush_tool.h"
+#include "tools/erase_tool.h"
+#include "tools/fill_tool.h"
+#include "tools/pen_tool.h"
+#include "tools/picker_tool.h"
+#include "tools/shape_tool.h"
+#include "tools/smooth_tool.h"
+#include "tools/tool_settings.h"
+#include "tools/zoom_tool.h"
+#include "view/daubery_view.h"
+#include "view/view_tools.h"
+
+namespace {
+const CToolBand kEraserBands[] = {{0, 0, 40, 18, 1, IDB_ERASER_1},
+                                  {0, 18, 40, 32, 2, IDB_ERASER_2},
+                                  {0, 32, 40, 46, 3, IDB_ERASER_3},
+                                  {0, 46, 40, 62, 4, IDB_ERASER_4}};
+const CToolBand kZoomBands[] = {
+    {0, 0, 40, 20, 1, IDB_ZOOM_1}, {0, 20, 40, 40, 2, IDB_ZOOM_2}, {0, 40, 40, 62, 4, IDB_ZOOM_4}};
+// Brush tips: four rows of three, tested row by row, left to right.
+const CToolBand kBrushBands[] = {{0, 0, 15, 18, 1, IDB_BRUSH_1},         {15, 0, 27, 18, 2, IDB_BRUSH_1 + 1},
+                                 {27, 0, 40, 18, 3, IDB_BRUSH_1 + 2},    {0, 18, 15, 32, 4, IDB_BRUSH_1 + 3},
+                                 {15, 18, 27, 32, 5, IDB_BRUSH_1 + 4},   {27, 18, 40, 32, 6, IDB_BRUSH_1 + 5},
+                                 {0, 32, 15, 46, 7, IDB_BRUSH_1 + 6},    {15, 32, 27, 46, 8, IDB_BRUSH_1 + 7},
+                                 {27, 32, 40, 46, 9, IDB_BRUSH_9},       {0, 46, 15, 62, 10, IDB_BRUSH_10},
+                                 {15, 46, 27, 62, 11, IDB_BRUSH_10 + 1}, {27, 46, 40, 62, 12, IDB_BRUSH_12}};
+// The value of a line band is the band number; the width comes from kLineWidths.
+const CToolBand kLineBands[] = {{0, 0, 40, 15, 0, IDB_LINE_0},
+                                {0, 15, 40, 30, 1, IDB_LINE_0 + 1},
+                                {0, 30, 40, 43, 2, IDB_LINE_0 + 2},
+                                {0, 43, 40, 62, 3, IDB_LINE_3}};
+const int kLineWidths[] = {0, 3, 5, 7};
+// The middle band is the outline filled with the background (2), the bottom one the
+// filled shape without outline (1).
+const CToolBand kFillBands[] = {{0, 0, 40, 20, 0, IDB_FILL_OUTLINE},
+                                {0, 20, 40, 40, 2, IDB_FILL_BACKGROUND},
+                                {0, 40, 40, 62, 1, IDB_FILL_SOLID}};
+const CToolBand kAirBands[] = {
+    {0, 0, 20, 31, 0, IDB_AIR_0}, {20, 0, 40, 31, 1, IDB_AIR_0 + 1}, {0, 31, 40, 62, 2, IDB_AIR_2}};
+
+// The smooth tool's carried block, in pixels.
+constexpr int kSmoothBlock = 8;
+
+// The outline pen follows the fill style of the shape chosen or set last: a filled
+// shape has no outline.
+int PenStyleOfFill(int fill)
+{
+    return fill == 1 ? PS_NULL : PS_SOLID;
+}
+
+template <int CToolSettings::*Field> int OptionOf(const CToolSettings& st)
+{
+    return st.*Field;
+}
+
+template <int CToolSettings::*Field> void Store(CToolSettings& st, const CToolBand* band)
+{
+    if (band)
+        st.*Field = band->value;
+}
+
+template <int CToolSettings::*Fill> void StoreFill(CToolSettings& st, const CToolBand* band)
+{
+    if (band) {
+        st.*Fill = band->value;
+        st.m_nShapePenStyle = PenStyleOfFill(band->value);
+    }
+}
+
+template <int CToolSettings::*Fill> void ShapeChosen(CToolSettings& st)
+{
+    const int fill = st.*Fill;
+    if (fill >= 0 && fill <= 2)
+        st.m_nShapePenStyle = PenStyleOfFill(fill);
+}
+
+template <CShapeTool::Kind K, int CToolSettings::*Fill> CTool* MakeShape(CDauberyView&, CToolSettings& st)
+{
+    return new CShapeTool(K, st, Fill);
+}
+
+void StoreLine(CToolSettings& st, const CToolBand* band)
+{
+    if (band) {
+        st.m_nLineWidthOption = band->value;
+        st.m_nLineWidth = kLineWidths[band->value];
+    }
+}
+
+// A zoom tap anywhere on the picture sets a zoom (1 where it missed the bands) and
+// leaves the zoom tool at once.
+void StoreZoom(CToolSettings& st, const CToolBand* band)
+{
+    st.SetViewZoom(band ? band->value : 1);
+    st.OnToolCommand(static_cast<UINT>(st.m_nLastDrawTool));
+}
+
+int ZoomOption(const CToolSettings& st)
+{
+    return st.ViewZoom();
+}
+
+template <class T> CTool* MakeOnView(CDauberyView& view, CToolSettings&)
+{
+    return new T(view);
+}
+
+template <class T> CTool* MakeOnSettings(CDauberyView&, CToolSettings& st)
+{
+    return new T(st);
+}
+
+const CToolRow kTools[] = {
+    {.id = ID_TOOL_SELECT, .image = 0, .keepsSelection = true, .make = MakeOnView<CSelectTool>},
+    {.id = ID_TOOL_ERASER,
+     .image = 1,
+     .stateKey = "eraserSize",
+     .followsHistory = true,
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kEraserBands,
+     .option = OptionOf<&CToolSettings::m_nEraserSize>,
+     .choose = Store<&CToolSettings::m_nEraserSize>,
+     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
+         return new CEraseTool(&v, st.m_crBack, st.m_nEraserSize);
+     }},
+    {.id = ID_TOOL_PICKER, .image = 2, .takesUp = true, .make = MakeOnSettings<CPickerTool>},
+    {.id = ID_TOOL_ZOOM,
+     .image = 3,
+     .stateKey = "zoom",
+     .optionIsZoom = true,
+     .bands = kZoomBands,
+     .option = ZoomOption,
+     .choose = StoreZoom,
+     .make = MakeOnSettings<CZoomTool>},
+    {.id = ID_TOOL_PEN,
+     .image = 4,
+     .followsHistory = true,
+     .takesUp = true,
+     .drawingTool = true,
+     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* { return new CPenTool(&v, st.m_crFore); }},
+    {.id = ID_TOOL_BRUSH,
+     .image = 5,
+     .stateKey = "brushShape",
+     .followsHistory = true,
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kBrushBands,
+     .option = OptionOf<&CToolSettings::m_nBrushShape>,
+     .choose = Store<&CToolSettings::m_nBrushShape>,
+     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
+         return new CBrushTool(&v, st.m_crFore, st.m_nBrushShape);
+     }},
+    {.id = ID_TOOL_FILL, .image = 6, .drawingTool = true, .make = MakeOnSettings<CFillTool>},
+    {.id = ID_TOOL_TEXT, .image = 7, .drawingTool = true, .onlyAtZoom1 = true, .make = MakeOnView<CTextTool>},
+    {.id = ID_TOOL_LINE,
+     .image = 8,
+     .stateKey = "lineWidthOption",
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kLineBands,
+     .option = OptionOf<&CToolSettings::m_nLineWidthOption>,
+     .choose = StoreLine,
+     .make = MakeShape<CShapeTool::Line, nullptr>},
+    {.id = ID_TOOL_RECT,
+     .image = 9,
+     .stateKey = "rectFill",
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kFillBands,
+     .option = OptionOf<&CToolSettings::m_nRectFill>,
+     .choose = StoreFill<&CToolSettings::m_nRectFill>,
+     .chosen = ShapeChosen<&CToolSettings::m_nRectFill>,
+     .make = MakeShape<CShapeTool::Rectangle, &CToolSettings::m_nRectFill>},
+    {.id = ID_TOOL_ROUNDRECT,
+     .image = 10,
+     .stateKey = "roundRectFill",
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kFillBands,
+     .option = OptionOf<&CToolSettings::m_nRoundRectFill>,
+     .choose = StoreFill<&CToolSettings::m_nRoundRectFill>,
+     .chosen = ShapeChosen<&CToolSettings::m_nRoundRectFill>,
+     .make = MakeShape<CShapeTool::RoundRect, &CToolSettings::m_nRoundRectFill>},
+    {.id = ID_TOOL_ELLIPSE,
+     .image = 11,
+     .stateKey = "ellipseFill",
+     .takesUp = true,
+     .drawingTool = true,
+     .bands = kFillBands,
+     .option = OptionOf<&CToolSettings::m_nEllipseFill>,
+     .choose = StoreFill<&CToolSettings::m_nEllipseFill>,
+     .chosen = ShapeChosen<&CToolSettings::m_nEllipseFill>,
+     .make = MakeShape<CShapeTool::Ellipse, &CToolSettings::m_nEllipseFill>},
+    {.id = ID_TOOL_AIR,
+     .image = 12,
+     .stateKey = "airSize",
+     .takesUp = true,
+     .restingTimer = 200,
+     .drawingTool = true,
+     .bands = kAirBands,
+     .option = OptionOf<&CToolSettings::m_nAirSize>,
+     .choose = Store<&CToolSettings::m_nAirSize>,
+     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
+         return new CAirTool(&v, st.m_crFore, st.m_nAirSize);
+     }},
+    // The smooth tool's stroke ends with its last move: it takes no stylus-up.
+    {.id = ID_TOOL_SMOOTH,
+     .image = 13,
+     .drawingTool = true,
+     .make = [](CDauberyView& v, CToolSettings&) -> CTool* { return new CSmoothTool(&v, kSmoothBlock); }},
+};
+} // namespace
+
+std::span<const CToolRow> ToolTable()
+{
+    return kTools;
+}
+
+const CToolRow* FindToolRow(UINT id)
+{
+    auto it =
+        std::find_if(std::begin(kTools), std::end(kTools), [id](const CToolRow& r) { return r.id == id; });
+    return it == std::end(kTools) ? nullptr : &*it;
+}
+
+UINT OptionPicture(const CToolRow& row, const CToolSettings& st)
+{
+    if (row.bands.empty() || !row.option)
+        return IDB_OPTIONS_NONE;
+    const int value = row.option(st);
+    for (const CToolBand& b : row.bands)
+        if (b.value == value)
+            return b.picture;
+    return 0;
+}
