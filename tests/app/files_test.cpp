@@ -15,9 +15,9 @@ const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kRed = RGB(255, 0, 0);
 
 // Pen chosen before any change (so the silent saving stays on), then a dot at (20, 20).
-const std::string kDraw = "command 32775\nview tap 20 20\n";
+const std::string kDraw = CommandLine(ID_TOOL_PEN) + "view tap 20 20\n";
 // Any command after the change turns the silent saving off.
-const std::string kCommandAfterChange = "command 32775\n";
+const std::string kCommandAfterChange = CommandLine(ID_TOOL_PEN);
 
 std::string AnswerFile(const std::string& path)
 {
@@ -26,7 +26,7 @@ std::string AnswerFile(const std::string& path)
 
 std::string OpenFile(const std::string& path)
 {
-    return AnswerFile(path) + "command 57601\n";
+    return AnswerFile(path) + CommandLine(ID_FILE_OPEN);
 }
 
 COLORREF BmpPixel(const std::string& path, int x, int y)
@@ -50,7 +50,8 @@ class Files : public FilesFixture {};
 TEST_F(Files, SavingANewPictureAfterACommandAsksWithUntitledBmp)
 {
     const std::string target = File("a.bmp");
-    ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(target) + "command 57603\n"), 0) << err.str();
+    ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(target) + CommandLine(ID_FILE_SAVE)), 0)
+        << err.str();
 
     ASSERT_EQ(Ws()->FileRequests().size(), 1u);
     const FileDialogRequest& req = Ws()->FileRequests()[0];
@@ -76,7 +77,7 @@ TEST_F(Files, SavingANewPictureAfterACommandAsksWithUntitledBmp)
 
 TEST_F(Files, OpenDialogStartsEmpty)
 {
-    ASSERT_EQ(Run("answer file cancel\ncommand 57601\n"), 0) << err.str();
+    ASSERT_EQ(Run("answer file cancel\n" + CommandLine(ID_FILE_OPEN)), 0) << err.str();
     ASSERT_EQ(Ws()->FileRequests().size(), 1u);
     const FileDialogRequest& req = Ws()->FileRequests()[0];
     EXPECT_TRUE(req.open);
@@ -108,7 +109,8 @@ TEST_F(Files, SaveAsOfAnOpenedPictureProposesItsPath)
             WriteSolidBmp(path, 8, 6, kRed);
         else
             std::filesystem::copy_file(c.source, path, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(Run(OpenFile(path) + "answer file cancel\ncommand 57604\n"), 0) << err.str();
+        ASSERT_EQ(Run(OpenFile(path) + "answer file cancel\n" + CommandLine(ID_FILE_SAVE_AS)), 0)
+            << err.str();
         ASSERT_EQ(Ws()->FileRequests().size(), 2u);
         const FileDialogRequest& req = Ws()->FileRequests()[1];
         EXPECT_FALSE(req.open);
@@ -129,7 +131,7 @@ TEST_F(Files, SaveAsWithANewNameSavesThereWithoutASecondDialog)
     std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), source);
     const auto before = ReadBytes(source);
     const std::string target = File("b.png");
-    ASSERT_EQ(Run(OpenFile(source) + AnswerFile(target) + "command 57604\n"), 0) << err.str();
+    ASSERT_EQ(Run(OpenFile(source) + AnswerFile(target) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
 
     EXPECT_EQ(Ws()->FileRequests().size(), 2u);
     EXPECT_TRUE(StartsWith(ReadBytes(target), "\x89PNG"));
@@ -150,7 +152,7 @@ TEST_F(Files, SaveAsProposesAPathLongerThanTheOldBuffer)
     const std::string path = folder + "/picture.bmp";
     ASSERT_GT(path.size(), 260u);
     WriteSolidBmp(path, 4, 4, kRed);
-    ASSERT_EQ(Run(OpenFile(path) + "answer file cancel\ncommand 57604\n"), 0) << err.str();
+    ASSERT_EQ(Run(OpenFile(path) + "answer file cancel\n" + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
     ASSERT_EQ(Ws()->FileRequests().size(), 2u);
     EXPECT_EQ(Ws()->FileRequests()[1].fileName, path);
 }
@@ -197,8 +199,8 @@ TEST_F(Files, NewAndOpenAskBeforeReplacingAChangedPicture)
 {
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 30, 30, kRed);
-    ASSERT_EQ(Run(kDraw + "answer message cancel\ncommand 57600\n" + AnswerFile(path) +
-                  "answer message cancel\ncommand 57601\n"),
+    ASSERT_EQ(Run(kDraw + "answer message cancel\n" + CommandLine(ID_FILE_NEW) + AnswerFile(path) +
+                  "answer message cancel\n" + CommandLine(ID_FILE_OPEN)),
               0)
         << err.str();
     EXPECT_EQ(Messages(),
@@ -212,7 +214,7 @@ TEST_F(Files, FileNewGivesAnUntitledWhitePicture)
 {
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 30, 30, kRed);
-    ASSERT_EQ(Run(OpenFile(path) + "command 57600\n"), 0) << err.str();
+    ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_NEW)), 0) << err.str();
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
     EXPECT_EQ(Caption(), "Daubery WM 5.0");
@@ -262,7 +264,7 @@ TEST_F(Files, CloseSavesSilentlyToAFreeNameInTheDocumentsFolder)
 // picture itself.
 TEST_F(Files, SaveAsOfAnUntouchedNewPictureNeedsNoDialog)
 {
-    ASSERT_EQ(Run("command 57604\n"), 0) << err.str();
+    ASSERT_EQ(Run(CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
     EXPECT_TRUE(Ws()->FileRequests().empty());
     EXPECT_EQ(Doc()->GetPathName(), Documents() + "/Untitled.BMP");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled.BMP");
@@ -328,8 +330,9 @@ TEST_F(Files, ACommandAfterTheChangeTurnsTheSilentSaveOff)
     EXPECT_TRUE(Running());
 
     // It stays off for that document, also once it is unmodified again.
-    ASSERT_EQ(
-        Run(kDraw + kCommandAfterChange + AnswerFile(File("a.bmp")) + "command 57603\nview tap 30 30\n"), 0)
+    ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(File("a.bmp")) + CommandLine(ID_FILE_SAVE) +
+                  "view tap 30 30\n"),
+              0)
         << err.str();
     Ws()->QueueMessageAnswer(IDNO);
     CloseWindow();
@@ -387,8 +390,8 @@ TEST_F(Files, OpenEdgeCases)
         EXPECT_EQ(Messages(), messages);
         EXPECT_EQ(Caption(), c.caption);
         CCmdUI undo;
-        undo.m_nID = 57643;
-        Frame()->RouteCommand(57643, CmdMode::Update, &undo);
+        undo.m_nID = ID_EDIT_UNDO;
+        Frame()->RouteCommand(ID_EDIT_UNDO, CmdMode::Update, &undo);
         EXPECT_FALSE(undo.m_bEnabled);
         if (c.opened) {
             EXPECT_EQ(Doc()->m_picture.Width(), 227);
@@ -422,7 +425,8 @@ TEST_F(Files, SavingToAnUnknownExtension)
 {
     for (const std::string& answer : {File("pic.gif"), std::string("pic.gif")}) {
         SCOPED_TRACE(answer);
-        ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(answer) + "command 57603\n"), 0) << err.str();
+        ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0)
+            << err.str();
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(Caption(), "pic.gif");
         EXPECT_EQ(Doc()->GetTitle(), answer);
@@ -438,7 +442,7 @@ TEST_F(Files, AFailedSaveMarksAnUnmodifiedPictureModified)
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 10, 10, kRed);
     const std::string target = File("missing/x.jpg");
-    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(target) + "command 57604\n"), 0) << err.str();
+    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(target) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Write Error"}));
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Caption(), "x.jpg");
@@ -461,9 +465,9 @@ TEST_F(Files, FailedSavesLeaveExistingFilesIntact)
     for (const std::string& n : names)
         before.push_back(ReadBytes(File(n)));
 
-    ASSERT_EQ(Run(OpenFile(good) + OpenFile(File("corrupt.bmp")) + "command 57603\n" +
-                  AnswerFile(File("other.png")) + "command 57604\n" + AnswerFile(File("other.jpg")) +
-                  "command 57604\n"),
+    ASSERT_EQ(Run(OpenFile(good) + OpenFile(File("corrupt.bmp")) + CommandLine(ID_FILE_SAVE) +
+                  AnswerFile(File("other.png")) + CommandLine(ID_FILE_SAVE_AS) +
+                  AnswerFile(File("other.jpg")) + CommandLine(ID_FILE_SAVE_AS)),
               0)
         << err.str();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to save good.bmp: Invalid argument.",

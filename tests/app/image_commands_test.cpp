@@ -1,12 +1,9 @@
 // The whole-picture commands: Attributes, Stretch and the flips, with their dialogs
 // answered, and the undo, modified and size steps around them.
 #include "app/files_fixture.h"
+#include "ids/daubery_ids.h"
 
 namespace {
-constexpr UINT kAttributes = 32787;
-constexpr UINT kStretch = 32777;
-constexpr UINT kFlipHorizontal = 32794;
-constexpr UINT kFlipVertical = 32795;
 
 COLORREF PatternAt(int x, int y)
 {
@@ -57,13 +54,13 @@ protected:
                 bad += Doc()->m_picture.ReadPixel(x, y) != expected(x, y);
         return bad;
     }
-    void Undo() { Frame()->OnCommand(57643, 0); }
+    void Undo() { Frame()->OnCommand(ID_EDIT_UNDO, 0); }
 };
 
 TEST_F(ImageCommands, AttributesCropsToTheTopLeftAndUndoRestores)
 {
     MakePicture(192, 214);
-    Issue(kAttributes, Ok({{182, "100"}, {183, "100"}}));
+    Issue(ID_IMAGE_ATTRIBUTES, Ok({{IDC_ATTR_WIDTH, "100"}, {IDC_ATTR_HEIGHT, "100"}}));
     EXPECT_EQ(Size(), CSize(100, 100));
     EXPECT_EQ(Mismatches(PatternAt), 0);
     EXPECT_TRUE(Doc()->IsModified());
@@ -75,7 +72,7 @@ TEST_F(ImageCommands, AttributesCropsToTheTopLeftAndUndoRestores)
 TEST_F(ImageCommands, AttributesWiderAddsAWhiteBandOnTheRight)
 {
     MakePicture(192, 214);
-    Issue(kAttributes, Ok({{182, "300"}}));
+    Issue(ID_IMAGE_ATTRIBUTES, Ok({{IDC_ATTR_WIDTH, "300"}}));
     EXPECT_EQ(Size(), CSize(300, 214));
     EXPECT_EQ(Mismatches([](int x, int y) { return x < 192 ? PatternAt(x, y) : RGB(255, 255, 255); }), 0);
 }
@@ -83,9 +80,9 @@ TEST_F(ImageCommands, AttributesWiderAddsAWhiteBandOnTheRight)
 TEST_F(ImageCommands, AttributesUnchangedStillMarksModifiedAndReplacesTheUndoCopy)
 {
     MakePicture(40, 30);
-    Frame()->OnCommand(kFlipHorizontal, 0);
+    Frame()->OnCommand(ID_IMAGE_FLIP_H, 0);
     Doc()->SetModifiedFlag(false);
-    Issue(kAttributes, Ok());
+    Issue(ID_IMAGE_ATTRIBUTES, Ok());
     EXPECT_EQ(Size(), CSize(40, 30));
     EXPECT_TRUE(Doc()->IsModified());
     // The undo copy is now the flipped picture itself: Undo changes nothing.
@@ -108,7 +105,8 @@ TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
     };
     for (const Case& c : cases) {
         MakePicture(c.width, c.height);
-        Issue(kStretch, Ok({{1036, c.horizontal}, {1037, c.vertical}}));
+        Issue(ID_IMAGE_STRETCH,
+              Ok({{IDC_STRETCH_HORIZONTAL, c.horizontal}, {IDC_STRETCH_VERTICAL, c.vertical}}));
         EXPECT_EQ(Size(), c.expected) << c.horizontal << "/" << c.vertical;
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_TRUE(Doc()->m_bCanUndo);
@@ -123,7 +121,7 @@ TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
 TEST_F(ImageCommands, StretchToNothingLeavesAnEmptyPictureUntilUndo)
 {
     MakePicture(50, 20);
-    Issue(kStretch, Ok({{1036, "1"}}));
+    Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "1"}}));
     EXPECT_TRUE(Doc()->m_picture.IsEmpty());
     EXPECT_TRUE(Doc()->IsModified());
     Undo();
@@ -134,7 +132,7 @@ TEST_F(ImageCommands, StretchToNothingLeavesAnEmptyPictureUntilUndo)
 TEST_F(ImageCommands, StretchByOneHundredKeepsThePictureAndMarksIt)
 {
     MakePicture(37, 23);
-    Issue(kStretch, Ok());
+    Issue(ID_IMAGE_STRETCH, Ok());
     EXPECT_EQ(Size(), CSize(37, 23));
     EXPECT_EQ(Mismatches(PatternAt), 0);
     EXPECT_TRUE(Doc()->IsModified());
@@ -144,7 +142,7 @@ TEST_F(ImageCommands, StretchProductsBeyondThirtyTwoBitsDoNotWrap)
 {
     // 42950 x 100000 is past 2^32; wrapped, the width would come out as 327.
     MakePicture(42950, 1);
-    Issue(kStretch, Ok({{1036, "100000"}}));
+    Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "100000"}}));
     EXPECT_EQ(Size(), CSize(42950000, 1));
 }
 
@@ -152,7 +150,7 @@ TEST_F(ImageCommands, StretchBeyondTheLargestWidthLeavesAnEmptyPictureUntilUndo)
 {
     // 2200000 x 1000 is past the int range: too large a picture, never a negative width.
     MakePicture(2200000, 1);
-    Issue(kStretch, Ok({{1036, "100000"}}));
+    Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "100000"}}));
     EXPECT_TRUE(Doc()->m_picture.IsEmpty());
     Undo();
     EXPECT_EQ(Size(), CSize(2200000, 1));
@@ -161,10 +159,10 @@ TEST_F(ImageCommands, StretchBeyondTheLargestWidthLeavesAnEmptyPictureUntilUndo)
 TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)
 {
     MakePicture(30, 20);
-    Frame()->OnCommand(kFlipVertical, 0);
+    Frame()->OnCommand(ID_IMAGE_FLIP_V, 0);
     Doc()->SetModifiedFlag(false);
-    Issue(kAttributes, Cancel());
-    Issue(kStretch, Cancel());
+    Issue(ID_IMAGE_ATTRIBUTES, Cancel());
+    Issue(ID_IMAGE_STRETCH, Cancel());
     EXPECT_EQ(Size(), CSize(30, 20));
     EXPECT_FALSE(Doc()->IsModified());
     // Undo still holds the picture from before the flip.
@@ -175,13 +173,13 @@ TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)
 TEST_F(ImageCommands, FlipsTwiceGiveThePictureBackAndUndoTogglesAFlip)
 {
     MakePicture(31, 17);
-    Frame()->OnCommand(kFlipHorizontal, 0);
+    Frame()->OnCommand(ID_IMAGE_FLIP_H, 0);
     EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(30 - x, y); }), 0);
-    Frame()->OnCommand(kFlipHorizontal, 0);
+    Frame()->OnCommand(ID_IMAGE_FLIP_H, 0);
     EXPECT_EQ(Mismatches(PatternAt), 0);
     EXPECT_TRUE(Doc()->IsModified());
 
-    Frame()->OnCommand(kFlipVertical, 0);
+    Frame()->OnCommand(ID_IMAGE_FLIP_V, 0);
     auto flipped = [](int x, int y) { return PatternAt(x, 16 - y); };
     EXPECT_EQ(Mismatches(flipped), 0);
     Undo();
@@ -211,7 +209,9 @@ TEST_F(ImageCommands, ScriptAnswersTypingAndTheMissingAnswer)
 {
     // A refused OK keeps the dialog open for the next answer; typed keys reach its field.
     const int width = Size().cx;
-    ASSERT_EQ(Run("answer dialog 1036=0 ok\nanswer dialog 1036=50 ok\nkey Ctrl+W\n"
+    ASSERT_EQ(Run("answer dialog " + DialogField(IDC_STRETCH_HORIZONTAL, "0") + " ok\nanswer dialog " +
+                  DialogField(IDC_STRETCH_HORIZONTAL, "50") +
+                  " ok\nkey Ctrl+W\n"
                   "key Ctrl+W\ntype 25\nkey Return\nstate\n"),
               0)
         << err.str();

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "dialogs/dialog_test_fixture.h"
+#include "ids/daubery_ids.h"
 
 namespace {
-constexpr UINT kSendMail = 57612;
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 } // namespace
 
@@ -39,10 +39,10 @@ protected:
     // Sends with To filled in and the other fields as given.
     void Send(const std::string& subject = "", const std::string& body = "")
     {
-        Command(kSendMail, {[&] {
-                    SetText(1029, "a@daubery.example");
-                    SetText(1035, subject);
-                    SetText(1033, body);
+        Command(ID_FILE_SEND_MAIL, {[&] {
+                    SetText(IDC_EMAIL_TO, "a@daubery.example");
+                    SetText(IDC_EMAIL_SUBJECT, subject);
+                    SetText(IDC_EMAIL_MESSAGE, body);
                     Press(IDOK);
                 }});
     }
@@ -139,25 +139,25 @@ TEST_F(Mail, ComposerFailureIsToldAndTheTemporaryFileStillGoes)
 TEST_F(Mail, OkWithoutRecipientKeepsTheDialogOpenAndCancelSendsNothing)
 {
     StartWith("cat.png");
-    Command(kSendMail, {[&] {
-                            SetText(1035, "Re");
-                            Press(IDOK);
-                        },
-                        [&] {
-                            ASSERT_NE(Dialog(), nullptr);
-                            EXPECT_EQ(Dialog()->GetWindowText(), "To:");
-                            EXPECT_FALSE(Dialog()->IsEnded());
-                            EXPECT_TRUE(Messages().empty());
-                            SetText(1029, "b@daubery.example");
-                            Press(IDOK);
-                        }});
+    Command(ID_FILE_SEND_MAIL, {[&] {
+                                    SetText(IDC_EMAIL_SUBJECT, "Re");
+                                    Press(IDOK);
+                                },
+                                [&] {
+                                    ASSERT_NE(Dialog(), nullptr);
+                                    EXPECT_EQ(Dialog()->GetWindowText(), "To:");
+                                    EXPECT_FALSE(Dialog()->IsEnded());
+                                    EXPECT_TRUE(Messages().empty());
+                                    SetText(IDC_EMAIL_TO, "b@daubery.example");
+                                    Press(IDOK);
+                                }});
     ASSERT_TRUE(Sent());
     EXPECT_EQ(Sent()->message.to, "b@daubery.example");
     EXPECT_EQ(Sent()->message.subject, "Re");
 
     Ws()->ShellRecorder().m_lastMail.reset();
-    Command(kSendMail, {[&] {
-                SetText(1029, "b@daubery.example");
+    Command(ID_FILE_SEND_MAIL, {[&] {
+                SetText(IDC_EMAIL_TO, "b@daubery.example");
                 Press(IDCANCEL);
             }});
     EXPECT_FALSE(Sent());

@@ -1,5 +1,6 @@
 // The program end to end on the headless window system: start-up, the new picture,
 // pen strokes at every zoom, undo toggling, the bar toggles and the keys that do nothing.
+#include "ids/daubery_ids.h"
 #include "support/script_fixture.h"
 
 namespace {
@@ -40,10 +41,10 @@ TEST_F(Skeleton, NewPictureIsFourFifthsOfTheViewAndWhite)
 
 TEST_F(Skeleton, StartStateMatchesTheDefaults)
 {
-    ASSERT_EQ(Run("start\nkey Ctrl+Z\ncommand 57643\nstate\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\nkey Ctrl+Z\n" + CommandLine(ID_EDIT_UNDO) + "state\n"), 0) << err.str();
     std::string s = LastState();
-    EXPECT_NE(s.find("\"tool\": 32776"), std::string::npos);
-    EXPECT_NE(s.find("\"57643\": false"), std::string::npos) << "Undo is disabled at start";
+    EXPECT_NE(s.find("\"tool\": " + std::to_string(ID_TOOL_BRUSH)), std::string::npos);
+    EXPECT_NE(s.find(StateKey(ID_EDIT_UNDO) + " false"), std::string::npos) << "Undo is disabled at start";
     EXPECT_NE(s.find("\"canUndo\": false"), std::string::npos);
     EXPECT_EQ(Frame()->m_nBrushShape, 2);
     EXPECT_EQ(Frame()->m_crFore, kBlack);
@@ -59,8 +60,8 @@ TEST_F(Skeleton, PenStrokeAtEveryZoom)
         // Canvas (5, 7) to (25, 7), in view window coordinates at this zoom.
         std::string x0 = std::to_string(5 * zoom), x1 = std::to_string(25 * zoom),
                     y = std::to_string(7 * zoom + zoom / 2);
-        ASSERT_EQ(Run("start\ncommand 32775\nzoom " + z + "\nview drag " + x0 + " " + y + " " + x1 + " " + y +
-                      " 5\n"),
+        ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "zoom " + z + "\nview drag " + x0 + " " + y +
+                      " " + x1 + " " + y + " 5\n"),
                   0)
             << err.str();
         for (int x = 5; x <= 25; ++x)
@@ -87,13 +88,17 @@ TEST_F(Skeleton, PenStrokeAtEveryZoom)
 // message's own point.
 TEST_F(Skeleton, PenFollowsTheSampleHistoryOnlyAtZoomOne)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview down 10 10\nview move 30 10 30 30\nview up 30 30\n"), 0)
+    ASSERT_EQ(
+        Run("start\n" + CommandLine(ID_TOOL_PEN) + "view down 10 10\nview move 30 10 30 30\nview up 30 30\n"),
+        0)
         << err.str();
     EXPECT_EQ(Pixel(20, 10), kBlack);
     EXPECT_EQ(Pixel(30, 20), kBlack);
     EXPECT_EQ(Pixel(20, 20), kWhite);
 
-    ASSERT_EQ(Run("start\ncommand 32775\nzoom 2\nview down 20 20\nview move 60 20 60 60\nview up 60 60\n"), 0)
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) +
+                  "zoom 2\nview down 20 20\nview move 60 20 60 60\nview up 60 60\n"),
+              0)
         << err.str();
     EXPECT_EQ(Pixel(20, 20), kBlack) << "the straight line to the message's point";
     EXPECT_EQ(Pixel(20, 10), kWhite);
@@ -101,17 +106,17 @@ TEST_F(Skeleton, PenFollowsTheSampleHistoryOnlyAtZoomOne)
 
 TEST_F(Skeleton, UndoTogglesTheLastStrokeOnly)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\n"
-                  "view drag 10 10 40 10\n" // stroke A
-                  "view drag 10 20 40 20\n" // stroke B
-                  "command 57643\n"),
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) +
+                  "view drag 10 10 40 10\n"   // stroke A
+                  "view drag 10 20 40 20\n" + // stroke B
+                  CommandLine(ID_EDIT_UNDO)),
               0)
         << err.str();
     EXPECT_EQ(Pixel(20, 10), kBlack);
     EXPECT_EQ(Pixel(20, 20), kWhite) << "B undone";
-    Frame()->OnCommand(57643, 0);
+    Frame()->OnCommand(ID_EDIT_UNDO, 0);
     EXPECT_EQ(Pixel(20, 20), kBlack) << "B back";
-    Frame()->OnCommand(57643, 0);
+    Frame()->OnCommand(ID_EDIT_UNDO, 0);
     EXPECT_EQ(Pixel(20, 20), kWhite) << "B gone again";
     EXPECT_EQ(Pixel(20, 10), kBlack) << "A cannot be undone";
     EXPECT_TRUE(Doc()->IsModified()) << "Undo leaves the modified flag";
@@ -119,7 +124,7 @@ TEST_F(Skeleton, UndoTogglesTheLastStrokeOnly)
 
 TEST_F(Skeleton, UndoRestoresSizeAndDepth)
 {
-    ASSERT_EQ(Run("start\ncommand 32794\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_IMAGE_FLIP_H)), 0) << err.str();
     CDauberyDoc* doc = Doc();
     int w = doc->m_picture.Width(), h = doc->m_picture.Height();
     doc->SaveUndo();
@@ -141,22 +146,22 @@ TEST_F(Skeleton, UndoRestoresSizeAndDepth)
 
 TEST_F(Skeleton, HammerHidesAndShowsTheToolPalette)
 {
-    ASSERT_EQ(Run("start\ncommand 32793\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOGGLE_TOOLBOX)), 0) << err.str();
     CRect client;
     View()->GetClientRect(&client);
     EXPECT_EQ(client.Width(), 480) << "the view takes the freed width";
     EXPECT_FALSE(Frame()->m_wndToolsBar.IsVisibleFlag());
-    EXPECT_FALSE(Frame()->m_wndCommandBar.IsButtonChecked(32793));
+    EXPECT_FALSE(Frame()->m_wndCommandBar.IsButtonChecked(ID_TOGGLE_TOOLBOX));
 
-    Frame()->OnCommand(32793, 0);
+    Frame()->OnCommand(ID_TOGGLE_TOOLBOX, 0);
     Framework::Idle();
     View()->GetClientRect(&client);
     EXPECT_EQ(client.Width(), 480 - kViewLeft);
     EXPECT_TRUE(Frame()->m_wndToolsBar.IsVisibleFlag());
-    EXPECT_TRUE(Frame()->m_wndCommandBar.IsButtonChecked(32793));
+    EXPECT_TRUE(Frame()->m_wndCommandBar.IsButtonChecked(ID_TOGGLE_TOOLBOX));
 
     // The palette toggle frees the height of the colour bar.
-    Frame()->OnCommand(32792, 0);
+    Frame()->OnCommand(ID_TOGGLE_PALETTE, 0);
     Framework::Idle();
     View()->GetClientRect(&client);
     EXPECT_EQ(client.Height(), 640 - 25);
@@ -172,15 +177,16 @@ TEST_F(Skeleton, TappingTheCommandBarButtonsIssuesTheirCommands)
 
 TEST_F(Skeleton, PaneKeysDoNothing)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview drag 10 10 20 10\nkey F6\nkey Shift+F6\n"), 0) << err.str();
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32775);
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view drag 10 10 20 10\nkey F6\nkey Shift+F6\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
     EXPECT_EQ(Pixel(15, 10), kBlack);
     EXPECT_TRUE(Doc()->m_bCanUndo);
 }
 
 TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nzoom 2\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "zoom 2\n"), 0) << err.str();
     int zw = 2 * Doc()->m_picture.Width();
     CDauberyView* view = View();
     // The last column of the zoomed picture is accepted, the next one is not.
@@ -189,7 +195,7 @@ TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
     EXPECT_TRUE(Doc()->m_bCanUndo);
     EXPECT_EQ(Pixel(Doc()->m_picture.Width() - 1, 2), kBlack);
 
-    ASSERT_EQ(Run("start\ncommand 32775\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN)), 0) << err.str();
     int w = Doc()->m_picture.Width();
     View()->OnLButtonDown(MK_LBUTTON, CPoint(w, 4));
     EXPECT_FALSE(Doc()->m_bCanUndo);
@@ -199,8 +205,9 @@ TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
 
 TEST_F(Skeleton, ExitAsksAboutChangesAndCancelKeepsRunning)
 {
-    ASSERT_EQ(
-        Run("start\ncommand 32775\nview tap 20 20\ncommand 32775\nanswer message cancel\nquit\nstate\n"), 0)
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view tap 20 20\n" + CommandLine(ID_TOOL_PEN) +
+                  "answer message cancel\nquit\nstate\n"),
+              0)
         << err.str();
     std::string s = LastState();
     EXPECT_NE(s.find("\"messages\": [\"Save changes to Untitled?\"]"), std::string::npos) << s;
@@ -209,7 +216,9 @@ TEST_F(Skeleton, ExitAsksAboutChangesAndCancelKeepsRunning)
 
 TEST_F(Skeleton, QuestionWithoutAnAnswerEndsTheScript)
 {
-    EXPECT_EQ(Run("start\ncommand 32775\nview tap 20 20\ncommand 32775\nquit\nstate\n"), 2);
+    EXPECT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view tap 20 20\n" + CommandLine(ID_TOOL_PEN) +
+                  "quit\nstate\n"),
+              2);
     EXPECT_NE(err.str().find("Save changes to Untitled?"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("line 5"), std::string::npos) << err.str();
 }

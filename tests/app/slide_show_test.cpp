@@ -2,6 +2,7 @@
 // each filter, the two-second ticks with wrap-around, captions, the hidden palettes,
 // and the ways it ends or pauses.
 #include "app/files_fixture.h"
+#include "ids/daubery_ids.h"
 
 #include <regex>
 
@@ -48,7 +49,8 @@ protected:
     // Answers the command's dialog with `chosen` and filter `index`, then runs it.
     std::string Start(const std::string& chosen, int index) const
     {
-        return "answer file \"" + File(chosen) + "\" " + std::to_string(index) + "\ncommand 32791\n";
+        return "answer file \"" + File(chosen) + "\" " + std::to_string(index) + "\n" +
+               CommandLine(ID_FILE_SLIDESHOW);
     }
 
     std::vector<std::string> Paths(const std::vector<std::string>& names) const
@@ -118,8 +120,9 @@ TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
     std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("album/café.Png"));
     WriteSolidBmp(File("album/zoëBMP"), 4, 4, kRed);
     WriteSolidBmp(File("album/ü.bmṕ"), 4, 4, kRed);
-    ASSERT_EQ(
-        Run("answer file \"" + File("album/Фото.JPG") + "\" 4\ncommand 32791\nstate\nwait 2000\nstate\n"), 0)
+    ASSERT_EQ(Run("answer file \"" + File("album/Фото.JPG") + "\" 4\n" + CommandLine(ID_FILE_SLIDESHOW) +
+                  "state\nwait 2000\nstate\n"),
+              0)
         << err.str();
     EXPECT_EQ(Frame()->m_slideFiles, Paths({"album/café.Png", "album/Фото.JPG"}));
     EXPECT_EQ(StateValues(out.str(), "caption"),
@@ -180,12 +183,12 @@ TEST_F(SlideShow, ATapOnThePictureEndsTheShow)
 // running, so the next tap ends it and brings both palettes back.
 TEST_F(SlideShow, APaletteToggleStopsTheSlidesUntilATap)
 {
-    for (const char* toggle : {"32792", "32793"}) {
+    for (UINT toggle : {ID_TOGGLE_PALETTE, ID_TOGGLE_TOOLBOX}) {
         SCOPED_TRACE(toggle);
-        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command " + toggle + "\nwait 6000\n"), 0) << err.str();
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + CommandLine(toggle) + "wait 6000\n"), 0) << err.str();
         EXPECT_TRUE(Frame()->m_bSlideShow);
         EXPECT_EQ(Caption(), "b1.bmp");
-        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command " + toggle + "\nwait 6000\nview tap 5 5\nwait 2000\n"), 0)
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + CommandLine(toggle) + "wait 6000\nview tap 5 5\nwait 2000\n"), 0)
             << err.str();
         EXPECT_FALSE(Frame()->m_bSlideShow);
         ExpectPalettesShown(true);
@@ -195,7 +198,9 @@ TEST_F(SlideShow, APaletteToggleStopsTheSlidesUntilATap)
 
 TEST_F(SlideShow, CancellingTheDialogWhileAShowRunsStopsIt)
 {
-    ASSERT_EQ(Run(Start("b1.bmp", 1) + "answer file cancel\ncommand 32791\nwait 4000\n"), 0) << err.str();
+    ASSERT_EQ(
+        Run(Start("b1.bmp", 1) + "answer file cancel\n" + CommandLine(ID_FILE_SLIDESHOW) + "wait 4000\n"), 0)
+        << err.str();
     EXPECT_FALSE(Frame()->m_bSlideShow);
     EXPECT_TRUE(Frame()->m_slideFiles.empty());
     ExpectPalettesShown(true);
@@ -219,7 +224,8 @@ TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
 TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
 {
     std::filesystem::create_directories(File("sub/album.bmp"));
-    ASSERT_EQ(Run("answer file \"" + File("sub/chosen.bmp") + "\" 1\ncommand 32791\n"), 0) << err.str();
+    ASSERT_EQ(Run("answer file \"" + File("sub/chosen.bmp") + "\" 1\n" + CommandLine(ID_FILE_SLIDESHOW)), 0)
+        << err.str();
     EXPECT_EQ(Frame()->m_slideFiles, (std::vector<std::string>{File("sub/album.bmp")}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to open document."}));
     EXPECT_EQ(Caption(), "album.bmp");
@@ -231,7 +237,8 @@ TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
 // about before the first slide replaces it.
 TEST_F(SlideShow, AChangedPictureIsAskedAboutFirst)
 {
-    ASSERT_EQ(Run("command 32775\nview tap 20 20\nanswer message no\n" + Start("b1.bmp", 1)), 0) << err.str();
+    ASSERT_EQ(Run(CommandLine(ID_TOOL_PEN) + "view tap 20 20\nanswer message no\n" + Start("b1.bmp", 1)), 0)
+        << err.str();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?"}));
     EXPECT_EQ(Doc()->GetPathName(), File("b1.bmp"));
     EXPECT_FALSE(std::filesystem::exists(Documents()));

@@ -3,10 +3,10 @@
 #include "dialogs/about_dlg.h"
 #include "dialogs/about_resources.h"
 #include "dialogs/dialog_test_fixture.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/static_ctrl.h"
 
 namespace {
-constexpr UINT kAbout = 57664;
 
 CHotStatic* Link(UINT id)
 {
@@ -73,7 +73,7 @@ void PlacesMatch(UINT templateId)
 TEST_F(DialogsFixture, AboutLinksOpenTheirTargetsAndTurnPurpleWhileTheBoxStaysOpen)
 {
     ASSERT_EQ(Run(""), 0);
-    Command(kAbout, {[&] {
+    Command(ID_APP_ABOUT, {[&] {
                 ASSERT_NE(Dialog(), nullptr);
                 EXPECT_EQ(Dialog()->GetWindowText(), "About Daubery WindowsMobile 5.0");
                 CHotStatic* product = Link(IDC_LINK_PRODUCT);
@@ -96,7 +96,7 @@ TEST_F(DialogsFixture, AboutLinksOpenTheirTargetsAndTurnPurpleWhileTheBoxStaysOp
                 Press(IDCANCEL);
             }});
     // A new box starts with both links blue.
-    Command(kAbout, {[&] {
+    Command(ID_APP_ABOUT, {[&] {
                 EXPECT_FALSE(Link(IDC_LINK_PRODUCT)->IsVisited());
                 Press(IDCANCEL);
             }});
@@ -105,7 +105,7 @@ TEST_F(DialogsFixture, AboutLinksOpenTheirTargetsAndTurnPurpleWhileTheBoxStaysOp
 TEST_F(DialogsFixture, AboutLinkWithoutHttpDoesNothingAndAFailedStartBeepsAndStaysBlue)
 {
     ASSERT_EQ(Run(""), 0);
-    Command(kAbout, {[&] {
+    Command(ID_APP_ABOUT, {[&] {
                 CHotStatic* link = Link(IDC_LINK_PRODUCT);
                 for (const char* target :
                      {"HTTP://daubery.example/", "ftp://daubery.example/", "daubery.example"}) {
@@ -134,7 +134,7 @@ TEST_F(DialogsFixture, AboutLinkWithoutHttpDoesNothingAndAFailedStartBeepsAndSta
 TEST_F(DialogsFixture, AboutFollowsTheScreenTurningAndBack)
 {
     ASSERT_EQ(Run(""), 0);
-    Command(kAbout, {[&] {
+    Command(ID_APP_ABOUT, {[&] {
                 PlacesMatch(IDD_ABOUTBOX);
                 Ws()->SetScreenSize(CSize(640, 480));
                 Framework::DeliverSettingChange();
@@ -150,7 +150,7 @@ TEST_F(DialogsFixture, AboutFollowsTheScreenTurningAndBack)
             }});
     // A square screen counts as landscape, from the first layout on.
     Ws()->SetScreenSize(CSize(600, 600));
-    Command(kAbout, {[&] {
+    Command(ID_APP_ABOUT, {[&] {
                 PlacesMatch(IDD_ABOUTBOX_WIDE);
                 Press(IDCANCEL);
             }});

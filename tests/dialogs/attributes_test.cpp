@@ -4,9 +4,9 @@
 
 #include "dialogs/attributes.h"
 #include "dialogs/dialog_test_fixture.h"
+#include "ids/daubery_ids.h"
 
 namespace {
-constexpr UINT kAttributes = 32787;
 }
 
 TEST(AttributesFileName, StripsTheDocumentsFolderOnly)
@@ -35,10 +35,14 @@ TEST_F(DialogsFixture, AttributesLaysOutItsTemplateAtItsOwnSize)
         int x, y, cx, cy;
     };
     // Named controls of template 170, in dialog units.
-    const Control expected[] = {{1057, 7, 27, 125, 8}, {182, 27, 41, 32, 12}, {183, 87, 41, 32, 12},
-                                {1, 8, 63, 50, 14},    {2, 97, 63, 50, 14},   {1055, 52, 7, 99, 9},
-                                {1056, 52, 17, 99, 9}};
-    Command(kAttributes, {[&] {
+    const Control expected[] = {{IDC_ATTR_INFO, 7, 27, 125, 8},
+                                {IDC_ATTR_WIDTH, 27, 41, 32, 12},
+                                {IDC_ATTR_HEIGHT, 87, 41, 32, 12},
+                                {IDOK, 8, 63, 50, 14},
+                                {IDCANCEL, 97, 63, 50, 14},
+                                {IDC_ATTR_FILE_NAME, 52, 7, 99, 9},
+                                {IDC_ATTR_SIZE_ON_DISK, 52, 17, 99, 9}};
+    Command(ID_IMAGE_ATTRIBUTES, {[&] {
                 CDialog* d = Dialog();
                 ASSERT_NE(d, nullptr);
                 EXPECT_EQ(d->GetWindowText(), "Attributes");
@@ -57,10 +61,10 @@ TEST_F(DialogsFixture, AttributesLaysOutItsTemplateAtItsOwnSize)
                 EXPECT_EQ(Text(1), "OK");
                 EXPECT_EQ(Text(2), "Cancel");
                 auto style = [&](UINT id) { return dynamic_cast<CEdit*>(d->GetDlgItem(id))->GetStyle(); };
-                EXPECT_TRUE(style(182) & ES_NUMBER);
-                EXPECT_TRUE(style(183) & ES_NUMBER);
-                EXPECT_TRUE(style(1055) & ES_READONLY);
-                EXPECT_TRUE(style(1056) & ES_READONLY);
+                EXPECT_TRUE(style(IDC_ATTR_WIDTH) & ES_NUMBER);
+                EXPECT_TRUE(style(IDC_ATTR_HEIGHT) & ES_NUMBER);
+                EXPECT_TRUE(style(IDC_ATTR_FILE_NAME) & ES_READONLY);
+                EXPECT_TRUE(style(IDC_ATTR_SIZE_ON_DISK) & ES_READONLY);
                 Press(IDCANCEL);
             }});
 }
@@ -69,14 +73,14 @@ TEST_F(DialogsFixture, AttributesOfANeverSavedPictureShowNoNameAndNoSize)
 {
     ASSERT_EQ(Run(""), 0);
     const int w = Doc()->m_picture.Width(), h = Doc()->m_picture.Height();
-    Command(kAttributes, {[&] {
-                EXPECT_EQ(Text(1055), "");
-                EXPECT_EQ(Text(1056), "Not avalible");
-                EXPECT_EQ(Text(1057), "");
-                EXPECT_EQ(Text(182), std::to_string(w));
-                EXPECT_EQ(Text(183), std::to_string(h));
+    Command(ID_IMAGE_ATTRIBUTES, {[&] {
+                EXPECT_EQ(Text(IDC_ATTR_FILE_NAME), "");
+                EXPECT_EQ(Text(IDC_ATTR_SIZE_ON_DISK), "Not avalible");
+                EXPECT_EQ(Text(IDC_ATTR_INFO), "");
+                EXPECT_EQ(Text(IDC_ATTR_WIDTH), std::to_string(w));
+                EXPECT_EQ(Text(IDC_ATTR_HEIGHT), std::to_string(h));
                 EXPECT_EQ(FocusId(), 182u);
-                EXPECT_TRUE(AllSelected(182));
+                EXPECT_TRUE(AllSelected(IDC_ATTR_WIDTH));
                 Press(IDCANCEL);
             }});
 }
@@ -89,15 +93,15 @@ TEST_F(DialogsFixture, AttributesOfAPictureInTheDocumentsFolderShowItsNameAndByt
     ASSERT_EQ(Run("", "start " + path), 0);
     ASSERT_EQ(Doc()->GetPathName(), path);
     const auto bytes = std::filesystem::file_size(path);
-    Command(kAttributes, {[&] {
-                EXPECT_EQ(Text(1055), "/holiday.jpg");
-                EXPECT_EQ(Text(1056), std::to_string(bytes));
+    Command(ID_IMAGE_ATTRIBUTES, {[&] {
+                EXPECT_EQ(Text(IDC_ATTR_FILE_NAME), "/holiday.jpg");
+                EXPECT_EQ(Text(IDC_ATTR_SIZE_ON_DISK), std::to_string(bytes));
                 Press(IDCANCEL);
             }});
     // Gone from the disk since: the size line says so.
     std::filesystem::remove(path);
-    Command(kAttributes, {[&] {
-                EXPECT_EQ(Text(1056), "Not avalible");
+    Command(ID_IMAGE_ATTRIBUTES, {[&] {
+                EXPECT_EQ(Text(IDC_ATTR_SIZE_ON_DISK), "Not avalible");
                 Press(IDCANCEL);
             }});
 }
@@ -112,26 +116,26 @@ TEST_F(DialogsFixture, AttributesRangeErrorInTheHeightFocusesTheWidthField)
         UINT focus;
     } cases[] = {
         // Both numbers are read before either range check: the width was read last.
-        {"100", "0", "Please enter an integer between 1 and 100000.", 182},
-        {"0", "100", "Please enter an integer between 1 and 100000.", 182},
-        {"100", "100001", "Please enter an integer between 1 and 100000.", 182},
+        {"100", "0", "Please enter an integer between 1 and 100000.", IDC_ATTR_WIDTH},
+        {"0", "100", "Please enter an integer between 1 and 100000.", IDC_ATTR_WIDTH},
+        {"100", "100001", "Please enter an integer between 1 and 100000.", IDC_ATTR_WIDTH},
         // A non-number stops at its own field.
-        {"100", "", "Please enter an integer.", 183},
-        {"", "100", "Please enter an integer.", 182},
+        {"100", "", "Please enter an integer.", IDC_ATTR_HEIGHT},
+        {"", "100", "Please enter an integer.", IDC_ATTR_WIDTH},
     };
     for (const Case& c : cases) {
-        Command(kAttributes, {[&] {
-                                  SetText(182, c.width);
-                                  SetText(183, c.height);
-                                  Press(IDOK);
-                              },
-                              [&] {
-                                  ASSERT_NE(Dialog(), nullptr) << c.width << "x" << c.height;
-                                  EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-                                  EXPECT_EQ(FocusId(), c.focus) << c.width << "x" << c.height;
-                                  EXPECT_TRUE(AllSelected(c.focus));
-                                  Press(IDCANCEL);
-                              }});
+        Command(ID_IMAGE_ATTRIBUTES, {[&] {
+                                          SetText(IDC_ATTR_WIDTH, c.width);
+                                          SetText(IDC_ATTR_HEIGHT, c.height);
+                                          Press(IDOK);
+                                      },
+                                      [&] {
+                                          ASSERT_NE(Dialog(), nullptr) << c.width << "x" << c.height;
+                                          EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+                                          EXPECT_EQ(FocusId(), c.focus) << c.width << "x" << c.height;
+                                          EXPECT_TRUE(AllSelected(c.focus));
+                                          Press(IDCANCEL);
+                                      }});
     }
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_FALSE(Doc()->m_bCanUndo);

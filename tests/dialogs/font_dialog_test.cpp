@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_test_fixture.h"
 #include "dialogs/my_font_dialog.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/list_box.h"
 #include "view/daubery_view.h"
@@ -55,7 +56,7 @@ TEST_F(FontDialog, FaceSearchStartsAfterTheFirstEntryAndFillsTheControls)
     SetFace(dlg.m_lf, "serif");
     dlg.m_lf.lfHeight = 17;
     int result = Open(dlg, {[&] {
-                          CListBox* faces = List(1059);
+                          CListBox* faces = List(IDC_FONT_TYPEFACES);
                           ASSERT_NE(faces, nullptr);
                           ASSERT_EQ(faces->GetCount(), 3);
                           EXPECT_EQ(faces->GetText(0), "Serif") << "sorted";
@@ -63,10 +64,10 @@ TEST_F(FontDialog, FaceSearchStartsAfterTheFirstEntryAndFillsTheControls)
                           EXPECT_EQ(faces->GetText(2), "Zed");
                           // Both "Serif" entries match; the search starts after the first entry.
                           EXPECT_EQ(faces->GetCurSel(), 1);
-                          EXPECT_EQ(Text(1058), "Serif Pro");
-                          EXPECT_EQ(Text(1047), "17");
-                          EXPECT_EQ(Text(1040), "AaBbCc");
-                          CListBox* styles = List(1051);
+                          EXPECT_EQ(Text(IDC_FONT_FACE_LABEL), "Serif Pro");
+                          EXPECT_EQ(Text(IDC_FONT_SIZE), "17");
+                          EXPECT_EQ(Text(IDC_FONT_SAMPLE), "AaBbCc");
+                          CListBox* styles = List(IDC_FONT_STYLES);
                           ASSERT_EQ(styles->GetCount(), 4);
                           EXPECT_EQ(styles->GetText(3), "Bold Italic") << "unsorted";
                           EXPECT_EQ(styles->GetCurSel(), 0);
@@ -90,24 +91,24 @@ TEST_F(FontDialog, StylesSetWeightsOf200And800AndTheSizeBoxSetsTheHeight)
     };
     const Step steps[] = {{3, 800, 1}, {0, 200, 0}, {1, 800, 0}, {2, 200, 1}};
     int result = Open(dlg, {[&] {
-                          CListBox* styles = List(1051);
+                          CListBox* styles = List(IDC_FONT_STYLES);
                           for (const Step& s : steps) {
                               styles->SelectByUser(s.style);
                               EXPECT_EQ(dlg.m_lf.lfWeight, s.weight) << s.style;
                               EXPECT_EQ(dlg.m_lf.lfItalic, s.italic) << s.style;
                           }
-                          auto* size = dynamic_cast<CEdit*>(Dialog()->GetDlgItem(1047));
+                          auto* size = dynamic_cast<CEdit*>(Dialog()->GetDlgItem(IDC_FONT_SIZE));
                           size->SetSel(0, -1);
                           Type("2x5");
-                          EXPECT_EQ(Text(1047), "25") << "digits only";
+                          EXPECT_EQ(Text(IDC_FONT_SIZE), "25") << "digits only";
                           EXPECT_EQ(dlg.m_lf.lfHeight, 25);
                           size->SetSel(0, -1);
                           Key(VK_BACK, 0);
                           EXPECT_EQ(dlg.m_lf.lfHeight, 0) << "an empty box lets the platform choose";
                           Type("31");
-                          List(1059)->SelectByUser(0);
+                          List(IDC_FONT_TYPEFACES)->SelectByUser(0);
                           EXPECT_STREQ(dlg.m_lf.lfFaceName, "Alpha");
-                          EXPECT_EQ(Text(1058), "Alpha");
+                          EXPECT_EQ(Text(IDC_FONT_FACE_LABEL), "Alpha");
                           EXPECT_EQ(dlg.m_lf.lfHeight, 31);
                           Press(IDOK);
                       }});
@@ -133,9 +134,9 @@ TEST_F(FontDialog, UnknownFaceShowsThePlatformDefaultFaceAndCellHeight)
     const std::string face = dc.GetTextFace();
     ASSERT_FALSE(face.empty());
     Open(dlg, {[&] {
-             EXPECT_EQ(List(1059)->GetCurSel(), LB_ERR);
-             EXPECT_EQ(Text(1058), face);
-             EXPECT_EQ(Text(1047), std::to_string(tm.tmHeight));
+             EXPECT_EQ(List(IDC_FONT_TYPEFACES)->GetCurSel(), LB_ERR);
+             EXPECT_EQ(Text(IDC_FONT_FACE_LABEL), face);
+             EXPECT_EQ(Text(IDC_FONT_SIZE), std::to_string(tm.tmHeight));
              Press(IDCANCEL);
          }});
     EXPECT_EQ(dlg.m_lf.lfFaceName, face);
@@ -145,19 +146,20 @@ TEST_F(FontDialog, UnknownFaceShowsThePlatformDefaultFaceAndCellHeight)
 
 TEST_F(FontDialog, OkReplacesTheTextFontAndAnOpenBoxGetsItWithTheFocus)
 {
-    ASSERT_EQ(Run("command 32779\nview down 10 10\nview move 60 40\nview up 60 40\n"), 0) << err.str();
+    ASSERT_EQ(Run(CommandLine(ID_TOOL_TEXT) + "view down 10 10\nview move 60 40\nview up 60 40\n"), 0)
+        << err.str();
     CDauberyView* view = Frame()->View();
     ASSERT_NE(view->m_pTextEdit, nullptr);
     for (UINT button : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(button);
-        Command(32796, {[&] {
+        Command(ID_FONT_INFO, {[&] {
                     ASSERT_NE(Dialog(), nullptr);
                     EXPECT_EQ(Dialog()->GetWindowText(), "Font");
                     // Idle passes refresh the colour, which must not pull the focus out of the dialog.
-                    Dialog()->GotoDlgCtrl(Dialog()->GetDlgItem(1047));
+                    Dialog()->GotoDlgCtrl(Dialog()->GetDlgItem(IDC_FONT_SIZE));
                     Framework::Idle();
                     EXPECT_EQ(FocusId(), 1047u);
-                    CListBox* styles = List(1051);
+                    CListBox* styles = List(IDC_FONT_STYLES);
                     styles->SelectByUser(3);
                     Press(button);
                 }});

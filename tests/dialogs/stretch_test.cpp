@@ -1,9 +1,9 @@
 // The Stretch dialog: its template, the fresh 100 % at every opening, and the
 // refused values.
 #include "dialogs/dialog_test_fixture.h"
+#include "ids/daubery_ids.h"
 
 namespace {
-constexpr UINT kStretch = 32777;
 }
 
 TEST_F(DialogsFixture, StretchLaysOutItsTemplateAndFocusesTheHorizontalField)
@@ -13,9 +13,11 @@ TEST_F(DialogsFixture, StretchLaysOutItsTemplateAndFocusesTheHorizontalField)
         UINT id;
         int x, y, cx, cy;
     };
-    const Control expected[] = {
-        {1036, 76, 15, 32, 12}, {1037, 76, 34, 32, 12}, {1, 19, 63, 40, 14}, {2, 84, 63, 40, 14}};
-    Command(kStretch, {[&] {
+    const Control expected[] = {{IDC_STRETCH_HORIZONTAL, 76, 15, 32, 12},
+                                {IDC_STRETCH_VERTICAL, 76, 34, 32, 12},
+                                {IDOK, 19, 63, 40, 14},
+                                {IDCANCEL, 84, 63, 40, 14}};
+    Command(ID_IMAGE_STRETCH, {[&] {
                 CDialog* d = Dialog();
                 ASSERT_NE(d, nullptr);
                 EXPECT_EQ(d->GetWindowText(), "Stretch");
@@ -30,7 +32,7 @@ TEST_F(DialogsFixture, StretchLaysOutItsTemplateAndFocusesTheHorizontalField)
                     EXPECT_EQ(d->GetDlgItem(c.id)->GetWindowRectInParent(), r) << c.id;
                 }
                 EXPECT_EQ(FocusId(), 1036u);
-                EXPECT_TRUE(AllSelected(1036));
+                EXPECT_TRUE(AllSelected(IDC_STRETCH_HORIZONTAL));
                 Press(IDCANCEL);
             }});
 }
@@ -39,11 +41,11 @@ TEST_F(DialogsFixture, StretchOpensWithOneHundredEveryTime)
 {
     ASSERT_EQ(Run(""), 0);
     for (UINT button : {IDOK, IDCANCEL, IDCANCEL}) {
-        Command(kStretch, {[&] {
-                    EXPECT_EQ(Text(1036), "100");
-                    EXPECT_EQ(Text(1037), "100");
-                    SetText(1036, "50");
-                    SetText(1037, "20");
+        Command(ID_IMAGE_STRETCH, {[&] {
+                    EXPECT_EQ(Text(IDC_STRETCH_HORIZONTAL), "100");
+                    EXPECT_EQ(Text(IDC_STRETCH_VERTICAL), "100");
+                    SetText(IDC_STRETCH_HORIZONTAL, "50");
+                    SetText(IDC_STRETCH_VERTICAL, "20");
                     Press(button);
                 }});
     }
@@ -58,24 +60,24 @@ TEST_F(DialogsFixture, StretchRefusesEmptyAndOutOfRangeFieldsWhereTheyAre)
         const char* message;
         UINT focus;
     } cases[] = {
-        {"", "100", "Please enter an integer.", 1036},
-        {"0", "100", "Please enter an integer between 1 and 100000.", 1036},
-        {"100", "", "Please enter an integer.", 1037},
-        {"100", "100001", "Please enter an integer between 1 and 100000.", 1037},
+        {"", "100", "Please enter an integer.", IDC_STRETCH_HORIZONTAL},
+        {"0", "100", "Please enter an integer between 1 and 100000.", IDC_STRETCH_HORIZONTAL},
+        {"100", "", "Please enter an integer.", IDC_STRETCH_VERTICAL},
+        {"100", "100001", "Please enter an integer between 1 and 100000.", IDC_STRETCH_VERTICAL},
     };
     for (const Case& c : cases) {
-        Command(kStretch, {[&] {
-                               SetText(1036, c.horizontal);
-                               SetText(1037, c.vertical);
-                               Press(IDOK);
-                           },
-                           [&] {
-                               ASSERT_NE(Dialog(), nullptr);
-                               EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-                               EXPECT_EQ(FocusId(), c.focus) << c.horizontal << "/" << c.vertical;
-                               EXPECT_TRUE(AllSelected(c.focus));
-                               Press(IDCANCEL);
-                           }});
+        Command(ID_IMAGE_STRETCH, {[&] {
+                                       SetText(IDC_STRETCH_HORIZONTAL, c.horizontal);
+                                       SetText(IDC_STRETCH_VERTICAL, c.vertical);
+                                       Press(IDOK);
+                                   },
+                                   [&] {
+                                       ASSERT_NE(Dialog(), nullptr);
+                                       EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+                                       EXPECT_EQ(FocusId(), c.focus) << c.horizontal << "/" << c.vertical;
+                                       EXPECT_TRUE(AllSelected(c.focus));
+                                       Press(IDCANCEL);
+                                   }});
     }
     EXPECT_FALSE(Doc()->IsModified());
 }

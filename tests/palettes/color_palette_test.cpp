@@ -1,5 +1,6 @@
 // The colour palette on the headless program: its buttons, the swatch, colour taps and
 // the idle refresh of the foreground colour.
+#include "ids/daubery_ids.h"
 #include "palettes/color_dlg_bar.h"
 #include "palettes/palette_colors.h"
 #include "palettes/palette_fixture.h"
@@ -29,12 +30,12 @@ protected:
 
 TEST_F(ColorPalette, TwentyEightButtonsInTwoRowsShowTheirColours)
 {
-    const CRect first = Button(1000);
+    const CRect first = Button(ID_COLOR_FIRST);
     EXPECT_EQ(first.Width(), 16);
     EXPECT_EQ(first.Height(), 15);
     for (int slot = 0; slot < kPaletteColorCount; ++slot) {
         SCOPED_TRACE(slot);
-        CRect r = Button(static_cast<UINT>(1000 + slot));
+        CRect r = Button(ID_COLOR_FIRST + static_cast<UINT>(slot));
         EXPECT_EQ(r.left, first.left + (slot % 14) * 16);
         EXPECT_EQ(r.top, first.top + (slot / 14) * 15);
         EXPECT_EQ(Screen(r.left + 8, r.top + 7), g_crPalette[slot]);
@@ -48,7 +49,7 @@ TEST_F(ColorPalette, SwatchSitsBesideTheButtonsAndShowsTheForegroundColour)
     EXPECT_EQ(swatch.Height(), 16);
     for (int slot = 0; slot < kPaletteColorCount; ++slot) {
         CRect overlap;
-        EXPECT_FALSE(overlap.IntersectRect(swatch, Button(static_cast<UINT>(1000 + slot)))) << slot;
+        EXPECT_FALSE(overlap.IntersectRect(swatch, Button(ID_COLOR_FIRST + static_cast<UINT>(slot)))) << slot;
     }
     CRect bar = Frame()->m_wndColorBar.GetWindowRectInParent();
     EXPECT_GE(swatch.top, bar.top);
@@ -60,7 +61,9 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
 {
     for (int slot = 0; slot < kPaletteColorCount; ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(Run("start\n" + TapButton(1027) + TapButton(static_cast<UINT>(1000 + slot))), 0)
+        ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 27) +
+                      TapButton(ID_COLOR_FIRST + static_cast<UINT>(slot))),
+                  0)
             << err.str();
         EXPECT_EQ(Frame()->m_crFore, g_crPalette[slot]);
         EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, slot);
@@ -71,7 +74,9 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
 
 TEST_F(ColorPalette, ASilverPenStrokeIsSilver)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(1015) + TapButton(32775) + "view drag 10 10 30 10\n"), 0)
+    ASSERT_EQ(
+        Run("start\n" + TapButton(ID_COLOR_FIRST + 15) + TapButton(ID_TOOL_PEN) + "view drag 10 10 30 10\n"),
+        0)
         << err.str();
     EXPECT_EQ(Pixel(20, 10), RGB(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(Pixel(20, 12), RGB(0xFF, 0xFF, 0xFF));
@@ -81,7 +86,7 @@ TEST_F(ColorPalette, ASilverPenStrokeIsSilver)
 // swatch, so a colour set any other way does not last.
 TEST_F(ColorPalette, IdlePassesRestoreTheSelectedColour)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(1016)), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 16)), 0) << err.str();
     Frame()->m_crFore = RGB(1, 2, 3);
     {
         CClientDC dc(&Frame()->m_wndColorSwatch);
@@ -94,7 +99,7 @@ TEST_F(ColorPalette, IdlePassesRestoreTheSelectedColour)
 
     // The custom colour is a selection like any slot.
     g_crCustom = RGB(1, 2, 3);
-    Frame()->OnColorCommand(1029);
+    Frame()->OnColorCommand(ID_COLOR_CUSTOM);
     Frame()->m_crFore = RGB(0, 0, 0);
     Framework::Idle();
     EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 29);
@@ -104,9 +109,10 @@ TEST_F(ColorPalette, IdlePassesRestoreTheSelectedColour)
 
 TEST_F(ColorPalette, HiddenPaletteLeavesTheLayout)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(32792) + "state\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOGGLE_PALETTE) + "state\n"), 0) << err.str();
     EXPECT_NE(LastState().find("\"colorBar\": null"), std::string::npos) << LastState();
-    EXPECT_EQ(LastState().find("\"1000\":"), std::string::npos) << "no colour buttons while hidden";
+    EXPECT_EQ(LastState().find(StateKey(ID_COLOR_FIRST)), std::string::npos)
+        << "no colour buttons while hidden";
     EXPECT_EQ(Frame()->m_bPaletteBoxVisible, 0);
     // Colours still come from the selected slot while the bar is hidden.
     Frame()->m_crFore = RGB(9, 9, 9);

@@ -60,7 +60,7 @@ TEST_F(FreehandDispatchTest, StrokesStartOnlyInsideThePicture)
     const Case cases[] = {{1, 149, true}, {1, 150, false}, {2, 299, true}, {2, 300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", x " + std::to_string(c.windowX));
-        Start("command 32775\n");
+        Start(CommandLine(ID_TOOL_PEN));
         NewPicture(150, 100);
         View()->SetZoom(c.zoom);
         Down(c.windowX, 10);
@@ -74,7 +74,7 @@ TEST_F(FreehandDispatchTest, StrokesStartOnlyInsideThePicture)
 
 TEST_F(FreehandDispatchTest, SampleHistoryFollowsTheScrolledPicture)
 {
-    Start("command 32775\n");
+    Start(CommandLine(ID_TOOL_PEN));
     NewPicture(1000, 1000);
     View()->ScrollToPosition(CPoint(100, 50));
     Down(4, 4);
@@ -87,7 +87,7 @@ TEST_F(FreehandDispatchTest, PenDrawsThroughEverySampleAtZoom1AndStraightAtZoom2
 {
     // At zoom 1 the stroke turns the corner at (30, 10); at zoom 2 only the message's
     // point counts, so the pen goes straight for it.
-    Start("command 32775\n");
+    Start(CommandLine(ID_TOOL_PEN));
     Down(10, 10);
     Move({CPoint(30, 10), CPoint(30, 30)});
     Up(30, 30);
@@ -95,7 +95,7 @@ TEST_F(FreehandDispatchTest, PenDrawsThroughEverySampleAtZoom1AndStraightAtZoom2
     EXPECT_EQ(Pixel(30, 20), kBlack);
     EXPECT_EQ(Pixel(20, 20), kWhite);
 
-    Start("command 32775\nzoom 2\n");
+    Start(CommandLine(ID_TOOL_PEN) + "zoom 2\n");
     Down(20, 20);
     Move({CPoint(60, 20), CPoint(60, 60)});
     Up(60, 60);
@@ -132,7 +132,7 @@ TEST_F(FreehandDispatchTest, StylusUpReachesEveryToolButTheSmoothOne)
 
 TEST_F(FreehandDispatchTest, SmoothStrokeEndsWhereTheLastMoveWent)
 {
-    Start("command 32784\n");
+    Start(CommandLine(ID_TOOL_SMOOTH));
     Paint(0, 0, 40, 100, kBlack);
     Down(36, 50);
     Move(44, 50);
@@ -168,7 +168,7 @@ TEST_F(FreehandDispatchTest, UndoTakesBackAWholeStrokeOfEachTool)
 
 TEST_F(FreehandDispatchTest, StylusDownMarksTheDocumentModifiedEvenIfNothingChanges)
 {
-    Start("command 32784\n");
+    Start(CommandLine(ID_TOOL_SMOOTH));
     ASSERT_FALSE(Doc()->IsModified());
     std::vector<COLORREF> before = Picture();
     Down(20, 20);
@@ -180,7 +180,7 @@ TEST_F(FreehandDispatchTest, StylusDownMarksTheDocumentModifiedEvenIfNothingChan
 
 TEST_F(FreehandDispatchTest, EraserKeepsTheBackgroundOfItsStrokeStart)
 {
-    Start("command 32772\n");
+    Start(CommandLine(ID_TOOL_ERASER));
     Paint(0, 0, 100, 100, kBlack);
     Frame()->m_nEraserSize = 2;
     Down(10, 10);
@@ -202,7 +202,7 @@ TEST_F(FreehandDispatchTest, DrawingToolsKeepTheForegroundOfTheirStrokeStart)
         SCOPED_TRACE("tool " + std::to_string(tool));
         Start("command " + std::to_string(tool) + "\n");
         Down(20, 20);
-        Frame()->OnCommand(1016, 0); // red
+        Frame()->OnCommand(ID_COLOR_FIRST + 16, 0); // red
         Framework::Idle();
         for (int x = 25; x <= 60; x += 5)
             Move(x, 20);
@@ -215,7 +215,7 @@ TEST_F(FreehandDispatchTest, DrawingToolsKeepTheForegroundOfTheirStrokeStart)
 
 TEST_F(FreehandDispatchTest, AirbrushSpraysEvery200msWhileTheStylusRests)
 {
-    Start("command 32785\n");
+    Start(CommandLine(ID_TOOL_AIR));
     Down(50, 50);
     Log& log = Spy();
     Wait(199);
@@ -232,7 +232,7 @@ TEST_F(FreehandDispatchTest, AirbrushSpraysEvery200msWhileTheStylusRests)
 
 TEST_F(FreehandDispatchTest, AirbrushMoveRestartsTheWait)
 {
-    Start("command 32785\n");
+    Start(CommandLine(ID_TOOL_AIR));
     Down(50, 50);
     Log& log = Spy();
     Wait(150);
@@ -249,7 +249,7 @@ TEST_F(FreehandDispatchTest, AirbrushMoveRestartsTheWait)
 
 TEST_F(FreehandDispatchTest, AirbrushSpraysNothingAfterTheStylusUp)
 {
-    Start("command 32785\n");
+    Start(CommandLine(ID_TOOL_AIR));
     Down(50, 50);
     Wait(500);
     Log& log = Spy();
@@ -263,7 +263,7 @@ TEST_F(FreehandDispatchTest, AirbrushSpraysNothingAfterTheStylusUp)
 TEST_F(FreehandDispatchTest, AirbrushStopsWithThePressWhateverEndsIt)
 {
     // A command changes the tool in the middle of the stroke: the lift still ends the spray.
-    Start("command 32785\n");
+    Start(CommandLine(ID_TOOL_AIR));
     Down(50, 50);
     Frame()->OnCommand(ID_TOOL_PEN, 0);
     Up(50, 50);
@@ -272,7 +272,7 @@ TEST_F(FreehandDispatchTest, AirbrushStopsWithThePressWhateverEndsIt)
     EXPECT_EQ(Picture(), afterUp);
 
     // A new picture in the middle of the stroke leaves no press to spray for.
-    Start("command 32785\n");
+    Start(CommandLine(ID_TOOL_AIR));
     Down(50, 50);
     static_cast<HeadlessWindowSystem*>(Framework::WindowSystem())->QueueMessageAnswer(IDNO);
     Frame()->OnCommand(ID_FILE_NEW, 0);

@@ -51,7 +51,7 @@ TEST_F(FreehandPaintTest, EraserSquareOfEachSizeAtEachZoom)
     for (int zoom : {1, 2, 4}) {
         for (const Case& c : cases) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + ", size choice " + std::to_string(c.sizeChoice));
-            Start("command 32772\nzoom " + std::to_string(zoom) + "\n");
+            Start(CommandLine(ID_TOOL_ERASER) + "zoom " + std::to_string(zoom) + "\n");
             Paint(0, 0, 100, 100, kBlack);
             Frame()->m_nEraserSize = c.sizeChoice;
             TapCanvas(50, 40, zoom);
@@ -68,7 +68,7 @@ TEST_F(FreehandPaintTest, EraserSquareOfEachSizeAtEachZoom)
 
 TEST_F(FreehandPaintTest, EraserDragSweepsTheSquareAtZoom2)
 {
-    Start("command 32772\nzoom 2\n");
+    Start(CommandLine(ID_TOOL_ERASER) + "zoom 2\n");
     Paint(0, 0, 100, 100, kBlack);
     Frame()->m_nEraserSize = 2; // 4-pixel square: corners at the point minus 2
     CPoint a = At(20, 30, 2), b = At(40, 30, 2);
@@ -100,7 +100,7 @@ TEST_F(FreehandPaintTest, BrushTipsAtEachZoom)
     for (int zoom : {1, 2, 4}) {
         for (const Case& c : cases) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + ", shape " + std::to_string(c.shape));
-            Start("command 32776\nzoom " + std::to_string(zoom) + "\n");
+            Start(CommandLine(ID_TOOL_BRUSH) + "zoom " + std::to_string(zoom) + "\n");
             Frame()->m_nBrushShape = c.shape;
             TapCanvas(10, 10, zoom);
             ExpectPaintOnlyIn(c.box);
@@ -126,7 +126,7 @@ TEST_F(FreehandPaintTest, CircularBrushSweepsBetweenItsEnds)
 {
     for (int zoom : {1, 4}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
-        Start("command 32776\nzoom " + std::to_string(zoom) + "\n");
+        Start(CommandLine(ID_TOOL_BRUSH) + "zoom " + std::to_string(zoom) + "\n");
         Frame()->m_nBrushShape = 3;
         CPoint a = At(10, 10, zoom), b = At(20, 10, zoom);
         Down(a.x, a.y);
@@ -144,7 +144,8 @@ TEST_F(FreehandPaintTest, PenFollowsTheStrokeAtEachZoom)
 {
     for (int zoom : {1, 2, 4}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
-        Start("command 32775\nzoom " + std::to_string(zoom) + "\ncommand 1016\n");
+        Start(CommandLine(ID_TOOL_PEN) + "zoom " + std::to_string(zoom) + "\n" +
+              CommandLine(ID_COLOR_FIRST + 16));
         const COLORREF red = RGB(255, 0, 0);
         CPoint a = At(5, 5, zoom), b = At(25, 5, zoom), c = At(25, 20, zoom);
         Down(a.x, a.y);
@@ -162,7 +163,7 @@ TEST_F(FreehandPaintTest, SmoothToolSmearsAnEdgeAtEachZoom)
 {
     for (int zoom : {1, 2, 4}) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
-        Start("command 32784\nzoom " + std::to_string(zoom) + "\n");
+        Start(CommandLine(ID_TOOL_SMOOTH) + "zoom " + std::to_string(zoom) + "\n");
         Paint(0, 0, 40, 100, kBlack);
         std::vector<COLORREF> before;
         for (int y = 0; y < 100; ++y)
@@ -203,7 +204,7 @@ TEST_F(FreehandPaintTest, AirbrushDotsStayInsideTheCircleAtEachZoom)
     for (int zoom : {1, 2, 4}) {
         for (int size = 0; size <= 2; ++size) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + ", size " + std::to_string(size));
-            Start("command 32785\nzoom " + std::to_string(zoom) + "\n");
+            Start(CommandLine(ID_TOOL_AIR) + "zoom " + std::to_string(zoom) + "\n");
             Frame()->m_nAirSize = size;
             CPoint w = At(50, 50, zoom);
             Down(w.x, w.y);

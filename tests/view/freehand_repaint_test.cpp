@@ -6,7 +6,7 @@ class FreehandRepaintTest : public FreehandFixture {};
 
 TEST_F(FreehandRepaintTest, SmoothMoveAtZoom4RepaintsTheScrolledViewAndNothingElse)
 {
-    Start("command 32784\n");
+    Start(CommandLine(ID_TOOL_SMOOTH));
     NewPicture(2000, 1500);
     // Vertical stripes 3 pixels wide, so every column of the view tells where it came from.
     for (int y = 0; y < 1500; ++y)

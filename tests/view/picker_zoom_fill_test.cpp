@@ -31,13 +31,13 @@ protected:
     // Starts on the bands picture with the brush, then the selection tool, then the picker.
     std::string StartPicking() const
     {
-        return "start " + m_path + "\n" + TapButton(32771) + TapButton(32773);
+        return "start " + m_path + "\n" + TapButton(ID_TOOL_SELECT) + TapButton(ID_TOOL_PICKER);
     }
     void ExpectBackOnTheBrush()
     {
-        EXPECT_EQ(Frame()->m_nCurrentTool, 32776);
-        EXPECT_TRUE(LooksChecked(32776));
-        EXPECT_FALSE(LooksChecked(32773));
+        EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_BRUSH));
+        EXPECT_TRUE(LooksChecked(ID_TOOL_BRUSH));
+        EXPECT_FALSE(LooksChecked(ID_TOOL_PICKER));
         EXPECT_EQ(Frame()->m_crBack, kWhite);
     }
 
@@ -82,9 +82,9 @@ TEST_F(OneShotTools, PickerLiftedOutsideThePictureKeepsTheColours)
 {
     for (const char* up : {"60 5", "5 40", "200 300", "-5 5"}) {
         SCOPED_TRACE(up);
-        ASSERT_EQ(
-            Run(StartPicking() + TapButton(1016) + TapButton(32773) + "view down 5 5\nview up " + up + "\n"),
-            0)
+        ASSERT_EQ(Run(StartPicking() + TapButton(ID_COLOR_FIRST + 16) + TapButton(ID_TOOL_PICKER) +
+                      "view down 5 5\nview up " + up + "\n"),
+                  0)
             << err.str();
         EXPECT_EQ(Frame()->m_crFore, kRed);
         EXPECT_EQ(Frame()->m_wndColorBar.m_nColorIndex, 16);
@@ -97,12 +97,12 @@ TEST_F(OneShotTools, PickerLiftedOutsideThePictureKeepsTheColours)
 
 TEST_F(OneShotTools, ZoomToolTapOnThePictureReturnsToTheLastDrawingTool)
 {
-    ASSERT_EQ(
-        Run("start " + m_path + "\n" + TapButton(32780) + "zoom 2\n" + TapButton(32774) + "view tap 5 5\n"),
-        0)
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(ID_TOOL_LINE) + "zoom 2\n" + TapButton(ID_TOOL_ZOOM) +
+                  "view tap 5 5\n"),
+              0)
         << err.str();
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
-    EXPECT_TRUE(LooksChecked(32780));
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_LINE));
+    EXPECT_TRUE(LooksChecked(ID_TOOL_LINE));
     EXPECT_EQ(View()->m_nZoom, 2);
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_FALSE(Doc()->m_bCanUndo);
@@ -111,23 +111,26 @@ TEST_F(OneShotTools, ZoomToolTapOnThePictureReturnsToTheLastDrawingTool)
 
 TEST_F(OneShotTools, FillFillsTheTappedRegionWithTheForegroundColour)
 {
-    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(32778) + "zoom 2\nview tap 41 10\n"), 0) << err.str();
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(ID_TOOL_FILL) + "zoom 2\nview tap 41 10\n"), 0)
+        << err.str();
     EXPECT_EQ(Pixel(20, 0), kBlack);
     EXPECT_EQ(Pixel(39, 39), kBlack);
     EXPECT_EQ(Pixel(19, 5), kOdd);
     EXPECT_EQ(Pixel(40, 5), kRed);
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32778) << "the fill stays chosen";
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_FILL)) << "the fill stays chosen";
     // The window shows the filled band at once.
     CPoint v = View()->ClientOriginInTop();
     EXPECT_EQ(Screen(v.x + 2 * 30, v.y + 2 * 20), kBlack);
-    Frame()->OnCommand(57643, 0);
+    Frame()->OnCommand(ID_EDIT_UNDO, 0);
     EXPECT_EQ(Pixel(20, 0), kSilver) << "one undo takes the fill back";
 }
 
 TEST_F(OneShotTools, FillOnItsOwnColourStillTakesUndoAndModified)
 {
-    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(1016) + TapButton(32778) + "view tap 50 5\n"), 0)
+    ASSERT_EQ(Run("start " + m_path + "\n" + TapButton(ID_COLOR_FIRST + 16) + TapButton(ID_TOOL_FILL) +
+                  "view tap 50 5\n"),
+              0)
         << err.str();
     EXPECT_EQ(Pixel(50, 5), kRed);
     EXPECT_EQ(Pixel(30, 5), kSilver);

@@ -1,11 +1,11 @@
 // Cut, Copy, Paste, Clear selection and Select All: the canvas, the clipboard block,
 // the frame, the undo step and when each command is enabled.
 #include "canvas/packed_dib.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/clipboard.h"
 #include "view/selection_fixture.h"
 
 namespace {
-constexpr UINT kCut = 57635, kCopy = 57634, kPaste = 57637, kClear = 57632, kSelectAll = 57642;
 
 auto WithHole(CRect hole)
 {
@@ -25,14 +25,14 @@ class SelectionClipboard : public SelectionFixture {
 protected:
     std::string Start(int w = 60, int h = 40)
     {
-        return "start " + Picture("p.bmp", w, h) + "\ncommand 32771\n";
+        return "start " + Picture("p.bmp", w, h) + "\n" + CommandLine(ID_TOOL_SELECT);
     }
 };
 
 TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
 {
-    std::string script =
-        Start() + Drag(10, 10, 30, 25) + "command 57634\nclipboard get-bmp " + Path("copy.bmp") + "\n";
+    std::string script = Start() + Drag(10, 10, 30, 25) + CommandLine(ID_EDIT_COPY) + "clipboard get-bmp " +
+                         Path("copy.bmp") + "\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     CDIBSectionLiteEx copy;
     ASSERT_TRUE(copy.LoadBmp(Path("copy.bmp")));
@@ -45,7 +45,7 @@ TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
     EXPECT_FALSE(Doc()->m_bCanUndo);
 
-    script += "command 57635\n";
+    script += CommandLine(ID_EDIT_CUT);
     ASSERT_EQ(Run(script), 0) << err.str();
     ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cut");
     EXPECT_EQ(View()->m_pTracker, nullptr);
@@ -56,7 +56,7 @@ TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
     EXPECT_EQ(cut.ReadPixel(19, 14), Pattern(29, 24));
 
     // Pasted at the window's top-left; the frame is the piece's size.
-    script += "command 57637\n";
+    script += CommandLine(ID_EDIT_PASTE);
     ASSERT_EQ(Run(script), 0) << err.str();
     EXPECT_EQ(Selection(), CRect(0, 0, 20, 15));
     EXPECT_FALSE(View()->m_bUndoPending);
@@ -72,12 +72,13 @@ TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
 TEST_F(SelectionClipboard, PasteScrolledAtZoomTwoLandsUnderTheWindowsTopLeft)
 {
     std::string piece = Picture("piece.bmp", 10, 6, Other);
-    std::string script = "start " + Picture("p.bmp", 250, 40) +
-                         "\nzoom 2\nscroll 40 0\ncommand 32775\nclipboard put-bmp " + piece +
-                         "\ncommand 57637\n";
+    std::string script = "start " + Picture("p.bmp", 250, 40) + "\nzoom 2\nscroll 40 0\n" +
+                         CommandLine(ID_TOOL_PEN) + "clipboard put-bmp " + piece + "\n" +
+                         CommandLine(ID_EDIT_PASTE);
     ASSERT_EQ(Run(script), 0) << err.str();
     ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(40, 0));
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32771) << "the palette shows the selection tool";
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_SELECT))
+        << "the palette shows the selection tool";
     EXPECT_EQ(Selection(), CRect(0, 0, 20, 12));
     EXPECT_FALSE(View()->m_piece.IsEmpty()) << "the tool switch leaves the new piece alone";
     auto pasted = [](int x, int y) { return x >= 20 && x < 30 && y < 6 ? Other(x - 20, y) : Pattern(x, y); };
@@ -86,23 +87,24 @@ TEST_F(SelectionClipboard, PasteScrolledAtZoomTwoLandsUnderTheWindowsTopLeft)
     ASSERT_TRUE(Doc()->m_bCanUndo);
 
     // Clear selection on a pasted piece brings back the picture from before the paste.
-    ASSERT_EQ(Run(script + "command 57632\n"), 0) << err.str();
+    ASSERT_EQ(Run(script + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
     ExpectPicture(Pattern, "cleared paste");
     EXPECT_EQ(View()->m_pTracker, nullptr);
 
     // A pasted piece was snapshotted when pasted: Undo after a move removes both.
-    ASSERT_EQ(Run(script + Drag(5, 5, 25, 5) + "command 57643\n"), 0) << err.str();
+    ASSERT_EQ(Run(script + Drag(5, 5, 25, 5) + CommandLine(ID_EDIT_UNDO)), 0) << err.str();
     ExpectPicture(Pattern, "undo after moving the paste");
 }
 
 TEST_F(SelectionClipboard, SelectAllWithTheViewScrolledFramesTheWholePicture)
 {
     // 200 x 200 at zoom 4 is 800 x 800 zoomed; scrolled by (40, 20).
-    std::string script = "start " + Picture("p.bmp", 200, 200) + "\nzoom 4\nscroll 40 20\ncommand 57642\n";
+    std::string script =
+        "start " + Picture("p.bmp", 200, 200) + "\nzoom 4\nscroll 40 20\n" + CommandLine(ID_EDIT_SELECT_ALL);
     ASSERT_EQ(Run(script), 0) << err.str();
     ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(40, 20));
     EXPECT_EQ(Selection(), CRect(-40, -20, 760, 780));
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32771);
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_SELECT));
     EXPECT_TRUE(View()->m_bUndoPending);
     EXPECT_FALSE(Doc()->IsModified());
     ExpectPicture(Pattern, "select all changes nothing");
@@ -116,46 +118,50 @@ TEST_F(SelectionClipboard, SelectAllWithTheViewScrolledFramesTheWholePicture)
 
 TEST_F(SelectionClipboard, ClearFillsTheDraggedAreaOrEverythingWithTheBackground)
 {
-    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + "command 57632\n"), 0) << err.str();
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
     ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cleared band");
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(Doc()->m_bCanUndo);
     EXPECT_TRUE(Doc()->IsModified());
 
-    ASSERT_EQ(Run(Start() + "command 57642\ncommand 57632\n"), 0) << err.str();
+    ASSERT_EQ(Run(Start() + CommandLine(ID_EDIT_SELECT_ALL) + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
     ExpectPicture([](int, int) { return kWhite; }, "cleared all");
-    ASSERT_EQ(Run(Start() + "command 57642\ncommand 57632\ncommand 57643\n"), 0) << err.str();
+    ASSERT_EQ(Run(Start() + CommandLine(ID_EDIT_SELECT_ALL) + CommandLine(ID_EDIT_CLEAR) +
+                  CommandLine(ID_EDIT_UNDO)),
+              0)
+        << err.str();
     ExpectPicture(Pattern, "undo after clearing all");
 }
 
 TEST_F(SelectionClipboard, CommandsAreEnabledExactlyWhenTheyCanWork)
 {
     ASSERT_EQ(Run(Start()), 0) << err.str();
-    for (UINT id : {kCut, kCopy, kClear, kPaste})
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR, ID_EDIT_PASTE})
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(kSelectAll));
+    EXPECT_TRUE(Enabled(ID_EDIT_SELECT_ALL));
 
     ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25)), 0) << err.str();
-    for (UINT id : {kCut, kCopy, kClear})
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR})
         EXPECT_TRUE(Enabled(id)) << id;
-    EXPECT_FALSE(Enabled(kPaste));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
 
     // A frame without a piece: the band cut back to nothing at the picture's corner.
     ASSERT_EQ(Run(Start() + Drag(0, 0, -20, -20)), 0) << err.str();
     ASSERT_NE(View()->m_pTracker, nullptr);
     EXPECT_TRUE(View()->m_piece.IsEmpty());
-    for (UINT id : {kCut, kCopy, kClear})
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR})
         EXPECT_FALSE(Enabled(id)) << id;
 
     ASSERT_EQ(Run(Start() + "clipboard put-bmp " + Picture("q.bmp", 4, 4, Other) + "\n"), 0) << err.str();
-    EXPECT_TRUE(Enabled(kPaste));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 }
 
 TEST_F(SelectionClipboard, DisabledPasteRunsNeitherFromTheMenuNorFromTheKey)
 {
-    ASSERT_EQ(Run(Start() + "command 32775\nkey Ctrl+V\nkey Shift+Insert\nmenu Edit Paste\nstate\n"), 0)
+    ASSERT_EQ(
+        Run(Start() + CommandLine(ID_TOOL_PEN) + "key Ctrl+V\nkey Shift+Insert\nmenu Edit Paste\nstate\n"), 0)
         << err.str();
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32775);
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_FALSE(Doc()->m_bCanUndo);
     EXPECT_NE(LastState().find("\"beeps\": []"), std::string::npos) << LastState();
@@ -165,7 +171,7 @@ TEST_F(SelectionClipboard, ClipboardHeldByAnotherProgram)
 {
     // Paste shows the message and keeps the current selection.
     std::string script = Start() + "clipboard put-bmp " + Picture("q.bmp", 4, 4, Other) + "\n" +
-                         Drag(10, 10, 30, 25) + "clipboard hold\ncommand 57637\nstate\n";
+                         Drag(10, 10, 30, 25) + "clipboard hold\n" + CommandLine(ID_EDIT_PASTE) + "state\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     EXPECT_NE(LastState().find("\"messages\": [\"Cannot open the Clipboard\"]"), std::string::npos)
         << LastState();
@@ -174,7 +180,9 @@ TEST_F(SelectionClipboard, ClipboardHeldByAnotherProgram)
     ExpectPicture(Pattern, "failed paste");
 
     // Cut shows the canvas layer's message and leaves canvas and selection as they were.
-    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + "clipboard hold\ncommand 57635\nstate\n"), 0) << err.str();
+    ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + "clipboard hold\n" + CommandLine(ID_EDIT_CUT) + "state\n"),
+              0)
+        << err.str();
     EXPECT_NE(LastState().find("\"messages\": [\"Cannot open the Clipboard\"]"), std::string::npos)
         << LastState();
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
@@ -193,7 +201,7 @@ TEST_F(SelectionClipboard, UnusableClipboardBlockBeepsAfterEndingTheSelection)
     block.resize(block.size() - 10);
     Ws()->ClipboardSetDib(block);
     Ws()->TakeBeeps();
-    Frame()->OnCommand(kPaste, 0);
+    Frame()->OnCommand(ID_EDIT_PASTE, 0);
     EXPECT_EQ(Ws()->TakeBeeps(), std::vector<std::string>{"information"});
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(View()->m_piece.IsEmpty());
@@ -217,7 +225,7 @@ TEST_F(SelectionClipboard, CutKeepsThePieceWhenTheClipboardDidNotTakeIt)
         Ws()->TakeBeeps();
         Ws()->TakeMessages();
         SetClipboardFailureForTest(c.failAllocation, c.refuse);
-        Frame()->OnCommand(kCut, 0);
+        Frame()->OnCommand(ID_EDIT_CUT, 0);
         SetClipboardFailureForTest(false, false);
         EXPECT_EQ(Ws()->TakeBeeps(), c.beep ? std::vector<std::string>{c.beep} : std::vector<std::string>{});
         EXPECT_EQ(Ws()->TakeMessages(),

@@ -19,7 +19,8 @@ class SelectionMove : public SelectionFixture {
 protected:
     std::string Begin()
     {
-        return "start " + Picture("p.bmp", 60, 40) + "\ncommand 32771\n" + Drag(10, 10, 30, 25);
+        return "start " + Picture("p.bmp", 60, 40) + "\n" + CommandLine(ID_TOOL_SELECT) +
+               Drag(10, 10, 30, 25);
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(SelectionMove, DraggedOutPieceMovesLeavingAHoleAndOneUndoStep)
     EXPECT_EQ(View()->m_bPressed, false);
 
     // The one undo step is the picture from before the first move.
-    script += "command 57643\n";
+    script += CommandLine(ID_EDIT_UNDO);
     ASSERT_EQ(Run(script), 0) << err.str();
     ExpectPicture(Pattern, "undone");
     EXPECT_EQ(View()->m_pTracker, nullptr);
@@ -123,8 +124,9 @@ TEST_F(SelectionMove, RubberBandPastThePictureIsCutBack)
         {20, 20, 5, 100, CRect(5, 20, 20, 40)},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(
-            Run("start " + Picture("p.bmp", 60, 40) + "\ncommand 32771\n" + Drag(c.x0, c.y0, c.x1, c.y1)), 0)
+        ASSERT_EQ(Run("start " + Picture("p.bmp", 60, 40) + "\n" + CommandLine(ID_TOOL_SELECT) +
+                      Drag(c.x0, c.y0, c.x1, c.y1)),
+                  0)
             << err.str();
         EXPECT_EQ(Selection(), c.expect);
         EXPECT_EQ(View()->m_piece.Width(), c.expect.Width());
@@ -136,8 +138,8 @@ TEST_F(SelectionMove, RubberBandPastThePictureIsCutBack)
 TEST_F(SelectionMove, AtZoomTheBandAndTheMovesWorkInWholeCanvasPixels)
 {
     // Zoom 2, scrolled by (10, 0): window x maps to canvas (x + 10) / 2.
-    std::string script = "start " + Picture("p.bmp", 250, 40) + "\nzoom 2\nscroll 10 0\ncommand 32771\n" +
-                         Drag(10, 10, 30, 30) + Drag(20, 20, 25, 24);
+    std::string script = "start " + Picture("p.bmp", 250, 40) + "\nzoom 2\nscroll 10 0\n" +
+                         CommandLine(ID_TOOL_SELECT) + Drag(10, 10, 30, 30) + Drag(20, 20, 25, 24);
     ASSERT_EQ(Run(script), 0) << err.str();
     ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(10, 0));
     // The band (10, 10, 30, 30) is canvas (10, 5, 20, 15); moved by (5, 4) window pixels
@@ -148,8 +150,8 @@ TEST_F(SelectionMove, AtZoomTheBandAndTheMovesWorkInWholeCanvasPixels)
 
 TEST_F(SelectionMove, ScrollingKeepsTheFrameOverTheSamePixels)
 {
-    std::string script =
-        "start " + Picture("p.bmp", 250, 40) + "\nzoom 2\ncommand 32771\n" + Drag(10, 10, 30, 30);
+    std::string script = "start " + Picture("p.bmp", 250, 40) + "\nzoom 2\n" + CommandLine(ID_TOOL_SELECT) +
+                         Drag(10, 10, 30, 30);
     ASSERT_EQ(Run(script + "scroll 30 0\n"), 0) << err.str();
     EXPECT_EQ(Selection(), CRect(-20, 10, 0, 30));
     // Asked past the end, the view scrolls only as far as it can; so does the frame.
@@ -162,7 +164,7 @@ TEST_F(SelectionMove, ScrollingKeepsTheFrameOverTheSamePixels)
 
 TEST_F(SelectionMove, StateReportsTheFrameInWindowCoordinates)
 {
-    ASSERT_EQ(Run(Begin() + "state\ncommand 32775\nstate\n"), 0) << err.str();
+    ASSERT_EQ(Run(Begin() + "state\n" + CommandLine(ID_TOOL_PEN) + "state\n"), 0) << err.str();
     std::string text = out.str();
     EXPECT_NE(text.find("\"selection\": [10, 10, 30, 25]"), std::string::npos) << text.substr(0, 2000);
     EXPECT_NE(LastState().find("\"selection\": null"), std::string::npos) << "a tool switch ends it";
@@ -171,13 +173,13 @@ TEST_F(SelectionMove, StateReportsTheFrameInWindowCoordinates)
 TEST_F(SelectionMove, EndingTheFrameAtThePictureEdgeLeavesNoDashesOnTheSurround)
 {
     // Select All frames (-1, -1, 61, 41); its right and bottom edges lie on the gray.
-    std::string script = "start " + Picture("p.bmp", 60, 40) + "\ncommand 57642\n";
+    std::string script = "start " + Picture("p.bmp", 60, 40) + "\n" + CommandLine(ID_EDIT_SELECT_ALL);
     ASSERT_EQ(Run(script), 0) << err.str();
     bool dashed = false;
     for (int y = 0; y < 40; ++y)
         dashed = dashed || Screen(60, y) == RGB(0, 0, 0);
     ASSERT_TRUE(dashed) << "the frame shows on the surround";
-    ASSERT_EQ(Run(script + "command 32775\n"), 0) << err.str();
+    ASSERT_EQ(Run(script + CommandLine(ID_TOOL_PEN)), 0) << err.str();
     for (int y = 0; y < 45; ++y)
         EXPECT_EQ(Screen(60, y), RGB(0x80, 0x80, 0x80)) << y;
     for (int x = 0; x < 65; ++x)
@@ -188,7 +190,7 @@ TEST_F(SelectionMove, AWholePictureCommandEndsTheSelectionSoNoLaterMoveUndoesIt)
 {
     // Moved piece, then Flip Horizontal: a further drag must not bring back the
     // unflipped picture from the selection's work copy.
-    std::string script = Begin() + Drag(15, 15, 25, 20) + "command 32794\n";
+    std::string script = Begin() + Drag(15, 15, 25, 20) + CommandLine(ID_IMAGE_FLIP_H);
     ASSERT_EQ(Run(script), 0) << err.str();
     auto moved = Moved(CRect(10, 10, 30, 25), CPoint(20, 15));
     auto flipped = [&](int x, int y) { return moved(59 - x, y); };

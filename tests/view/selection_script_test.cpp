@@ -6,8 +6,8 @@ class SelectionScript : public ScriptFixture {};
 
 TEST_F(SelectionScript, DragOnTheFrameMovesThePieceInOneLine)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview tap 15 15\n"
-                  "command 32771\nview drag 10 10 30 30\n"
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view tap 15 15\n" + CommandLine(ID_TOOL_SELECT) +
+                  "view drag 10 10 30 30\n"
                   "view drag 20 20 60 60\nstate\n"),
               0)
         << err.str();
@@ -18,8 +18,8 @@ TEST_F(SelectionScript, DragOnTheFrameMovesThePieceInOneLine)
 
 TEST_F(SelectionScript, TapOnTheFrameChangesNothing)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview tap 15 15\n"
-                  "command 32771\nview drag 10 10 30 30\nview tap 20 20\nstate\n"),
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view tap 15 15\n" + CommandLine(ID_TOOL_SELECT) +
+                  "view drag 10 10 30 30\nview tap 20 20\nstate\n"),
               0)
         << err.str();
     EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 0));

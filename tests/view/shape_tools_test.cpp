@@ -3,6 +3,7 @@
 // widths, fill styles and corners at every zoom.
 #include <vector>
 
+#include "ids/daubery_ids.h"
 #include "palettes/palette_fixture.h"
 
 namespace {
@@ -10,8 +11,7 @@ const COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kRed = RGB(0xFF, 0, 0);
 
-const UINT kLine = 32780, kRect = 32781, kRound = 32782, kEllipse = 32783;
-const UINT kShapes[] = {kLine, kRect, kRound, kEllipse};
+const UINT kShapes[] = {ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE};
 
 std::string Pt(CPoint p)
 {
@@ -87,7 +87,7 @@ protected:
         const int y[] = {10, 50, 30};
         return TapButton(tool) + TapOption(10, y[style]);
     }
-    std::string LineBand(int band) const { return TapButton(kLine) + TapOption(10, 5 + 15 * band); }
+    std::string LineBand(int band) const { return TapButton(ID_TOOL_LINE) + TapOption(10, 5 + 15 * band); }
     // The window shows exactly the canvas, each pixel as a zoom-by-zoom block.
     void ExpectWindowShowsCanvas(int zoom)
     {
@@ -123,7 +123,7 @@ TEST_F(ShapeTools, EveryDragDirectionDrawsTheSameFigure)
             };
             std::vector<COLORREF> downRight = draw(tl, br);
             EXPECT_EQ(InkBox(), want);
-            if (tool != kLine) {
+            if (tool != ID_TOOL_LINE) {
                 EXPECT_EQ(Pixel((want.left + want.right) / 2, (want.top + want.bottom) / 2), kWhite);
                 EXPECT_TRUE(downRight == draw(br, tl)) << "up-left";
                 EXPECT_TRUE(downRight == draw(bl, tr)) << "up-right";
@@ -150,8 +150,8 @@ TEST_F(ShapeTools, SecondDrawingErasesTheRubberBandExactly)
         for (UINT tool : kShapes) {
             SCOPED_TRACE("tool " + std::to_string(tool) + " zoom " + std::to_string(zoom));
             const std::string setup =
-                Setup(tool, zoom, LineBand(1) + FillStyle(tool == kLine ? kRect : tool, 2)) + "view down " +
-                Pt(kTopLeft) + "\n";
+                Setup(tool, zoom, LineBand(1) + FillStyle(tool == ID_TOOL_LINE ? ID_TOOL_RECT : tool, 2)) +
+                "view down " + Pt(kTopLeft) + "\n";
             ASSERT_EQ(Run(setup), 0) << err.str();
             std::vector<COLORREF> none = ViewPixels();
             ASSERT_EQ(Run(setup + "view move 300 40\nview move 60 200\nview move 90 90\nview move " +
@@ -188,7 +188,7 @@ TEST_F(ShapeTools, BandWidthIsTheLineWidthTimesTheZoom)
     for (const Case& c : cases) {
         SCOPED_TRACE("band " + std::to_string(c.band) + " zoom " + std::to_string(c.zoom));
         const std::string setup =
-            Setup(kLine, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
+            Setup(ID_TOOL_LINE, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
         ASSERT_EQ(Run(setup + "view move 300 80\n"), 0) << err.str();
         EXPECT_EQ(BandInColumn(160, 40, 120), c.bandThickness);
         ASSERT_EQ(Run(setup + "view move 300 80\nview up 300 80\n"), 0) << err.str();
@@ -199,11 +199,12 @@ TEST_F(ShapeTools, BandWidthIsTheLineWidthTimesTheZoom)
 TEST_F(ShapeTools, FillStylesOutlineFillOrBoth)
 {
     // A red picture shows where the figures leave the interior alone.
-    const std::string red = TapButton(1016) + TapButton(32778) + "view tap 5 5\n" + TapButton(1000);
+    const std::string red = TapButton(ID_COLOR_FIRST + 16) + TapButton(ID_TOOL_FILL) + "view tap 5 5\n" +
+                            TapButton(ID_COLOR_FIRST);
     const std::string drag = "view drag " + Pt(kTopLeft) + " " + Pt(kBottomRight) + " 3\n";
     const CRect r(kTopLeft.x, kTopLeft.y, kBottomRight.x, kBottomRight.y);
     CPoint mid((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    for (UINT tool : {kRect, kRound, kEllipse}) {
+    for (UINT tool : {ID_TOOL_RECT, ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE}) {
         SCOPED_TRACE(tool);
         ASSERT_EQ(Run(Setup(tool, 1, red + FillStyle(tool, 0)) + drag), 0) << err.str();
         EXPECT_EQ(Pixel(mid.x, mid.y), kRed) << "outline only";
@@ -227,8 +228,8 @@ TEST_F(ShapeTools, FilledBandShowsTheInteriorInverted)
 {
     for (int zoom : {1, 2}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(Run(Setup(kRect, zoom, TapButton(1016) + FillStyle(kRect, 1)) + "view down " +
-                      Pt(kTopLeft) + "\nview move " + Pt(kBottomRight) + "\n"),
+        ASSERT_EQ(Run(Setup(ID_TOOL_RECT, zoom, TapButton(ID_COLOR_FIRST + 16) + FillStyle(ID_TOOL_RECT, 1)) +
+                      "view down " + Pt(kTopLeft) + "\nview move " + Pt(kBottomRight) + "\n"),
                   0)
             << err.str();
         CPoint o = View()->ClientOriginInTop();
@@ -245,7 +246,8 @@ TEST_F(ShapeTools, RoundedCornersScaleWithTheZoom)
     for (int zoom : {1, 2, 4}) {
         SCOPED_TRACE(zoom);
         // The thinnest pen keeps the corner's own curve apart from the pen's width.
-        const std::string down = Setup(kRound, zoom, LineBand(0)) + "view down 40 40\nview move 200 160\n";
+        const std::string down =
+            Setup(ID_TOOL_ROUNDRECT, zoom, LineBand(0)) + "view down 40 40\nview move 200 160\n";
         ASSERT_EQ(Run(down), 0) << err.str();
         CPoint o = View()->ClientOriginInTop();
         EXPECT_EQ(Screen(o.x + 40 + 2, o.y + 40), kWhite) << "band corner";
@@ -271,7 +273,8 @@ TEST_F(ShapeTools, UndoAndModifiedAreTakenAtStylusDown)
         EXPECT_TRUE(Doc()->m_bCanUndo);
         EXPECT_FALSE(View()->m_bPressed);
         // One undo takes the whole figure back.
-        ASSERT_EQ(Run(Setup(tool, 2) + "view drag 20 20 120 90 4\ncommand 57643\n"), 0) << err.str();
+        ASSERT_EQ(Run(Setup(tool, 2) + "view drag 20 20 120 90 4\n" + CommandLine(ID_EDIT_UNDO)), 0)
+            << err.str();
         EXPECT_TRUE(InkBox().IsRectEmpty());
     }
 }
@@ -280,11 +283,11 @@ TEST_F(ShapeTools, UndoAndModifiedAreTakenAtStylusDown)
 // picture is shown; a drag past the picture draws the part inside it.
 TEST_F(ShapeTools, ScrolledAndClippedFigures)
 {
-    ASSERT_EQ(Run(Setup(kRect, 4) + "scroll 100 0\nview drag 20 20 60 40 3\n"), 0) << err.str();
+    ASSERT_EQ(Run(Setup(ID_TOOL_RECT, 4) + "scroll 100 0\nview drag 20 20 60 40 3\n"), 0) << err.str();
     ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(100, 0));
     EXPECT_EQ(InkBox(), CRect(30, 5, 40, 10));
 
-    ASSERT_EQ(Run(Setup(kLine, 1) + "view drag 300 30 600 30 3\n"), 0) << err.str();
+    ASSERT_EQ(Run(Setup(ID_TOOL_LINE, 1) + "view drag 300 30 600 30 3\n"), 0) << err.str();
     int w = Doc()->m_picture.Width();
     EXPECT_EQ(InkBox(), CRect(300, 30, w, 31));
 }

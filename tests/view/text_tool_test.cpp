@@ -1,5 +1,6 @@
 // The text tool: boxes dragged out with the stylus, typed into, and drawn into the
 // picture (or thrown away) when they close.
+#include "ids/daubery_ids.h"
 #include "palettes/color_dlg_bar.h"
 #include "platform/framework/edit_ctrl.h"
 #include "tools/tool_settings.h"
@@ -16,7 +17,7 @@ class TextTool : public SelectionFixture {
 protected:
     std::string Begin(int w = 80, int h = 60)
     {
-        return "start " + Picture("w.bmp", w, h, White) + "\ncommand 32779\n";
+        return "start " + Picture("w.bmp", w, h, White) + "\n" + CommandLine(ID_TOOL_TEXT);
     }
     // Pixels that are not white inside `box` and outside it.
     void CountInk(const CRect& box, int& inside, int& outside, COLORREF ink, int& wrong) const
@@ -61,11 +62,11 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     ExpectPicture(White, "nothing is drawn while the box is open");
 
     // A colour chosen while typing: the typing goes on in the box.
-    script += "command 1003\ntype MM\n";
+    script += CommandLine(ID_COLOR_FIRST + 3) + "type MM\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     EXPECT_EQ(CWnd::GetFocus(), View()->m_pTextEdit);
     EXPECT_EQ(BoxText(), "WWWWMM");
-    const COLORREF ink = CColorDlgBar::ColorOf(1003);
+    const COLORREF ink = CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3);
     ASSERT_NE(ink, kWhite);
     ASSERT_NE(ink, RGB(0, 0, 0)) << "a colour other than the one the box opened with";
 
@@ -81,7 +82,7 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(wrong, 0) << "transparent, in the foreground colour";
 
-    script += "command 57643\n";
+    script += CommandLine(ID_EDIT_UNDO);
     ASSERT_EQ(Run(script), 0) << err.str();
     ExpectPicture(White, "undone");
 }
@@ -110,7 +111,8 @@ TEST_F(TextTool, ToolSwitchThrowsTheTextAwayButTheSelectionToolKeepsTheBox)
 
 TEST_F(TextTool, UndoWithTheBoxOpenDiscardsTheText)
 {
-    ASSERT_EQ(Run(Begin() + Drag(10, 10, 70, 40) + "type WWWW\ncommand 57643\n"), 0) << err.str();
+    ASSERT_EQ(Run(Begin() + Drag(10, 10, 70, 40) + "type WWWW\n" + CommandLine(ID_EDIT_UNDO)), 0)
+        << err.str();
     EXPECT_EQ(View()->m_pTextEdit, nullptr);
     ExpectPicture(White, "discarded");
 }
@@ -141,7 +143,7 @@ TEST_F(TextTool, ReturnBreaksTheLineAndTextLandsOnTheLinesTheBoxShowed)
     ASSERT_EQ(edit->GetLineCount(), 2);
     EXPECT_EQ(edit->GetLine(0), "AB");
     EXPECT_EQ(edit->GetLine(1), "CD");
-    ASSERT_EQ(Run(script + "command 32771\nview down 78 58\nview up 78 58\n"), 0) << err.str();
+    ASSERT_EQ(Run(script + CommandLine(ID_TOOL_SELECT) + "view down 78 58\nview up 78 58\n"), 0) << err.str();
     // Two rows of glyphs: ink in the first and second text lines, a white gap between.
     TEXTMETRIC tm{};
     CClientDC dc(View());
@@ -186,8 +188,9 @@ TEST_F(TextTool, BoxWrapsWordsAtItsWidth)
 TEST_F(TextTool, ScriptAnswersTheFontDialogBySelectingListEntries)
 {
     // Style "Bold Italic" and size 30 through the dialog answer; the state shows the box's text.
-    std::string script = Begin() + Drag(5, 5, 75, 55) +
-                         "answer dialog select 1051=3 1047=30 ok\ncommand 32796\ntype Hi\nstate\n";
+    std::string script = Begin() + Drag(5, 5, 75, 55) + "answer dialog select " +
+                         DialogField(IDC_FONT_STYLES, "3") + " " + DialogField(IDC_FONT_SIZE, "30") +
+                         " ok\n" + CommandLine(ID_FONT_INFO) + "type Hi\nstate\n";
     ASSERT_EQ(Run(script), 0) << err.str();
     LOGFONT lf{};
     View()->m_font.GetLogFont(&lf);
@@ -196,5 +199,8 @@ TEST_F(TextTool, ScriptAnswersTheFontDialogBySelectingListEntries)
     EXPECT_EQ(lf.lfHeight, 30);
     EXPECT_NE(out.str().find("\"textBox\": \"Hi\""), std::string::npos) << out.str();
 
-    EXPECT_NE(Run(Begin() + "answer dialog select 1051=9 ok\ncommand 32796\n"), 0) << "no entry 9";
+    EXPECT_NE(Run(Begin() + "answer dialog select " + DialogField(IDC_FONT_STYLES, "9") + " ok\n" +
+                  CommandLine(ID_FONT_INFO)),
+              0)
+        << "no entry 9";
 }

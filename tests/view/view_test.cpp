@@ -67,7 +67,8 @@ TEST_F(ViewTest, ScrollSizesGraySurroundAndNoBarsWhenThePictureFits)
 
 TEST_F(ViewTest, ScrollingShowsThePictureAtItsScrolledPlace)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nzoom 4\nview tap 41 41\nscroll 20 12\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "zoom 4\nview tap 41 41\nscroll 20 12\n"), 0)
+        << err.str();
     CDauberyView* v = View();
     // Canvas pixel (10, 10) covers zoomed 40..43; scrolled by (20, 12) it shows at 20..23, 28..31.
     EXPECT_EQ(Pixel(10, 10), RGB(0, 0, 0));
@@ -83,7 +84,7 @@ TEST_F(ViewTest, ScrollingShowsThePictureAtItsScrolledPlace)
 TEST_F(ViewTest, OpeningAFileResetsTheZoom)
 {
     std::string path = MakePicture(30, 20);
-    ASSERT_EQ(Run("start\nzoom 4\nanswer file " + path + "\ncommand 57601\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\nzoom 4\nanswer file " + path + "\n" + CommandLine(ID_FILE_OPEN)), 0) << err.str();
     EXPECT_EQ(View()->m_nZoom, 1);
     EXPECT_EQ(Doc()->m_picture.Width(), 30);
 }
