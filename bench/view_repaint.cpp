@@ -7,6 +7,7 @@
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "script/script_runner.h"
 #include "view/daubery_view.h"
 
@@ -17,7 +18,9 @@ struct Program {
     std::istringstream script;
     std::ostringstream out, err;
     ScriptRunner runner;
-    Program(int w, int h) : script("window 1986 1154\nstart\ncommand 32775\n"), runner(script, out, err)
+    Program(int w, int h)
+        : script("window 1986 1154\nstart\ncommand " + std::to_string(ID_TOOL_PEN) + "\n"),
+          runner(script, out, err)
     {
         runner.Run();
         BITMAPINFOHEADER hdr{};

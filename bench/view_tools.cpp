@@ -8,6 +8,7 @@
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "script/script_runner.h"
 #include "view/daubery_view.h"
 
@@ -73,7 +74,7 @@ void RunMoves(benchmark::State& state, int tool, int zoom)
 
 void BM_SmoothMoveWithRepaint(benchmark::State& state)
 {
-    RunMoves(state, 32784, static_cast<int>(state.range(0)));
+    RunMoves(state, ID_TOOL_SMOOTH, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_SmoothMoveWithRepaint)->ArgName("zoom")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -82,12 +83,17 @@ void BM_ToolMoveWithRepaintZoom1(benchmark::State& state)
     RunMoves(state, static_cast<int>(state.range(0)), 1);
 }
 // Eraser, pen, brush, airbrush.
-BENCHMARK(BM_ToolMoveWithRepaintZoom1)->ArgName("tool")->Arg(32772)->Arg(32775)->Arg(32776)->Arg(32785);
+BENCHMARK(BM_ToolMoveWithRepaintZoom1)
+    ->ArgName("tool")
+    ->Arg(ID_TOOL_ERASER)
+    ->Arg(ID_TOOL_PEN)
+    ->Arg(ID_TOOL_BRUSH)
+    ->Arg(ID_TOOL_AIR);
 
 // A resting airbrush: one timer tick with its burst and repaint.
 void BM_AirbrushTickWithRepaint(benchmark::State& state)
 {
-    Program p(32785);
+    Program p(ID_TOOL_AIR);
     CDauberyView* v = p.View();
     CPoint o = v->ClientOriginInTop();
     Framework::DeliverMouse(p.Frame(), Framework::MouseKind::Down, POINT{o.x + 600, o.y + 400}, {});
