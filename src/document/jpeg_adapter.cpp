@@ -1,7 +1,10 @@
 #include "document/jpeg_adapter.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -42,15 +45,58 @@ struct ErrorManager {
     std::longjmp(err->recovery, 1);
 }
 
-// libjpeg only warns about a file that ends inside its scan data, and pads the rest of
-// the picture with grey. Such a file is damaged; it opens as nothing rather than as a
-// picture partly made up.
+// libjpeg only warns about a file that ends inside its scan data (or whose scan data
+// stops at a marker), and pads the rest of the picture with grey. Such a file is
+// damaged; it opens as nothing rather than as a picture partly made up.
 void EmitMessage(j_common_ptr info, int level)
 {
     auto* err = reinterpret_cast<ErrorManager*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         ExitToRecovery(info);
     err->defaultEmit(info, level);
+}
+
+// Every scan of a progressive file is a pass over the whole picture, so a file of
+// many small scans takes time in proportion to scans x picture size. No encoder writes
+// more than a few dozen; beyond the bound the file is refused. Bigger pictures get
+// fewer, so the work of an open stays bounded.
+constexpr long kMaxScans = 1000;
+constexpr std::uint64_t kMaxScanPixels = std::uint64_t(100) * 100'000'000;
+
+struct ScanLimit {
+    jpeg_progress_mgr pub;
+    long maxScans = kMaxScans;
+};
+
+void CheckScans(j_common_ptr common)
+{
+    if (!common->is_decompressor)
+        return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* limit = reinterpret_cast<ScanLimit*>(common->progress);
+    if (info->input_scan_number > limit->maxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(common->err);
+        std::snprintf(err->message, sizeof err->message, "more than %ld scans", limit->maxScans);
+        std::longjmp(err->recovery, 1);
+    }
+}
+
+// The memory libjpeg itself needs beyond the output rows: a file of several scans
+// keeps the coefficients of the whole picture (64 per block, every component).
+std::uint64_t CoefficientBytes(const jpeg_decompress_struct& info)
+{
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
+        return 0;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& comp = info.comp_info[c];
+        const std::uint64_t wide = (std::uint64_t(comp.width_in_blocks) + comp.h_samp_factor - 1) /
+                                   comp.h_samp_factor * comp.h_samp_factor;
+        const std::uint64_t high = (std::uint64_t(comp.height_in_blocks) + comp.v_samp_factor - 1) /
+                                   comp.v_samp_factor * comp.v_samp_factor;
+        bytes += wide * high * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
 }
 
 jpeg_error_mgr* InstallErrorManager(ErrorManager& err)
@@ -113,13 +159,23 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
         return false;
     }
     jpeg_create_decompress(&info);
+    ScanLimit scans;
+    scans.pub.progress_monitor = CheckScans;
+    info.progress = &scans.pub;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    // A picture too big to hold is refused before the library allocates for it.
-    if (static_cast<std::uint64_t>(info.image_width) * info.image_height * 3 > GetDibMemoryCap()) {
+    // A picture too big to hold is refused before the library allocates for it; what
+    // the library keeps for itself counts against the same cap.
+    const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
+    const std::uint64_t cap = GetDibMemoryCap();
+    const std::uint64_t rows = pixels * 3;
+    if (rows > cap || CoefficientBytes(info) > cap - rows) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    info.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(cap - rows, LONG_MAX));
+    scans.maxScans = static_cast<long>(
+        std::min<std::uint64_t>(kMaxScans, kMaxScanPixels / std::max<std::uint64_t>(pixels, 1)));
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     if (cmyk)
         info.out_color_space = JCS_CMYK;

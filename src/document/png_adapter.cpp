@@ -1,6 +1,8 @@
 #include "document/png_adapter.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 #include <png.h>
@@ -172,6 +174,22 @@ struct DecodeScratch {
     std::vector<BYTE> rows;
 };
 
+// Chunks the picture does not use, whose whole claimed length libpng would otherwise
+// allocate and fill before checking anything: they are skipped unread.
+// libpng takes the names five bytes apart, each with its terminating zero.
+constexpr png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL";
+
+// What libpng may hold for one file stays within the memory cap: the chunks it keeps,
+// and pictures no wider or higher than the cap could take.
+void LimitReading(png_structp png)
+{
+    const std::uint64_t cap = GetDibMemoryCap();
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, sizeof kUnusedChunks / 5);
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(std::min<std::uint64_t>(cap, 16u << 20)));
+    const auto side = static_cast<png_uint_32>(std::min<std::uint64_t>(cap / 3, 0x7FFFFFFF));
+    png_set_user_limits(png, side, side);
+}
+
 bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScratch& scratch)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
@@ -187,6 +205,7 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
         return false;
     }
     png_set_read_fn(png, file, ReadData);
+    LimitReading(png);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -230,8 +249,13 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     header.biYPelsPerMeter = 2835;
     header.biClrUsed = static_cast<DWORD>(entries);
     std::fill(std::begin(bitmap.info.bmiColors), std::end(bitmap.info.bmiColors), RGBQUAD{});
+    // libpng's two rows of up to 8 bytes a pixel and our rows of up to 4, kept whole
+    // while interlaced passes are merged, count with the picture against the cap.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const std::uint64_t working =
+        2 * (std::uint64_t(width) * 8 + 64) + std::uint64_t(width) * 4 * (interlaced ? height : 1);
     if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || stride * height > 0xFFFFFFFFu ||
-        !Resize(bitmap.rows, stride * height))
+        stride * height + working > GetDibMemoryCap() || !Resize(bitmap.rows, stride * height))
         png_error(png, "image too large");
     // The table is taken before libpng starts its row transformations, which would
     // composite the palette's transparent entries.
@@ -249,7 +273,7 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     if (colorType & PNG_COLOR_MASK_COLOR)
         png_set_bgr(png);
     int passes = 1;
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+    if (interlaced)
         passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
