@@ -1,5 +1,6 @@
 #include "dialogs/relayout.h"
 
+#include "platform/framework/list_box.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/static_ctrl.h"
 #include "platform/framework/static_text.h"
@@ -41,10 +42,15 @@ bool RelayoutDialog(CDialog* dialog, UINT templateId)
         CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
         dialog->MapDialogRect(&r);
         ctrl->MoveWindow(r, true);
-        if (item.kind == DialogItemKind::Static && item.resource != 0)
+        // Selecting the same entry again scrolls it into view at the new size.
+        if (auto* list = dynamic_cast<CListBox*>(ctrl)) {
+            if (list->GetCurSel() >= 0)
+                list->SetCurSel(list->GetCurSel());
+        } else if (item.kind == DialogItemKind::Static && item.resource != 0) {
             RefreshPicture(item, ctrl);
-        else if (IsTextControl(item))
+        } else if (IsTextControl(item)) {
             ctrl->SetWindowText(item.text);
+        }
         // A label centred in one arrangement and left-aligned in the other follows it.
         if (auto* text = dynamic_cast<CStaticText*>(ctrl); text && item.kind == DialogItemKind::Static)
             text->SetAlignment(item.style);

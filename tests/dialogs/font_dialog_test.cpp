@@ -170,3 +170,25 @@ TEST_F(FontDialog, OkReplacesTheTextFontAndAnOpenBoxGetsItWithTheFocus)
         EXPECT_EQ(CWnd::GetFocus(), view->m_pTextEdit);
     }
 }
+
+TEST_F(FontDialog, ATypefaceListLongerThanItsBoxScrollsAndShowsTheChosenFace)
+{
+    ASSERT_EQ(Run(""), 0);
+    FakeFaces dlg;
+    for (char c = 'A'; c <= 'L'; ++c)
+        dlg.faces.push_back(std::string("Face ") + c);
+    SetFace(dlg.m_lf, "Face K");
+    Open(dlg, {[&] {
+             CListBox* faces = List(1059);
+             ASSERT_EQ(faces->GetCurSel(), 10);
+             ASSERT_TRUE(faces->HasVertBar());
+             EXPECT_FALSE(List(1051)->HasVertBar()) << "the four styles fit";
+             const int top = faces->GetTopIndex();
+             EXPECT_LE(top, 10);
+             EXPECT_GT(top + faces->VisibleRows(), 10) << "the chosen face is in view";
+             Framework::DeliverWheel(Dialog(), faces->ClientOriginInTop() + CPoint(4, 4), 0, WHEEL_DELTA, 0);
+             EXPECT_LT(faces->GetTopIndex(), top) << "the wheel scrolls the list";
+             EXPECT_EQ(faces->GetCurSel(), 10);
+             Press(IDCANCEL);
+         }});
+}

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/framework/dialog.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 std::string Lower(std::string s)
@@ -33,6 +34,7 @@ int CListBox::AddString(const std::string& text)
     m_items.insert(at, text);
     if (m_nSel >= index)
         ++m_nSel;
+    UpdateBar();
     Invalidate(true);
     return index;
 }
@@ -42,6 +44,7 @@ void CListBox::ResetContent()
     m_items.clear();
     m_nSel = LB_ERR;
     m_nTop = 0;
+    UpdateBar();
     Invalidate(true);
 }
 
@@ -98,15 +101,119 @@ int CListBox::ItemHeight()
     return std::max(1, static_cast<int>(tm.tmHeight));
 }
 
-void CListBox::EnsureVisible(int index)
+int CListBox::VisibleRows()
 {
     CRect client;
     GetClientRect(&client);
-    int rows = std::max(1, (client.Height() - 2) / ItemHeight());
+    return std::max(1, (client.Height() - 2) / ItemHeight());
+}
+
+void CListBox::SetTopIndex(int index)
+{
+    int top = std::clamp(index, 0, std::max(0, GetCount() - VisibleRows()));
+    if (top == m_nTop)
+        return;
+    m_nTop = top;
+    Invalidate(true);
+    InvalidateNonClient();
+}
+
+void CListBox::EnsureVisible(int index)
+{
+    int rows = VisibleRows();
     if (index < m_nTop)
-        m_nTop = index;
+        SetTopIndex(index);
     else if (index >= m_nTop + rows)
-        m_nTop = index - rows + 1;
+        SetTopIndex(index - rows + 1);
+}
+
+void CListBox::UpdateBar()
+{
+    const bool bar = GetCount() > VisibleRows();
+    if (bar != m_bVertBar) {
+        m_bVertBar = bar;
+        // The bar keeps its width on a high-density screen as the entries do.
+        SetNonClientInsets(CRect(0, 0, bar ? SB_THICKNESS * DialogScale() : 0, 0));
+    }
+    SetTopIndex(m_nTop);
+    InvalidateNonClient();
+}
+
+ScrollBar CListBox::Bar()
+{
+    CRect bar;
+    if (m_bVertBar)
+        bar = CRect(m_rect.Width() - m_ncInsets.right, 0, m_rect.Width(), m_rect.Height());
+    // Counted in entries: all of them, the whole ones in view, the first in view.
+    return ScrollBar(bar, false, GetCount(), VisibleRows(), m_nTop);
+}
+
+void CListBox::OnSize(UINT, int, int)
+{
+    UpdateBar();
+    if (m_nSel >= 0)
+        EnsureVisible(m_nSel);
+}
+
+bool CListBox::OnMouseWheel(UINT, int, int dy, CPoint)
+{
+    if (!m_bVertBar)
+        return false;
+    // Three entries a notch, fewer when the list shows only a few.
+    const int perNotch = std::clamp(VisibleRows() - 1, 1, 3);
+    m_nWheelRest += dy * perNotch;
+    const int lines = m_nWheelRest / WHEEL_DELTA;
+    m_nWheelRest -= lines * WHEEL_DELTA;
+    SetTopIndex(m_nTop - lines);
+    return true;
+}
+
+void CListBox::OnNcPaint(CDC* dc)
+{
+    Bar().Paint(dc);
+}
+
+void CListBox::OnNcLButtonDown(CPoint p)
+{
+    ScrollBar bar = Bar();
+    const int rows = VisibleRows();
+    switch (bar.HitTest(p)) {
+    case ScrollBar::Part::None:
+        return;
+    case ScrollBar::Part::LineBack:
+        SetTopIndex(m_nTop - 1);
+        break;
+    case ScrollBar::Part::LineForward:
+        SetTopIndex(m_nTop + 1);
+        break;
+    case ScrollBar::Part::PageBack:
+        SetTopIndex(m_nTop - rows);
+        break;
+    case ScrollBar::Part::PageForward:
+        SetTopIndex(m_nTop + rows);
+        break;
+    case ScrollBar::Part::Thumb:
+        m_nDragStart = bar.Along(p);
+        m_nDragStartTop = m_nTop;
+        SetCaptureNonClient();
+        break;
+    }
+}
+
+void CListBox::OnNcMouseMove(CPoint p)
+{
+    if (m_nDragStart < 0)
+        return;
+    const ScrollBar bar = Bar();
+    SetTopIndex(bar.DragPosition(m_nDragStartTop, bar.Along(p) - m_nDragStart));
+}
+
+void CListBox::OnNcLButtonUp(CPoint)
+{
+    if (m_nDragStart >= 0) {
+        m_nDragStart = -1;
+        ReleaseCapture();
+    }
 }
 
 void CListBox::OnLButtonDown(UINT, CPoint p)
@@ -121,6 +228,10 @@ void CListBox::OnKeyDown(UINT vk, UINT)
         SelectByUser(m_nSel < 0 ? 0 : m_nSel + 1);
     else if (vk == VK_UP)
         SelectByUser(m_nSel < 0 ? 0 : m_nSel - 1);
+    else if (vk == VK_HOME)
+        SelectByUser(0);
+    else if (vk == VK_END)
+        SelectByUser(GetCount() - 1);
 }
 
 bool CListBox::OnEraseBkgnd(CDC* dc)

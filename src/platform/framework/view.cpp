@@ -100,77 +100,20 @@ CRect CScrollView::VertBarRect() const
                  m_rect.Height() - (m_bHorzBar ? SB_THICKNESS : 0));
 }
 
-namespace {
-// Thumb position and length along a bar of `length` pixels between its two arrows.
-void ThumbSpan(int length, int total, int page, int pos, int* start, int* size)
-{
-    int track = std::max(0, length - 2 * SB_THICKNESS);
-    int thumb =
-        total > 0 ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / total)) : track;
-    thumb = std::min(thumb, track);
-    int range = std::max(1, total - page);
-    *start = SB_THICKNESS + static_cast<int>(static_cast<long long>(track - thumb) * pos / range);
-    *size = thumb;
-}
-
-void DrawArrowBox(CDC* dc, const CRect& r)
-{
-    CRect face = r;
-    dc->FillSolidRect(&face, RGB(0xC0, 0xC0, 0xC0));
-    CBrush dark(RGB(0x40, 0x40, 0x40));
-    CRect edge(r.left, r.bottom - 1, r.right, r.bottom);
-    dc->FillRect(&edge, &dark);
-    edge = CRect(r.right - 1, r.top, r.right, r.bottom);
-    dc->FillRect(&edge, &dark);
-}
-} // namespace
-
-void CScrollView::OnNcPaint(CDC* dc)
+ScrollBar CScrollView::Bar(int axis) const
 {
     CRect client;
     GetClientRect(&client);
-    auto paintBar = [&](const CRect& bar, bool horizontal) {
-        if (bar.IsRectEmpty())
-            return;
-        dc->FillSolidRect(&bar, RGB(0xE0, 0xE0, 0xE0));
-        int length = horizontal ? bar.Width() : bar.Height();
-        int total = horizontal ? m_totalSize.cx : m_totalSize.cy;
-        int page = horizontal ? client.Width() : client.Height();
-        int pos = horizontal ? m_ptScroll.x : m_ptScroll.y;
-        int start = 0, size = 0;
-        ThumbSpan(length, total, page, pos, &start, &size);
-        CRect a1, a2, thumb;
-        if (horizontal) {
-            a1 = CRect(bar.left, bar.top, bar.left + SB_THICKNESS, bar.bottom);
-            a2 = CRect(bar.right - SB_THICKNESS, bar.top, bar.right, bar.bottom);
-            thumb = CRect(bar.left + start, bar.top, bar.left + start + size, bar.bottom);
-        } else {
-            a1 = CRect(bar.left, bar.top, bar.right, bar.top + SB_THICKNESS);
-            a2 = CRect(bar.left, bar.bottom - SB_THICKNESS, bar.right, bar.bottom);
-            thumb = CRect(bar.left, bar.top + start, bar.right, bar.top + start + size);
-        }
-        DrawArrowBox(dc, a1);
-        DrawArrowBox(dc, a2);
-        DrawArrowBox(dc, thumb);
-        // Arrow heads.
-        CBrush black(RGB(0, 0, 0));
-        for (int i = 0; i < 4; ++i) {
-            CRect t1, t2;
-            int c1x = a1.left + SB_THICKNESS / 2, c1y = a1.top + SB_THICKNESS / 2;
-            int c2x = a2.left + SB_THICKNESS / 2, c2y = a2.top + SB_THICKNESS / 2;
-            if (horizontal) {
-                t1 = CRect(c1x - 2 + i, c1y - i, c1x - 1 + i, c1y + i + 1);
-                t2 = CRect(c2x + 1 - i, c2y - i, c2x + 2 - i, c2y + i + 1);
-            } else {
-                t1 = CRect(c1x - i, c1y - 2 + i, c1x + i + 1, c1y - 1 + i);
-                t2 = CRect(c2x - i, c2y + 1 - i, c2x + i + 1, c2y + 2 - i);
-            }
-            dc->FillRect(&t1, &black);
-            dc->FillRect(&t2, &black);
-        }
-    };
-    paintBar(HorzBarRect(), true);
-    paintBar(VertBarRect(), false);
+    const bool horizontal = axis == 0;
+    return ScrollBar(horizontal ? HorzBarRect() : VertBarRect(), horizontal,
+                     horizontal ? m_totalSize.cx : m_totalSize.cy,
+                     horizontal ? client.Width() : client.Height(), horizontal ? m_ptScroll.x : m_ptScroll.y);
+}
+
+void CScrollView::OnNcPaint(CDC* dc)
+{
+    Bar(0).Paint(dc);
+    Bar(1).Paint(dc);
     if (m_bHorzBar && m_bVertBar) {
         CRect corner(m_rect.Width() - SB_THICKNESS, m_rect.Height() - SB_THICKNESS, m_rect.Width(),
                      m_rect.Height());
@@ -180,35 +123,31 @@ void CScrollView::OnNcPaint(CDC* dc)
 
 void CScrollView::OnNcLButtonDown(CPoint p)
 {
-    CRect client;
-    GetClientRect(&client);
     for (int axis = 0; axis < 2; ++axis) {
-        CRect bar = axis == 0 ? HorzBarRect() : VertBarRect();
-        if (bar.IsRectEmpty() || !bar.PtInRect(p))
-            continue;
-        bool horizontal = axis == 0;
-        int along = horizontal ? p.x - bar.left : p.y - bar.top;
-        int length = horizontal ? bar.Width() : bar.Height();
-        int total = horizontal ? m_totalSize.cx : m_totalSize.cy;
-        int page = horizontal ? client.Width() : client.Height();
-        int pos = horizontal ? m_ptScroll.x : m_ptScroll.y;
-        int line = std::max<LONG>(1, horizontal ? m_lineSize.cx : m_lineSize.cy);
-        int pageStep = std::max<LONG>(1, horizontal ? m_pageSize.cx : m_pageSize.cy);
-        int start = 0, size = 0;
-        ThumbSpan(length, total, page, pos, &start, &size);
+        const ScrollBar bar = Bar(axis);
+        const bool horizontal = axis == 0;
+        const int line = std::max<LONG>(1, horizontal ? m_lineSize.cx : m_lineSize.cy);
+        const int pageStep = std::max<LONG>(1, horizontal ? m_pageSize.cx : m_pageSize.cy);
         int delta = 0;
-        if (along < SB_THICKNESS)
+        switch (bar.HitTest(p)) {
+        case ScrollBar::Part::None:
+            continue;
+        case ScrollBar::Part::LineBack:
             delta = -line;
-        else if (along >= length - SB_THICKNESS)
+            break;
+        case ScrollBar::Part::LineForward:
             delta = line;
-        else if (along < start)
+            break;
+        case ScrollBar::Part::PageBack:
             delta = -pageStep;
-        else if (along >= start + size)
+            break;
+        case ScrollBar::Part::PageForward:
             delta = pageStep;
-        else {
+            break;
+        case ScrollBar::Part::Thumb:
             m_nDragAxis = axis;
-            m_nDragStart = along;
-            m_nDragStartScroll = pos;
+            m_nDragStart = bar.Along(p);
+            m_nDragStartScroll = horizontal ? m_ptScroll.x : m_ptScroll.y;
             SetCaptureNonClient();
             return;
         }
@@ -221,20 +160,10 @@ void CScrollView::OnNcMouseMove(CPoint p)
 {
     if (m_nDragAxis < 0)
         return;
-    CRect client;
-    GetClientRect(&client);
-    bool horizontal = m_nDragAxis == 0;
-    CRect bar = horizontal ? HorzBarRect() : VertBarRect();
-    int along = horizontal ? p.x - bar.left : p.y - bar.top;
-    int length = horizontal ? bar.Width() : bar.Height();
-    int total = horizontal ? m_totalSize.cx : m_totalSize.cy;
-    int page = horizontal ? client.Width() : client.Height();
-    int start = 0, size = 0;
-    ThumbSpan(length, total, page, 0, &start, &size);
-    int track = std::max(1, length - 2 * SB_THICKNESS - size);
-    int target = m_nDragStartScroll + static_cast<int>(static_cast<long long>(along - m_nDragStart) *
-                                                       std::max(0, total - page) / track);
-    int pos = horizontal ? m_ptScroll.x : m_ptScroll.y;
+    const bool horizontal = m_nDragAxis == 0;
+    const ScrollBar bar = Bar(m_nDragAxis);
+    const int target = bar.DragPosition(m_nDragStartScroll, bar.Along(p) - m_nDragStart);
+    const int pos = horizontal ? m_ptScroll.x : m_ptScroll.y;
     OnScrollBy(horizontal ? CSize(target - pos, 0) : CSize(0, target - pos), true);
 }
 

@@ -2,6 +2,7 @@
 // in the non-client area, shown only along an axis where the content does not fit.
 #pragma once
 
+#include "platform/framework/scroll_bar.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
 
@@ -26,7 +27,6 @@ protected:
 };
 
 constexpr int MM_TEXT = 1;
-constexpr int SB_THICKNESS = 16;
 
 class CScrollView : public CView {
 public:
@@ -62,6 +62,8 @@ protected:
     CSize MaxScroll() const;
     CRect HorzBarRect() const;
     CRect VertBarRect() const;
+    // The horizontal (axis 0) or vertical (1) bar as it stands.
+    ScrollBar Bar(int axis) const;
 
     CSize m_totalSize;
     CSize m_pageSize;

@@ -72,6 +72,19 @@ protected:
         Framework::DeliverMouse(&dlg, Framework::MouseKind::Down, at, {});
         Framework::DeliverMouse(&dlg, Framework::MouseKind::Up, at, {});
     }
+    // Stylus down, moves and up at points of `ctrl`'s window rectangle (its scroll bar
+    // included), in window coordinates.
+    void Stroke(CWnd* ctrl, std::initializer_list<CPoint> points)
+    {
+        CRect win = ctrl->GetWindowRectInParent();
+        std::vector<CPoint> at;
+        for (CPoint p : points)
+            at.push_back(CPoint(win.left + p.x, win.top + p.y));
+        Framework::DeliverMouse(&dlg, Framework::MouseKind::Down, at.front(), {});
+        for (std::size_t i = 1; i < at.size(); ++i)
+            Framework::DeliverMouse(&dlg, Framework::MouseKind::Move, at[i], {});
+        Framework::DeliverMouse(&dlg, Framework::MouseKind::Up, at.back(), {});
+    }
     int RowHeight(CWnd* ctrl)
     {
         CClientDC dc(ctrl);
@@ -138,6 +151,92 @@ TEST_F(ListBoxTest, TapSelectsTheRowAndOnlyANotifyingListReportsIt)
     });
     ASSERT_EQ(dlg.notices.size(), 1u) << "a tap on the selected row changes nothing";
     EXPECT_EQ(dlg.notices[0], std::make_pair(201u, LBN_SELCHANGE));
+}
+
+TEST_F(ListBoxTest, EntriesThatDoNotFitBringABarThatScrollsWithTheStylus)
+{
+    Run([&] {
+        CListBox* list = dlg.List(202);
+        for (const char* s : {"a", "b", "c", "d"})
+            list->AddString(s);
+        const int rows = list->VisibleRows();
+        ASSERT_EQ(rows, 4) << "the fixture's lists show four whole entries";
+        EXPECT_FALSE(list->HasVertBar());
+        list->AddString("e");
+        ASSERT_TRUE(list->HasVertBar());
+        for (const char* s : {"f", "g", "h", "i", "j"})
+            list->AddString(s);
+        const CRect win = list->GetWindowRectInParent();
+        CRect client;
+        list->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), win.Width() - SB_THICKNESS);
+
+        // The bar is drawn at the right edge, in its own grey, the entries beside it.
+        Framework::Idle();
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc.SelectObject(dlg.GetSurface());
+        EXPECT_EQ(dc.GetPixel(win.right - SB_THICKNESS / 2, win.top + SB_THICKNESS + 2 * 8 + 2),
+                  RGB(0xE0, 0xE0, 0xE0))
+            << "the track below the thumb";
+        EXPECT_EQ(dc.GetPixel(win.right - SB_THICKNESS - 3, win.top + 3), RGB(255, 255, 255));
+        dc.SelectObject(old);
+
+        const int x = win.Width() - SB_THICKNESS / 2;
+        Stroke(list, {CPoint(x, win.Height() - 3)});
+        EXPECT_EQ(list->GetTopIndex(), 1) << "the lower arrow";
+        Stroke(list, {CPoint(x, 3)});
+        EXPECT_EQ(list->GetTopIndex(), 0) << "the upper arrow";
+        Stroke(list, {CPoint(x, 3)});
+        EXPECT_EQ(list->GetTopIndex(), 0) << "no further than the first entry";
+        Stroke(list, {CPoint(x, win.Height() - SB_THICKNESS - 2)});
+        EXPECT_EQ(list->GetTopIndex(), rows) << "the track below the thumb pages";
+        // At the top the thumb starts below the upper arrow; dragged past the bar's end
+        // it shows the last entries.
+        list->SetTopIndex(0);
+        Stroke(list,
+               {CPoint(x, SB_THICKNESS + 4), CPoint(x, win.Height() / 2), CPoint(x, win.Height() + 40)});
+        EXPECT_EQ(list->GetTopIndex(), list->GetCount() - rows);
+        EXPECT_EQ(list->GetCurSel(), LB_ERR) << "scrolling selects nothing";
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    });
+}
+
+TEST_F(ListBoxTest, WheelScrollsAListWithABarAndTheSelectionStaysInView)
+{
+    Run([&] {
+        CListBox* list = dlg.List(202);
+        for (int i = 0; i < 10; ++i)
+            list->AddString(std::string(1, static_cast<char>('a' + i)));
+        const CPoint over = list->ClientOriginInTop() + CPoint(5, 5);
+        Framework::DeliverWheel(&dlg, over, 0, -WHEEL_DELTA, 0);
+        EXPECT_EQ(list->GetTopIndex(), 3) << "three entries a notch";
+        Framework::DeliverWheel(&dlg, over, 0, WHEEL_DELTA / 2, 0);
+        EXPECT_EQ(list->GetTopIndex(), 2) << "half a notch is one entry and a half kept";
+        Framework::DeliverWheel(&dlg, over, 0, WHEEL_DELTA / 6, 0);
+        EXPECT_EQ(list->GetTopIndex(), 1) << "the half kept makes a whole one";
+        Framework::DeliverWheel(&dlg, over, 0, -10 * WHEEL_DELTA, 0);
+        EXPECT_EQ(list->GetTopIndex(), 6) << "no further than the last four";
+
+        list->SetCurSel(0);
+        EXPECT_EQ(list->GetTopIndex(), 0);
+        list->SetFocus();
+        Framework::DeliverKey(&dlg, VK_END, 0);
+        EXPECT_EQ(list->GetCurSel(), 9);
+        EXPECT_EQ(list->GetTopIndex(), 6);
+        // Made shorter, the list scrolls the selected entry back into view.
+        list->SetCurSel(8);
+        CRect r = list->GetWindowRectInParent();
+        list->MoveWindow(CRect(r.left, r.top, r.right, r.top + 2 + RowHeight(list) + 2), true);
+        EXPECT_EQ(list->VisibleRows(), 1);
+        EXPECT_EQ(list->GetTopIndex(), 8);
+
+        // A list whose entries fit leaves the wheel alone.
+        CListBox* sorted = dlg.List(201);
+        sorted->AddString("x");
+        Framework::DeliverWheel(&dlg, sorted->ClientOriginInTop() + CPoint(5, 5), 0, -WHEEL_DELTA, 0);
+        EXPECT_EQ(sorted->GetTopIndex(), 0);
+    });
 }
 
 TEST_F(ListBoxTest, MultiLineEditWrapsWithoutRefusingAndATapFindsTheLine)
