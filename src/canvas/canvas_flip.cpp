@@ -1,6 +1,6 @@
-// Mirroring in place: picture (x, y) = old (W - 1 - x, y) horizontally and
-// old (x, H - 1 - y) vertically. Working on the rows needs no second copy of the
-// picture and cannot fail.
+// Mirroring: picture (x, y) = old (W - 1 - x, y) horizontally and old (x, H - 1 - y)
+// vertically, in place (no second copy of the picture, cannot fail) or into another
+// canvas, which then holds the mirror while this one is unchanged.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +49,27 @@ void ReversePacked(BYTE* row, int width, int bitCount, std::vector<BYTE>& scratc
         StoreIndex(row, width - 1 - x, bitCount, LoadIndex(scratch.data(), x, bitCount));
 }
 
+void ReverseRow(BYTE* row, int width, int bitCount, std::vector<BYTE>& scratch)
+{
+    switch (bitCount) {
+    case 8:
+        std::reverse(row, row + width);
+        break;
+    case 16:
+        ReverseUnits<2>(row, width);
+        break;
+    case 24:
+        ReverseRgb24(row, width, scratch);
+        break;
+    case 32:
+        ReverseUnits<4>(row, width);
+        break;
+    default:
+        ReversePacked(row, width, bitCount, scratch);
+        break;
+    }
+}
+
 } // namespace
 
 bool CDIBSectionLiteEx::Flip(bool horizontal)
@@ -63,25 +84,25 @@ bool CDIBSectionLiteEx::Flip(bool horizontal)
         return true;
     }
     std::vector<BYTE> scratch;
+    for (int y = 0; y < height; ++y)
+        ReverseRow(m_pBits + stride * static_cast<std::size_t>(y), width, BitCount(), scratch);
+    return true;
+}
+
+bool CDIBSectionLiteEx::FlipInto(CDIBSectionLite& target, bool horizontal) const
+{
+    if (&target == this || !target.ShapeLike(*this))
+        return false;
+    const int width = Width(), height = Height();
+    const std::size_t stride = Stride();
+    std::vector<BYTE> scratch;
+    // Each row is copied once to its place and, for a mirror, reversed there while it
+    // is still in the cache.
     for (int y = 0; y < height; ++y) {
-        BYTE* row = m_pBits + stride * static_cast<std::size_t>(y);
-        switch (BitCount()) {
-        case 8:
-            std::reverse(row, row + width);
-            break;
-        case 16:
-            ReverseUnits<2>(row, width);
-            break;
-        case 24:
-            ReverseRgb24(row, width, scratch);
-            break;
-        case 32:
-            ReverseUnits<4>(row, width);
-            break;
-        default:
-            ReversePacked(row, width, BitCount(), scratch);
-            break;
-        }
+        BYTE* to = target.m_pBits + stride * static_cast<std::size_t>(horizontal ? y : height - 1 - y);
+        std::memcpy(to, m_pBits + stride * static_cast<std::size_t>(y), stride);
+        if (horizontal)
+            ReverseRow(to, width, BitCount(), scratch);
     }
     return true;
 }

@@ -29,10 +29,21 @@ bool CreateLike(CDIBSectionLite& fresh, const CDIBSectionLite& model, LONG width
 
 bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
 {
-    const int oldWidth = Width(), oldHeight = Height();
     CDIBSectionLite fresh;
-    if (!CreateLike(fresh, *this, width, height)) {
+    if (!ResizeInto(fresh, width, height, stretch)) {
         Reset();
+        return false;
+    }
+    TakeOver(fresh);
+    return true;
+}
+
+bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height, bool stretch)
+{
+    const int oldWidth = Width(), oldHeight = Height();
+    if (&fresh == this || !CreateLike(fresh, *this, width, height)) {
+        if (&fresh != this)
+            fresh.Reset();
         return false;
     }
     {
@@ -58,7 +69,6 @@ bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
         }
         fresh.ReleaseDrawingDC();
     }
-    TakeOver(fresh);
     return true;
 }
 

@@ -44,6 +44,19 @@ int CDIBSectionLite::ColorTableSize(int bitCount, DWORD compression, DWORD clrUs
 
 bool CDIBSectionLite::CreateFromInfo(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits)
 {
+    return Create(info, colors, bits, false);
+}
+
+bool CDIBSectionLite::Create(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits,
+                             bool reuse)
+{
+    // The section is kept only when the caller writes every row afterwards.
+    HBITMAP kept = nullptr;
+    if (reuse && m_hDib) {
+        ReleaseDrawingDC();
+        kept = m_hDib;
+        m_hDib = nullptr;
+    }
     Reset();
     if (!info || info->biWidth <= 0 || info->biHeight <= 0 || !IsCanvasDepth(info->biBitCount))
         return false;
@@ -65,7 +78,17 @@ bool CDIBSectionLite::CreateFromInfo(const BITMAPINFOHEADER* info, const RGBQUAD
         std::memcpy(m_info.bmiColors, colors, sizeof(RGBQUAD) * static_cast<std::size_t>(count));
 
     void* pixels = nullptr;
-    m_hDib = CreateDIBSection(&m_info.bmiHeader, m_info.bmiColors, &pixels);
+    if (kept && RedescribeDIBSection(kept, &m_info.bmiHeader, m_info.bmiColors)) {
+        m_hDib = kept;
+        pixels = kept->bits;
+        kept = nullptr;
+    } else {
+        if (kept) {
+            ::DeleteObject(kept);
+            kept = nullptr;
+        }
+        m_hDib = CreateDIBSection(&m_info.bmiHeader, m_info.bmiColors, &pixels);
+    }
     if (!m_hDib || !pixels) {
         Reset();
         return false;
@@ -110,12 +133,27 @@ bool CDIBSectionLite::CopyFrom(const CDIBSectionLite& source)
         Reset();
         return false;
     }
-    if (!CreateFromInfo(&source.m_info.bmiHeader, source.m_info.bmiColors, nullptr))
+    if (!ShapeLike(source))
         return false;
     // All rows, not only biSizeImage bytes: pixels drawn above a short file's data
     // belong to the picture too, and an undo copy must not lose them.
     std::memcpy(m_pBits, source.m_pBits, std::min(RowBytes(), source.RowBytes()));
-    ReplaceColorTable(source.m_nColorCount, source.m_info.bmiColors);
+    return true;
+}
+
+bool CDIBSectionLite::ShapeLike(const CDIBSectionLite& model)
+{
+    if (&model == this)
+        return !IsEmpty();
+    if (model.IsEmpty()) {
+        Reset();
+        return false;
+    }
+    // A section of the same size and depth is reused: its pages are already there,
+    // where fresh memory would fault each one in again.
+    if (!Create(&model.m_info.bmiHeader, model.m_info.bmiColors, nullptr, true))
+        return false;
+    ReplaceColorTable(model.m_nColorCount, model.m_info.bmiColors);
     BuildPalette();
     return true;
 }
@@ -140,6 +178,25 @@ std::size_t CDIBSectionLite::Stride() const
 std::size_t CDIBSectionLite::RowBytes() const
 {
     return IsEmpty() ? 0 : static_cast<std::size_t>(DibRowBytes(m_info.bmiHeader));
+}
+
+void CDIBSectionLite::Swap(CDIBSectionLite& other)
+{
+    if (&other == this)
+        return;
+    ReleaseDrawingDC();
+    other.ReleaseDrawingDC();
+    std::swap(m_hDib, other.m_hDib);
+    std::swap(m_pBits, other.m_pBits);
+    std::swap(m_info, other.m_info);
+    std::swap(m_nColorUsage, other.m_nColorUsage);
+    std::swap(m_nColorCount, other.m_nColorCount);
+    HGDIOBJ mine = m_palette.GetSafeHandle() ? m_palette.Detach() : nullptr;
+    HGDIOBJ theirs = other.m_palette.GetSafeHandle() ? other.m_palette.Detach() : nullptr;
+    if (theirs)
+        m_palette.Attach(theirs);
+    if (mine)
+        other.m_palette.Attach(mine);
 }
 
 void CDIBSectionLite::TakeOver(CDIBSectionLite& other)

@@ -33,7 +33,15 @@ public:
         return CreateFromInfo(info ? &info->bmiHeader : nullptr, info ? info->bmiColors : nullptr, bits);
     }
     void Reset();
+    // Makes this canvas a copy of `source`; a canvas of the same size and depth keeps
+    // its memory.
     bool CopyFrom(const CDIBSectionLite& source);
+    // Exchanges the two canvases' bitmaps, headers and palettes; nothing is copied.
+    void Swap(CDIBSectionLite& other);
+    // Gives this canvas `model`'s header, colours and palette with rows left undefined,
+    // for a caller that writes every row; a canvas of the same size and depth keeps its
+    // memory. False, with the canvas empty, when no section can be made.
+    bool ShapeLike(const CDIBSectionLite& model);
     bool ReplaceColorTable(int count, const RGBQUAD* entries);
     bool BuildPalette();
 
@@ -65,6 +73,9 @@ public:
     HBITMAP m_hPrevBitmap = nullptr;
 
 protected:
+    // CreateFromInfo; with `reuse`, the present section is kept when it has the
+    // header's size and row length (its rows are then not cleared).
+    bool Create(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits, bool reuse);
     // Moves another canvas's bitmap, header and palette into this one; `other` ends empty.
     void TakeOver(CDIBSectionLite& other);
     // The colours the section itself holds, entries first..count-1; returns how many.

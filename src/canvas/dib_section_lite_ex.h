@@ -23,7 +23,13 @@ public:
     // round, 4 upside down, 5 to 8 with rows and columns exchanged); false, with the
     // picture as it was, when the turned copy cannot be made.
     bool Orient(int orientation);
+    // The mirrored picture written into `target` (whose memory is reused when it has
+    // this picture's size and depth); this picture is left as it is.
+    bool FlipInto(CDIBSectionLite& target, bool horizontal) const;
     bool Resize(int width, int height, bool stretch);
+    // The resized picture made in `target`; this picture is left as it is. False, with
+    // `target` empty, when the new picture cannot be made.
+    bool ResizeInto(CDIBSectionLite& target, int width, int height, bool stretch);
     bool CopyRectFrom(const CDIBSectionLite& source, const RECT& rect);
     bool CopyToClipboard(CWnd* owner);
 

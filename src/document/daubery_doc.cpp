@@ -36,6 +36,7 @@ CDauberyDoc::~CDauberyDoc()
 void CDauberyDoc::DeleteContents()
 {
     m_bCanUndo = false;
+    m_undo.Reset();
     m_picture.Reset();
     m_metadata.Clear();
     SetModifiedFlag(false);
@@ -109,14 +110,38 @@ int CDauberyDoc::SaveBmp(const std::string& path)
 
 void CDauberyDoc::SaveUndo()
 {
+    // Into the undo copy's own memory when it has the picture's size and depth.
     m_undo.CopyFrom(m_picture);
     m_bCanUndo = true;
 }
 
 void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
 {
-    SaveUndo();
-    m_picture.Resize(width, height, stretch);
+    // The old picture becomes the undo copy as it is; the previous undo copy goes first,
+    // so that the new picture and the old one are all the memory the resize holds. A
+    // resize that fails leaves no picture and the old one to undo to.
+    m_undo.Reset();
+    CDIBSectionLite resized;
+    const bool made = m_picture.ResizeInto(resized, width, height, stretch);
+    m_undo.Swap(m_picture);
+    m_bCanUndo = true;
+    if (made)
+        m_picture.Swap(resized);
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CDauberyDoc::ApplyFlip(bool horizontal)
+{
+    // The mirror is written once, into the undo copy's memory, and the two swap: the
+    // old picture becomes the undo copy without being copied.
+    if (m_picture.FlipInto(m_undo, horizontal)) {
+        m_picture.Swap(m_undo);
+        m_bCanUndo = true;
+    } else {
+        SaveUndo();
+        m_picture.Flip(horizontal);
+    }
     SetModifiedFlag(true);
     UpdateAllViews(nullptr, 0, nullptr);
 }
@@ -125,11 +150,8 @@ void CDauberyDoc::OnEditUndo()
 {
     if (!m_bCanUndo)
         return;
-    CDIBSectionLiteEx temp;
-    temp.CopyFrom(m_picture);
-    m_picture.CopyFrom(m_undo);
-    m_undo.CopyFrom(temp);
-    temp.Reset();
+    // One level that toggles: the picture and the undo copy change places.
+    m_picture.Swap(m_undo);
     if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
         owner->EndSelection(false);
     UpdateAllViews(nullptr, 0, nullptr);
@@ -168,18 +190,12 @@ void CDauberyDoc::OnImageStretch()
 
 void CDauberyDoc::OnImageFlipHorizontal()
 {
-    SaveUndo();
-    m_picture.Flip(true);
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0, nullptr);
+    ApplyFlip(true);
 }
 
 void CDauberyDoc::OnImageFlipVertical()
 {
-    SaveUndo();
-    m_picture.Flip(false);
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0, nullptr);
+    ApplyFlip(false);
 }
 
 bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)

@@ -22,6 +22,7 @@ public:
     // Copies the picture into the undo copy; Undo becomes available.
     void SaveUndo();
     void ApplyResize(int width, int height, bool stretch);
+    void ApplyFlip(bool horizontal);
 
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI* ui);

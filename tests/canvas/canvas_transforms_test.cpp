@@ -55,6 +55,58 @@ TEST_P(EveryDepthTransforms, ResizeKeepsDepthAndColours)
     }
 }
 
+// Copies and mirrors into a canvas of the same size but any depth, colour table or
+// masks: the target takes the source's form, and keeps its memory when its rows have
+// the same length (the undo copy's case), so no fresh page is touched.
+TEST_P(EveryDepthTransforms, CopyAndMirrorIntoAnotherCanvasReuseItsMemory)
+{
+    const DepthCase& d = GetParam();
+    std::mt19937 rng(23);
+    CDIBSectionLiteEx source;
+    ASSERT_TRUE(MakeCanvas(source, d, 13, 6, rng));
+    RandomRows(source, rng);
+    const std::vector<BYTE> rows = Rows(source);
+    const std::vector<COLORREF> pixels = Pixels(source);
+    for (const DepthCase& other : EveryDepth()) {
+        SCOPED_TRACE(other.name);
+        CDIBSectionLiteEx target;
+        ASSERT_TRUE(MakeCanvas(target, other, 13, 6, rng));
+        RandomRows(target, rng);
+        const BYTE* memory = target.m_pBits;
+        const bool sameRows = target.Stride() == source.Stride();
+        ASSERT_TRUE(target.CopyFrom(source));
+        if (sameRows)
+            EXPECT_EQ(target.m_pBits, memory);
+        EXPECT_EQ(Rows(target), rows);
+        EXPECT_EQ(Pixels(target), pixels);
+        EXPECT_EQ(target.m_nColorCount, source.m_nColorCount);
+        EXPECT_EQ(
+            std::memcmp(target.m_info.bmiColors, source.m_info.bmiColors, sizeof source.m_info.bmiColors), 0);
+        // The section's own table and masks, which drawing into it goes by.
+        ASSERT_EQ(target.m_hDib->colorCount, source.m_hDib->colorCount);
+        EXPECT_EQ(std::memcmp(target.m_hDib->colors, source.m_hDib->colors,
+                              sizeof(RGBQUAD) * static_cast<std::size_t>(source.m_hDib->colorCount)),
+                  0);
+        EXPECT_EQ(std::memcmp(target.m_hDib->masks, source.m_hDib->masks, sizeof source.m_hDib->masks), 0);
+
+        memory = target.m_pBits;
+        for (bool horizontal : {true, false}) {
+            CDIBSectionLiteEx expected;
+            ASSERT_TRUE(expected.CopyFrom(source));
+            ASSERT_TRUE(expected.Flip(horizontal));
+            ASSERT_TRUE(source.FlipInto(target, horizontal));
+            EXPECT_EQ(target.m_pBits, memory);
+            EXPECT_EQ(Rows(target), Rows(expected)) << horizontal;
+            EXPECT_EQ(Pixels(target), Pixels(expected)) << horizontal;
+            EXPECT_EQ(Rows(source), rows) << "the source is left as it was";
+        }
+    }
+    CDIBSectionLiteEx fresh;
+    ASSERT_TRUE(source.FlipInto(fresh, false));
+    EXPECT_EQ(fresh.Width(), 13);
+    EXPECT_EQ(fresh.BitCount(), d.bits);
+}
+
 INSTANTIATE_TEST_SUITE_P(Canvas, EveryDepthTransforms, ::testing::ValuesIn(EveryDepth()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -57,20 +57,22 @@ DibSection::~DibSection()
         std::free(bits);
 }
 
-HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, void** bitsOut)
+namespace {
+
+// Everything of a section but its memory: header, colour table and masks, row sizes.
+// False when the header is not one a section can have.
+bool Describe(DibSection& dib, const BITMAPINFOHEADER* header, const RGBQUAD* colors)
 {
-    if (bitsOut)
-        *bitsOut = nullptr;
     if (!header || header->biWidth <= 0 || header->biHeight <= 0 || !ValidBitCount(header->biBitCount))
-        return nullptr;
+        return false;
     const int bitCount = header->biBitCount;
     DWORD masks[3] = {0, 0, 0};
     if (header->biCompression == BI_BITFIELDS) {
         if ((bitCount != 16 && bitCount != 32) || !colors)
-            return nullptr;
+            return false;
         std::memcpy(masks, colors, sizeof masks);
         if (!ValidMasks(masks, bitCount))
-            return nullptr;
+            return false;
     } else if (header->biCompression == BI_RGB) {
         if (bitCount == 16) {
             masks[0] = 0x7C00;
@@ -82,14 +84,47 @@ HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, 
             masks[2] = 0x000000FF;
         }
     } else {
-        return nullptr;
+        return false;
     }
 
     const std::uint64_t rowBits = static_cast<std::uint64_t>(header->biWidth) * bitCount;
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    const std::uint64_t total = stride * static_cast<std::uint64_t>(header->biHeight);
-    if (total > g_memoryCap)
+    dib.header = *header;
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    dib.header.biPlanes = 1;
+    dib.stride = stride;
+    dib.byteSize = stride * static_cast<std::uint64_t>(header->biHeight);
+    std::memcpy(dib.masks, masks, sizeof masks);
+    dib.colorCount = 0;
+    if (bitCount <= 8) {
+        int n = 1 << bitCount;
+        if (header->biClrUsed != 0 && header->biClrUsed <= static_cast<DWORD>(n))
+            n = static_cast<int>(header->biClrUsed);
+        dib.colorCount = n;
+        for (int i = 0; i < n; ++i) {
+            if (colors) {
+                dib.colors[i] = colors[i];
+            } else {
+                // Without a table the indices read as an even grey ramp (black and white at 1 bit).
+                BYTE g = static_cast<BYTE>(n > 1 ? i * 255 / (n - 1) : 0);
+                dib.colors[i] = RGBQUAD{g, g, g, 0};
+            }
+            dib.colors[i].rgbReserved = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, void** bitsOut)
+{
+    if (bitsOut)
+        *bitsOut = nullptr;
+    DibSection description;
+    if (!Describe(description, header, colors) || description.byteSize > g_memoryCap)
         return nullptr;
+    const std::size_t total = description.byteSize;
 
     void* memory = nullptr;
     bool mapped = false;
@@ -106,31 +141,30 @@ HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, 
     }
 
     auto* dib = new DibSection;
-    dib->header = *header;
-    dib->header.biSize = sizeof(BITMAPINFOHEADER);
-    dib->header.biPlanes = 1;
+    dib->header = description.header;
+    std::memcpy(dib->colors, description.colors, sizeof dib->colors);
+    dib->colorCount = description.colorCount;
+    std::memcpy(dib->masks, description.masks, sizeof dib->masks);
+    dib->stride = description.stride;
+    dib->byteSize = total;
     dib->bits = static_cast<BYTE*>(memory);
     dib->mapped = mapped;
-    dib->stride = stride;
-    dib->byteSize = total;
-    std::memcpy(dib->masks, masks, sizeof masks);
-    if (bitCount <= 8) {
-        int n = 1 << bitCount;
-        if (header->biClrUsed != 0 && header->biClrUsed <= static_cast<DWORD>(n))
-            n = static_cast<int>(header->biClrUsed);
-        dib->colorCount = n;
-        for (int i = 0; i < n; ++i) {
-            if (colors) {
-                dib->colors[i] = colors[i];
-            } else {
-                // Without a table the indices read as an even grey ramp (black and white at 1 bit).
-                BYTE g = static_cast<BYTE>(n > 1 ? i * 255 / (n - 1) : 0);
-                dib->colors[i] = RGBQUAD{g, g, g, 0};
-            }
-            dib->colors[i].rgbReserved = 0;
-        }
-    }
     if (bitsOut)
         *bitsOut = dib->bits;
     return dib;
+}
+
+bool RedescribeDIBSection(HBITMAP dib, const BITMAPINFOHEADER* header, const RGBQUAD* colors)
+{
+    DibSection description;
+    if (!dib || !dib->bits || !Describe(description, header, colors) ||
+        description.header.biWidth != dib->header.biWidth ||
+        description.header.biHeight != dib->header.biHeight || description.stride != dib->stride ||
+        description.byteSize != dib->byteSize)
+        return false;
+    dib->header = description.header;
+    std::memcpy(dib->colors, description.colors, sizeof dib->colors);
+    dib->colorCount = description.colorCount;
+    std::memcpy(dib->masks, description.masks, sizeof dib->masks);
+    return true;
 }

@@ -142,6 +142,10 @@ void SetDibMemoryCap(std::size_t bytes);
 // with masks in the first three table entries when biCompression is BI_BITFIELDS.
 // Only BI_RGB and BI_BITFIELDS are accepted. Rows start zeroed. Null on failure.
 HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, void** bitsOut);
+// Gives an existing section the header, colour table and masks of another of the same
+// size and row length, keeping its memory (and so its pixels); false, with the section
+// unchanged, when the header does not fit it.
+bool RedescribeDIBSection(HBITMAP dib, const BITMAPINFOHEADER* header, const RGBQUAD* colors);
 
 // MFC-style owning wrappers.
 class CGdiObject {
