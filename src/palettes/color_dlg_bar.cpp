@@ -20,6 +20,9 @@ void CColorDlgBar::ShowColor(UINT id)
 {
     if (!m_pSwatch || !m_pSwatch->IsCreated())
         return;
+    // Its background too, so that every later repaint (a relayout, a resize) shows the
+    // colour at once instead of a blank swatch until the next idle refresh.
+    m_pSwatch->m_crBackground = ColorOf(id);
     CClientDC dc(m_pSwatch);
     CRect client;
     m_pSwatch->GetClientRect(&client);

@@ -140,6 +140,24 @@ std::string ScriptRunner::StateJson()
             if (c->GetDlgCtrlID() != IDC_STATIC)
                 j.Key(std::to_string(c->GetDlgCtrlID())).Str(c->GetWindowText());
     j.End();
+    // Every control's rectangle in the dialog's client pixels; unnamed controls are
+    // "-1.0", "-1.1", ... in the template's order.
+    j.Key("dialogLayout").Begin();
+    if (dialog) {
+        int unnamed = 0;
+        for (CWnd* c : dialog->Children()) {
+            const UINT id = c->GetDlgCtrlID();
+            CRect r = c->GetWindowRectInParent();
+            j.Key(id == IDC_STATIC ? "-1." + std::to_string(unnamed++) : std::to_string(id))
+                .BeginArray()
+                .Int(r.left)
+                .Int(r.top)
+                .Int(r.right)
+                .Int(r.bottom)
+                .EndArray();
+        }
+    }
+    j.End();
     CWnd* focus = CWnd::GetFocus();
     j.Key("dialogFocus");
     if (dialog && focus && focus->GetParent() == dialog)

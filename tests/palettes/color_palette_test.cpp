@@ -119,3 +119,19 @@ TEST_F(ColorPalette, HiddenPaletteLeavesTheLayout)
     Framework::Idle();
     EXPECT_EQ(Frame()->m_crFore, RGB(0, 0, 0));
 }
+
+// A relayout repaints the bars; the swatch must come back in the current colour on
+// that very paint, not blank until an idle refresh paints it again.
+TEST_F(ColorPalette, SwatchKeepsItsColourThroughARelayout)
+{
+    ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 16)), 0) << err.str();
+    CMainFrame* frame = Frame();
+    CRect client;
+    frame->GetClientRect(&client);
+    Framework::DeliverClientResize(frame, client.Width() + 40, client.Height());
+    frame->UpdateWindow();
+    EXPECT_TRUE(SwatchShows(RGB(0xFF, 0, 0))) << "after a resize";
+    frame->m_wndColorSwatch.Invalidate(true);
+    frame->m_wndColorSwatch.UpdateWindow();
+    EXPECT_TRUE(SwatchShows(RGB(0xFF, 0, 0))) << "after a repaint of its own";
+}
