@@ -1,4 +1,4 @@
-// The About box's templates: portrait (100) and landscape (1052), and the link targets.
+// The About box's templates: portrait (IDD_ABOUTBOX) and landscape (IDD_ABOUTBOX_WIDE), and the link targets.
 #pragma once
 
 #include "ids/daubery_ids.h"

@@ -1,4 +1,4 @@
-// The dialog templates of the Attributes (170) and Stretch (174) dialogs.
+// The dialog templates of the Attributes (IDD_ATTRIBUTES) and Stretch (IDD_STRETCH) dialogs.
 #pragma once
 
 #include "ids/daubery_ids.h"

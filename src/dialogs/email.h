@@ -21,5 +21,5 @@ public:
 };
 
 DialogTemplate EmailTemplate();
-// Registers template 173 and hands the dialog to the document's Send mail command.
+// Registers template IDD_EMAIL and hands the dialog to the document's Send mail command.
 void InstallMailDialog();

@@ -1,5 +1,5 @@
 // CMyFontDialog: chooses the text tool's font (typeface, style, size) on template
-// 1046, with a sample in the chosen font; every choice is written into m_lf at once.
+// IDD_FONT, with a sample in the chosen font; every choice is written into m_lf at once.
 #pragma once
 
 #include <memory>

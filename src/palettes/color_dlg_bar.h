@@ -5,12 +5,13 @@
 #include "platform/framework/control_bar.h"
 #include "platform/framework/static_ctrl.h"
 
-// The custom colour, selected by command 1029 (selection index 29).
+// The custom colour, selected by command ID_COLOR_CUSTOM (selection index 29).
 extern COLORREF g_crCustom;
 
 class CColorDlgBar : public CToolBar {
 public:
-    // The colour of a colour command: a palette slot for 1000..1027, g_crCustom for 1029.
+    // The colour of a colour command: a palette slot for ID_COLOR_FIRST..ID_COLOR_LAST, g_crCustom for
+    // ID_COLOR_CUSTOM.
     static COLORREF ColorOf(UINT id);
     // Paints the swatch with the colour of `id`.
     void ShowColor(UINT id);

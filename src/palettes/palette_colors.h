@@ -1,4 +1,4 @@
-// The 28 fixed colours of the colour palette, in slot order (slot = colour command id - 1000).
+// The 28 fixed colours of the colour palette, in slot order (slot = colour command id - ID_COLOR_FIRST).
 #pragma once
 
 #include "platform/gdi/win_types.h"

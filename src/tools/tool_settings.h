@@ -32,7 +32,7 @@ public:
     virtual void SetSlideShow(bool on) = 0;
     // The palette slot (0..27) holding exactly `color`, or -1.
     virtual int FindPaletteSlot(COLORREF color) const = 0;
-    // Stores the custom colour that command 1029 selects.
+    // Stores the custom colour that command ID_COLOR_CUSTOM selects.
     virtual void SetCustomColor(COLORREF color) = 0;
     // The active view's zoom (1 without a view), and setting it.
     virtual int ViewZoom() const = 0;

@@ -1,4 +1,4 @@
-// The colour bar's button images (bitmap 184): one solid 8-pixel swatch per palette slot.
+// The colour bar's button images (bitmap IDB_COLOR_SWATCHES): one solid 8-pixel swatch per palette slot.
 #pragma once
 
 #include "platform/framework/resources.h"
