@@ -495,7 +495,7 @@ TEST_F(Files, SavingOverAReadOnlyFileIsRefused)
         const std::string target = File(c.name);
         WriteText(target, "old");
         chmod(target.c_str(), 0444);
-        ASSERT_EQ(Run(OpenFile(source) + AnswerFile(target) + "command 57604\n"), 0) << err.str();
+        ASSERT_EQ(Run(OpenFile(source) + AnswerFile(target) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
         EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
         EXPECT_TRUE(Doc()->IsModified());
         std::ifstream in(target);

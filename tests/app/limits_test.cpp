@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/script_lines.h"
+
 namespace {
 struct Outcome {
     int status = -1;
@@ -55,9 +57,11 @@ TEST(Limits, ASaveCutOffByAFileSizeLimitFailsAndTheProgramGoesOn)
         std::ofstream(target) << "old";
         // A noisy picture so that the JPEG file is big too.
         const Outcome run = RunWithFileSizeLimit(folder,
-                                                 "start\ncommand 32785\nview drag 5 5 300 400 40\n"
-                                                 "view drag 300 5 5 400 40\ncommand 32775\nanswer file \"" +
-                                                     target + "\"\ncommand 57603\nstate\n",
+                                                 "start\n" + CommandLine(ID_TOOL_AIR) +
+                                                     "view drag 5 5 300 400 40\n"
+                                                     "view drag 300 5 5 400 40\n" +
+                                                     CommandLine(ID_TOOL_PEN) + "answer file \"" + target +
+                                                     "\"\n" + CommandLine(ID_FILE_SAVE) + "state\n",
                                                  4000);
         ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;

@@ -3,13 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "ids/daubery_ids.h"
 #include "palettes/palette_fixture.h"
 #include "palettes/tools_bar.h"
 
 namespace {
 // The button array's order: the airbrush comes before the smooth tool.
-const UINT kToolOrder[] = {32771, 32772, 32773, 32774, 32775, 32776, 32778,
-                           32779, 32780, 32781, 32782, 32783, 32785, 32784};
+const UINT kToolOrder[] = {ID_TOOL_SELECT,    ID_TOOL_ERASER,  ID_TOOL_PICKER, ID_TOOL_ZOOM,  ID_TOOL_PEN,
+                           ID_TOOL_BRUSH,     ID_TOOL_FILL,    ID_TOOL_TEXT,   ID_TOOL_LINE,  ID_TOOL_RECT,
+                           ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE, ID_TOOL_AIR,    ID_TOOL_SMOOTH};
 
 using Field = int CToolSettings::*;
 } // namespace
@@ -41,7 +43,7 @@ TEST_F(ToolPalette, FourteenButtonsInSevenRowsOfTwoThenTheOptionPicture)
     }
     CMainFrame* f = Frame();
     CRect picture = f->m_wndOptionPicture.GetWindowRectInParent();
-    CRect lastRow = Button(32784);
+    CRect lastRow = Button(ID_TOOL_SMOOTH);
     lastRow.OffsetRect(-f->m_wndToolsBar.ClientOriginInTop().x, -f->m_wndToolsBar.ClientOriginInTop().y);
     EXPECT_EQ(picture.left, 3);
     EXPECT_EQ(picture.top, lastRow.bottom + 2);
@@ -55,23 +57,35 @@ TEST_F(ToolPalette, FourteenButtonsInSevenRowsOfTwoThenTheOptionPicture)
 
 TEST_F(ToolPalette, StartsWithTheBrushAndItsTip)
 {
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32776);
-    EXPECT_EQ(Frame()->m_nLastDrawTool, 32776);
-    ExpectOnlyChecked(32776);
-    ExpectPicture(153);
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_BRUSH));
+    EXPECT_EQ(Frame()->m_nLastDrawTool, static_cast<int>(ID_TOOL_BRUSH));
+    ExpectOnlyChecked(ID_TOOL_BRUSH);
+    ExpectPicture(IDB_BRUSH_1 + 1);
 }
 
 TEST_F(ToolPalette, EachToolButtonChecksItselfAndShowsItsOptions)
 {
-    const std::pair<UINT, UINT> pictures[] = {
-        {32771, 141}, {32772, 150}, {32773, 141}, {32774, 143}, {32775, 141}, {32776, 153}, {32778, 141},
-        {32779, 141}, {32780, 164}, {32781, 146}, {32782, 146}, {32783, 146}, {32785, 178}, {32784, 141}};
+    const std::pair<UINT, UINT> pictures[] = {{ID_TOOL_SELECT, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_ERASER, IDB_ERASER_2},
+                                              {ID_TOOL_PICKER, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_ZOOM, IDB_ZOOM_1},
+                                              {ID_TOOL_PEN, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_BRUSH, IDB_BRUSH_1 + 1},
+                                              {ID_TOOL_FILL, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_TEXT, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_LINE, IDB_LINE_0},
+                                              {ID_TOOL_RECT, IDB_FILL_OUTLINE},
+                                              {ID_TOOL_ROUNDRECT, IDB_FILL_OUTLINE},
+                                              {ID_TOOL_ELLIPSE, IDB_FILL_OUTLINE},
+                                              {ID_TOOL_AIR, IDB_AIR_0},
+                                              {ID_TOOL_SMOOTH, IDB_OPTIONS_NONE}};
     for (auto [tool, picture] : pictures) {
         SCOPED_TRACE(tool);
-        ASSERT_EQ(Run("start\n" + TapButton(32780) + TapButton(tool)), 0) << err.str();
+        ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_LINE) + TapButton(tool)), 0) << err.str();
         EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(tool));
-        bool oneShot = tool == 32771 || tool == 32773 || tool == 32774;
-        EXPECT_EQ(Frame()->m_nLastDrawTool, oneShot ? 32780 : static_cast<int>(tool));
+        bool oneShot = tool == ID_TOOL_SELECT || tool == ID_TOOL_PICKER || tool == ID_TOOL_ZOOM;
+        EXPECT_EQ(Frame()->m_nLastDrawTool,
+                  oneShot ? static_cast<int>(ID_TOOL_LINE) : static_cast<int>(tool));
         ExpectOnlyChecked(tool);
         ExpectPicture(picture);
     }
@@ -81,30 +95,34 @@ TEST_F(ToolPalette, TextToolIsRefusedWhileZoomed)
 {
     for (int zoom : {2, 4}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(
-            Run("start\n" + TapButton(32780) + "zoom " + std::to_string(zoom) + "\n" + TapButton(32779)), 0)
+        ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_LINE) + "zoom " + std::to_string(zoom) + "\n" +
+                      TapButton(ID_TOOL_TEXT)),
+                  0)
             << err.str();
-        EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
-        EXPECT_EQ(Frame()->m_nLastDrawTool, 32780);
-        ExpectOnlyChecked(32780);
-        ExpectPicture(164);
+        EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_LINE));
+        EXPECT_EQ(Frame()->m_nLastDrawTool, static_cast<int>(ID_TOOL_LINE));
+        ExpectOnlyChecked(ID_TOOL_LINE);
+        ExpectPicture(IDB_LINE_0);
     }
-    ASSERT_EQ(Run("start\n" + TapButton(32780) + TapButton(32779)), 0) << err.str();
-    EXPECT_EQ(Frame()->m_nCurrentTool, 32779);
-    ExpectOnlyChecked(32779);
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_LINE) + TapButton(ID_TOOL_TEXT)), 0) << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_TEXT));
+    ExpectOnlyChecked(ID_TOOL_TEXT);
 }
 
 TEST_F(ToolPalette, ShapePenStyleFollowsTheFillOfTheShapeChosenLast)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(32783) + TapOption(5, 50)), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ELLIPSE) + TapOption(5, 50)), 0) << err.str();
     EXPECT_EQ(Frame()->m_nEllipseFill, 1);
     EXPECT_EQ(Frame()->m_nShapePenStyle, 5);
-    ASSERT_EQ(Run("start\n" + TapButton(32783) + TapOption(5, 50) + TapButton(32781)), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ELLIPSE) + TapOption(5, 50) + TapButton(ID_TOOL_RECT)), 0)
+        << err.str();
     EXPECT_EQ(Frame()->m_nShapePenStyle, 0) << "the rectangle's fill is 0";
-    ASSERT_EQ(Run("start\n" + TapButton(32783) + TapOption(5, 50) + TapButton(32781) + TapButton(32783)), 0)
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ELLIPSE) + TapOption(5, 50) + TapButton(ID_TOOL_RECT) +
+                  TapButton(ID_TOOL_ELLIPSE)),
+              0)
         << err.str();
     EXPECT_EQ(Frame()->m_nShapePenStyle, 5);
-    ExpectPicture(148);
+    ExpectPicture(IDB_FILL_SOLID);
 }
 
 // A tap in the option picture sets the value of the band holding it; bands include
@@ -123,55 +141,55 @@ TEST_F(ToolPalette, OptionBandsSetTheirValuesAndPictures)
                 ellipse = &CToolSettings::m_nEllipseFill, pen = &CToolSettings::m_nShapePenStyle,
                 air = &CToolSettings::m_nAirSize;
     const Row rows[] = {
-        {32772, 0, 0, {{eraser, 1}}, 149},
-        {32772, 39, 17, {{eraser, 1}}, 149},
-        {32772, 0, 18, {{eraser, 2}}, 150},
-        {32772, 39, 31, {{eraser, 2}}, 150},
-        {32772, 20, 32, {{eraser, 3}}, 151},
-        {32772, 20, 45, {{eraser, 3}}, 151},
-        {32772, 20, 46, {{eraser, 4}}, 173},
-        {32772, 39, 61, {{eraser, 4}}, 173},
+        {ID_TOOL_ERASER, 0, 0, {{eraser, 1}}, IDB_ERASER_1},
+        {ID_TOOL_ERASER, 39, 17, {{eraser, 1}}, IDB_ERASER_1},
+        {ID_TOOL_ERASER, 0, 18, {{eraser, 2}}, IDB_ERASER_2},
+        {ID_TOOL_ERASER, 39, 31, {{eraser, 2}}, IDB_ERASER_2},
+        {ID_TOOL_ERASER, 20, 32, {{eraser, 3}}, IDB_ERASER_3},
+        {ID_TOOL_ERASER, 20, 45, {{eraser, 3}}, IDB_ERASER_3},
+        {ID_TOOL_ERASER, 20, 46, {{eraser, 4}}, IDB_ERASER_4},
+        {ID_TOOL_ERASER, 39, 61, {{eraser, 4}}, IDB_ERASER_4},
 
-        {32776, 0, 0, {{brush, 1}}, 152},
-        {32776, 14, 17, {{brush, 1}}, 152},
-        {32776, 15, 0, {{brush, 2}}, 153},
-        {32776, 26, 17, {{brush, 2}}, 153},
-        {32776, 27, 0, {{brush, 3}}, 154},
-        {32776, 39, 18, {{brush, 6}}, 157},
-        {32776, 15, 32, {{brush, 8}}, 159},
-        {32776, 27, 45, {{brush, 9}}, 160},
-        {32776, 0, 46, {{brush, 10}}, 174},
-        {32776, 26, 61, {{brush, 11}}, 175},
-        {32776, 39, 61, {{brush, 12}}, 176},
+        {ID_TOOL_BRUSH, 0, 0, {{brush, 1}}, IDB_BRUSH_1},
+        {ID_TOOL_BRUSH, 14, 17, {{brush, 1}}, IDB_BRUSH_1},
+        {ID_TOOL_BRUSH, 15, 0, {{brush, 2}}, IDB_BRUSH_1 + 1},
+        {ID_TOOL_BRUSH, 26, 17, {{brush, 2}}, IDB_BRUSH_1 + 1},
+        {ID_TOOL_BRUSH, 27, 0, {{brush, 3}}, IDB_BRUSH_1 + 2},
+        {ID_TOOL_BRUSH, 39, 18, {{brush, 6}}, IDB_BRUSH_1 + 5},
+        {ID_TOOL_BRUSH, 15, 32, {{brush, 8}}, IDB_BRUSH_1 + 7},
+        {ID_TOOL_BRUSH, 27, 45, {{brush, 9}}, IDB_BRUSH_9},
+        {ID_TOOL_BRUSH, 0, 46, {{brush, 10}}, IDB_BRUSH_10},
+        {ID_TOOL_BRUSH, 26, 61, {{brush, 11}}, IDB_BRUSH_10 + 1},
+        {ID_TOOL_BRUSH, 39, 61, {{brush, 12}}, IDB_BRUSH_12},
 
         // Right after start the thinnest band is highlighted while the width is 1.
-        {32780, 0, 0, {{option, 0}, {width, 0}}, 164},
-        {32780, 39, 14, {{option, 0}, {width, 0}}, 164},
-        {32780, 0, 15, {{option, 1}, {width, 3}}, 165},
-        {32780, 39, 29, {{option, 1}, {width, 3}}, 165},
-        {32780, 0, 30, {{option, 2}, {width, 5}}, 166},
-        {32780, 0, 42, {{option, 2}, {width, 5}}, 166},
-        {32780, 0, 43, {{option, 3}, {width, 7}}, 167},
-        {32780, 39, 61, {{option, 3}, {width, 7}}, 167},
+        {ID_TOOL_LINE, 0, 0, {{option, 0}, {width, 0}}, IDB_LINE_0},
+        {ID_TOOL_LINE, 39, 14, {{option, 0}, {width, 0}}, IDB_LINE_0},
+        {ID_TOOL_LINE, 0, 15, {{option, 1}, {width, 3}}, IDB_LINE_0 + 1},
+        {ID_TOOL_LINE, 39, 29, {{option, 1}, {width, 3}}, IDB_LINE_0 + 1},
+        {ID_TOOL_LINE, 0, 30, {{option, 2}, {width, 5}}, IDB_LINE_0 + 2},
+        {ID_TOOL_LINE, 0, 42, {{option, 2}, {width, 5}}, IDB_LINE_0 + 2},
+        {ID_TOOL_LINE, 0, 43, {{option, 3}, {width, 7}}, IDB_LINE_3},
+        {ID_TOOL_LINE, 39, 61, {{option, 3}, {width, 7}}, IDB_LINE_3},
 
-        {32781, 0, 19, {{rect, 0}, {pen, 0}, {round, 0}, {ellipse, 0}}, 146},
-        {32781, 0, 20, {{rect, 2}, {pen, 0}, {round, 0}, {ellipse, 0}}, 147},
-        {32781, 39, 39, {{rect, 2}, {pen, 0}}, 147},
-        {32781, 0, 40, {{rect, 1}, {pen, 5}, {round, 0}, {ellipse, 0}}, 148},
-        {32782, 0, 20, {{round, 2}, {pen, 0}, {rect, 0}, {ellipse, 0}}, 147},
-        {32782, 39, 61, {{round, 1}, {pen, 5}, {rect, 0}, {ellipse, 0}}, 148},
-        {32783, 0, 40, {{ellipse, 1}, {pen, 5}, {rect, 0}, {round, 0}}, 148},
-        {32783, 0, 39, {{ellipse, 2}, {pen, 0}}, 147},
+        {ID_TOOL_RECT, 0, 19, {{rect, 0}, {pen, 0}, {round, 0}, {ellipse, 0}}, IDB_FILL_OUTLINE},
+        {ID_TOOL_RECT, 0, 20, {{rect, 2}, {pen, 0}, {round, 0}, {ellipse, 0}}, IDB_FILL_BACKGROUND},
+        {ID_TOOL_RECT, 39, 39, {{rect, 2}, {pen, 0}}, IDB_FILL_BACKGROUND},
+        {ID_TOOL_RECT, 0, 40, {{rect, 1}, {pen, 5}, {round, 0}, {ellipse, 0}}, IDB_FILL_SOLID},
+        {ID_TOOL_ROUNDRECT, 0, 20, {{round, 2}, {pen, 0}, {rect, 0}, {ellipse, 0}}, IDB_FILL_BACKGROUND},
+        {ID_TOOL_ROUNDRECT, 39, 61, {{round, 1}, {pen, 5}, {rect, 0}, {ellipse, 0}}, IDB_FILL_SOLID},
+        {ID_TOOL_ELLIPSE, 0, 40, {{ellipse, 1}, {pen, 5}, {rect, 0}, {round, 0}}, IDB_FILL_SOLID},
+        {ID_TOOL_ELLIPSE, 0, 39, {{ellipse, 2}, {pen, 0}}, IDB_FILL_BACKGROUND},
 
-        {32785, 0, 0, {{air, 0}}, 178},
-        {32785, 19, 30, {{air, 0}}, 178},
-        {32785, 20, 0, {{air, 1}}, 179},
-        {32785, 39, 30, {{air, 1}}, 179},
-        {32785, 0, 31, {{air, 2}}, 180},
-        {32785, 39, 61, {{air, 2}}, 180},
+        {ID_TOOL_AIR, 0, 0, {{air, 0}}, IDB_AIR_0},
+        {ID_TOOL_AIR, 19, 30, {{air, 0}}, IDB_AIR_0},
+        {ID_TOOL_AIR, 20, 0, {{air, 1}}, IDB_AIR_0 + 1},
+        {ID_TOOL_AIR, 39, 30, {{air, 1}}, IDB_AIR_0 + 1},
+        {ID_TOOL_AIR, 0, 31, {{air, 2}}, IDB_AIR_2},
+        {ID_TOOL_AIR, 39, 61, {{air, 2}}, IDB_AIR_2},
 
         // Tools without options show the empty panel again.
-        {32775, 10, 10, {{eraser, 2}, {brush, 2}}, 141},
+        {ID_TOOL_PEN, 10, 10, {{eraser, 2}, {brush, 2}}, IDB_OPTIONS_NONE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.tool) + " at " + std::to_string(row.x) + "," + std::to_string(row.y));
@@ -191,17 +209,18 @@ TEST_F(ToolPalette, ZoomBandsZoomTheViewAndReturnToTheLastDrawingTool)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         std::string before = row.zoom == 4 ? "1" : "4";
-        ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + before + "\n" + TapButton(32774)), 0)
+        ASSERT_EQ(
+            Run("start\n" + TapButton(ID_TOOL_LINE) + "zoom " + before + "\n" + TapButton(ID_TOOL_ZOOM)), 0)
             << err.str();
-        ExpectPicture(before == "4" ? 145 : 143);
-        ASSERT_EQ(Run("start\n" + TapButton(32780) + "zoom " + before + "\n" + TapButton(32774) +
-                      TapOption(row.x, row.y)),
+        ExpectPicture(before == "4" ? IDB_ZOOM_4 : IDB_ZOOM_1);
+        ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_LINE) + "zoom " + before + "\n" +
+                      TapButton(ID_TOOL_ZOOM) + TapOption(row.x, row.y)),
                   0)
             << err.str();
         EXPECT_EQ(View()->m_nZoom, row.zoom);
-        EXPECT_EQ(Frame()->m_nCurrentTool, 32780);
-        ExpectOnlyChecked(32780);
-        ExpectPicture(164);
+        EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_LINE));
+        ExpectOnlyChecked(ID_TOOL_LINE);
+        ExpectPicture(IDB_LINE_0);
     }
 }
 
@@ -213,9 +232,11 @@ TEST_F(ToolPalette, TapsMissingEveryBandKeepTheValues)
         Field field;
         int value;
     } rows[] = {
-        {32772, 5, 50, &CToolSettings::m_nEraserSize, 4}, {32776, 30, 50, &CToolSettings::m_nBrushShape, 12},
-        {32780, 5, 50, &CToolSettings::m_nLineWidth, 7},  {32781, 5, 30, &CToolSettings::m_nRectFill, 2},
-        {32785, 5, 50, &CToolSettings::m_nAirSize, 2},
+        {ID_TOOL_ERASER, 5, 50, &CToolSettings::m_nEraserSize, 4},
+        {ID_TOOL_BRUSH, 30, 50, &CToolSettings::m_nBrushShape, 12},
+        {ID_TOOL_LINE, 5, 50, &CToolSettings::m_nLineWidth, 7},
+        {ID_TOOL_RECT, 5, 30, &CToolSettings::m_nRectFill, 2},
+        {ID_TOOL_AIR, 5, 50, &CToolSettings::m_nAirSize, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tool);
@@ -237,23 +258,25 @@ TEST_F(ToolPalette, TapsMissingEveryBandKeepTheValues)
 TEST_F(ToolPalette, TapsOffThePictureOrOnAButtonChangeNoOption)
 {
     // Just below the picture is the bar itself.
-    ASSERT_EQ(Run("start\n" + TapButton(32772) + TapOption(5, 40) + TapOption(5, 62)), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ERASER) + TapOption(5, 40) + TapOption(5, 62)), 0)
+        << err.str();
     EXPECT_EQ(Frame()->m_nEraserSize, 3);
-    ExpectPicture(151);
-    ASSERT_EQ(Run("start\n" + TapButton(32772) + TapOption(5, 40) + TapButton(32772)), 0) << err.str();
+    ExpectPicture(IDB_ERASER_3);
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ERASER) + TapOption(5, 40) + TapButton(ID_TOOL_ERASER)), 0)
+        << err.str();
     EXPECT_EQ(Frame()->m_nEraserSize, 3);
-    ExpectPicture(151);
+    ExpectPicture(IDB_ERASER_3);
 }
 
 TEST_F(ToolPalette, OptionsSurviveToolSwitchesAndTheLineWidthIsShared)
 {
-    ASSERT_EQ(Run("start\n" + TapButton(32772) + TapOption(5, 5) + TapButton(32780) + TapOption(5, 20) +
-                  TapButton(32781) + TapButton(32771) + TapButton(32773) + TapButton(32774) +
-                  TapButton(32772)),
+    ASSERT_EQ(Run("start\n" + TapButton(ID_TOOL_ERASER) + TapOption(5, 5) + TapButton(ID_TOOL_LINE) +
+                  TapOption(5, 20) + TapButton(ID_TOOL_RECT) + TapButton(ID_TOOL_SELECT) +
+                  TapButton(ID_TOOL_PICKER) + TapButton(ID_TOOL_ZOOM) + TapButton(ID_TOOL_ERASER)),
               0)
         << err.str();
     EXPECT_EQ(Frame()->m_nEraserSize, 1);
     EXPECT_EQ(Frame()->m_nLineWidth, 3) << "the rectangle outlines with the line's width";
-    EXPECT_EQ(Frame()->m_nLastDrawTool, 32772);
-    ExpectPicture(149);
+    EXPECT_EQ(Frame()->m_nLastDrawTool, static_cast<int>(ID_TOOL_ERASER));
+    ExpectPicture(IDB_ERASER_1);
 }

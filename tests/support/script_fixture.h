@@ -16,29 +16,11 @@
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
-#include "ids/daubery_ids.h"
 #include "platform/headless/headless_window_system.h"
 #include "script/script_runner.h"
+#include "support/script_lines.h"
 #include "support/temp_dir.h"
 #include "view/daubery_view.h"
-
-// The script line that issues command `id`.
-inline std::string CommandLine(UINT id)
-{
-    return "command " + std::to_string(id) + "\n";
-}
-
-// The state line's key for command or control `id`, with its colon.
-inline std::string StateKey(UINT id)
-{
-    return "\"" + std::to_string(id) + "\":";
-}
-
-// A dialog answer's "id=value" field.
-inline std::string DialogField(UINT id, const std::string& value)
-{
-    return std::to_string(id) + "=" + value;
-}
 
 class ScriptFixture : public ::testing::Test {
 protected:

@@ -46,7 +46,11 @@ TEST_F(WheelKeysTest, WheelAndKeysScrollTheView)
 TEST_F(WheelKeysTest, HomeAndEndGoSidewaysWithoutAVerticalBar)
 {
     // 900 x 100 at zoom 1: only the horizontal bar.
-    ASSERT_EQ(Run("start\nanswer dialog 182=900 183=100 ok\ncommand 32787\nkey End\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\nanswer dialog " + DialogField(IDC_ATTR_WIDTH, "900") + " " +
+                  DialogField(IDC_ATTR_HEIGHT, "100") + " ok\n" + CommandLine(ID_IMAGE_ATTRIBUTES) +
+                  "key End\n"),
+              0)
+        << err.str();
     ASSERT_FALSE(View()->HasVertBar());
     CRect client;
     View()->GetClientRect(&client);
@@ -87,7 +91,7 @@ TEST_F(WheelKeysTest, CtrlWheelStepsTheZoomAroundThePointer)
 TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
 {
     struct Case {
-        const char* lines;
+        std::string lines;
         int zoom;
     };
     const Case cases[] = {
@@ -98,8 +102,8 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
         {"zoom 4\nkey Ctrl+0", 1},
         {"key Ctrl+Minus", 1},
         // The text tool works at zoom 1 only.
-        {"command 32779\nkey Ctrl+Plus", 1},
-        {"command 32779\nwheel 0 120 Ctrl", 1},
+        {CommandLine(ID_TOOL_TEXT) + "key Ctrl+Plus", 1},
+        {CommandLine(ID_TOOL_TEXT) + "wheel 0 120 Ctrl", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -110,11 +114,12 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
 
 TEST_F(WheelKeysTest, AZoomStepEndsTheSelectionAndTheZoomToolShowsIt)
 {
-    ASSERT_EQ(Run("start\ncommand 32771\nview drag 10 10 60 40\nwheel 0 120 Ctrl\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_SELECT) + "view drag 10 10 60 40\nwheel 0 120 Ctrl\n"), 0)
+        << err.str();
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_EQ(View()->m_nZoom, 2);
 
-    ASSERT_EQ(Run("start\ncommand 32774\nkey Ctrl+Plus\nkey Ctrl+Plus\n"), 0) << err.str();
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_ZOOM) + "key Ctrl+Plus\nkey Ctrl+Plus\n"), 0) << err.str();
     EXPECT_EQ(View()->m_nZoom, 4);
     // Option picture 145 highlights zoom 4.
     HBITMAP shown = Frame()->m_hOptionBitmap;
@@ -126,7 +131,8 @@ TEST_F(WheelKeysTest, AZoomStepEndsTheSelectionAndTheZoomToolShowsIt)
 
 TEST_F(WheelKeysTest, NothingScrollsOrZoomsWhileTheStylusIsDown)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nzoom 2\nview down 10 10\nwheel 0 -120\nwheel 0 120 Ctrl\n"
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) +
+                  "zoom 2\nview down 10 10\nwheel 0 -120\nwheel 0 120 Ctrl\n"
                   "key PageDown\nkey Ctrl+Plus\nview up 10 10\n"),
               0)
         << err.str();
