@@ -1,8 +1,10 @@
 #include "platform/qt/qt_clipboard.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +52,111 @@ std::uint64_t TableEntries(std::uint32_t bitCount, std::uint32_t clrUsed)
     return clrUsed != 0 && clrUsed <= n ? clrUsed : n;
 }
 } // namespace
+
+namespace {
+std::uint32_t ReadBe32(const BYTE* p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// Whether a decoded picture of this size (four bytes a pixel, as Qt holds it) fits the
+// memory cap.
+bool WithinCap(std::uint64_t width, std::uint64_t height)
+{
+    return width > 0 && height > 0 && width <= 0x7FFFFFFF && height <= 0x7FFFFFFF &&
+           width * height * 4 <= GetDibMemoryCap();
+}
+
+QImage Decode(const QByteArray& bytes, const char* format)
+{
+    // Qt's own bound on what one decode may allocate, in megabytes.
+    QImageReader::setAllocationLimit(
+        static_cast<int>(std::min<std::uint64_t>(GetDibMemoryCap() >> 20, 1 << 20)) + 1);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    return reader.read();
+}
+} // namespace
+
+QByteArray CheckedForeignPng(const QByteArray& file)
+{
+    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // The chunks that decide the pixels; text and the rest are dropped unread, so their
+    // claimed lengths cannot make the decoder allocate.
+    static const char* const kKept[] = {"IHDR", "PLTE", "tRNS", "bKGD", "gAMA",
+                                        "cHRM", "sRGB", "sBIT", "IDAT", "IEND"};
+    const auto* data = reinterpret_cast<const BYTE*>(file.constData());
+    const std::size_t size = static_cast<std::size_t>(file.size());
+    if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0)
+        return {};
+    QByteArray kept(reinterpret_cast<const char*>(kSignature), 8);
+    bool ended = false;
+    for (std::size_t at = 8; !ended;) {
+        if (size - at < 12)
+            return {};
+        const std::uint64_t length = ReadBe32(data + at);
+        if (length > 0x7FFFFFFF || length > size - at - 12)
+            return {};
+        const char* type = reinterpret_cast<const char*>(data + at + 4);
+        if (at == 8 && (std::memcmp(type, "IHDR", 4) != 0 || length != 13 ||
+                        !WithinCap(ReadBe32(data + at + 8), ReadBe32(data + at + 12))))
+            return {};
+        ended = std::memcmp(type, "IEND", 4) == 0;
+        if (std::any_of(std::begin(kKept), std::end(kKept),
+                        [&](const char* k) { return std::memcmp(type, k, 4) == 0; }))
+            kept.append(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(length + 12));
+        at += static_cast<std::size_t>(length) + 12;
+    }
+    return kept;
+}
+
+bool ForeignBmpWithinLimits(const QByteArray& file)
+{
+    const auto* data = reinterpret_cast<const BYTE*>(file.constData());
+    const std::size_t size = static_cast<std::size_t>(file.size());
+    if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    const std::uint32_t headerSize = ReadU32(data + 14);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitCount = 0, compression = 0;
+    if (headerSize == 12) {
+        width = data[18] | data[19] << 8;
+        height = static_cast<std::int16_t>(data[20] | data[21] << 8);
+        bitCount = data[24] | data[25] << 8;
+    } else if (headerSize >= 40 && size >= 14 + 40) {
+        width = static_cast<std::int32_t>(ReadU32(data + 18));
+        height = static_cast<std::int32_t>(ReadU32(data + 22));
+        bitCount = data[28] | data[29] << 8;
+        compression = ReadU32(data + 30);
+    } else {
+        return false;
+    }
+    if (height < 0)
+        height = -height;
+    if (!WithinCap(static_cast<std::uint64_t>(std::max<std::int64_t>(width, 0)),
+                   static_cast<std::uint64_t>(height)) ||
+        bitCount == 0 || bitCount > 32)
+        return false;
+    // Uncompressed rows must all be in the file.
+    const bool packed = compression == 0 || compression == 3 || compression == 6;
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+    return !packed || std::uint64_t(ReadU32(data + 10)) + stride * static_cast<std::uint64_t>(height) <= size;
+}
+
+QImage ForeignPngImage(const QByteArray& file)
+{
+    QByteArray checked = CheckedForeignPng(file);
+    return checked.isEmpty() ? QImage() : Decode(checked, "PNG");
+}
+
+QImage ForeignBmpImage(const QByteArray& file)
+{
+    return ForeignBmpWithinLimits(file) ? Decode(file, "BMP") : QImage();
+}
 
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
 {
@@ -148,12 +255,15 @@ bool PackedDibFromMimeData(const QMimeData* data, std::vector<BYTE>& block)
         block.assign(bytes.begin(), bytes.end());
         return true;
     }
+    // Files from other programs are checked against the limits before they are decoded.
+    const bool png = data->hasFormat(QStringLiteral("image/png"));
+    const bool bmp = data->hasFormat(QStringLiteral("image/bmp"));
     QImage image;
-    for (const char* type : {"image/png", "image/bmp"}) {
-        if (image.isNull() && data->hasFormat(QLatin1String(type)))
-            image = QImage::fromData(data->data(QLatin1String(type)));
-    }
-    if (image.isNull() && data->hasImage())
+    if (png)
+        image = ForeignPngImage(data->data(QStringLiteral("image/png")));
+    if (image.isNull() && bmp)
+        image = ForeignBmpImage(data->data(QStringLiteral("image/bmp")));
+    if (image.isNull() && !png && !bmp && data->hasImage())
         image = qvariant_cast<QImage>(data->imageData());
     block = PackedDibFromImage(image);
     return !block.empty();

@@ -25,4 +25,16 @@ std::vector<BYTE> PackedDibFromImage(const QImage& image);
 // New MIME data for the block (owned by the caller until handed to the clipboard).
 QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block);
 bool MimeDataHasPicture(const QMimeData* data);
+// Reads the block from our own type, else a PNG or BMP file of another program, else
+// any picture Qt offers; false when there is none within the limits.
 bool PackedDibFromMimeData(const QMimeData* data, std::vector<BYTE>& block);
+
+// Another program's PNG file with only the chunks that decide its pixels; empty when
+// its chunks do not fit the data or its picture would pass the memory cap.
+QByteArray CheckedForeignPng(const QByteArray& file);
+// Whether another program's BMP file describes a picture within the memory cap whose
+// rows are all there.
+bool ForeignBmpWithinLimits(const QByteArray& file);
+// The picture of such a file, or a null image.
+QImage ForeignPngImage(const QByteArray& file);
+QImage ForeignBmpImage(const QByteArray& file);

@@ -1,8 +1,13 @@
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/qt/qt_clipboard.h"
@@ -145,4 +150,107 @@ TEST_F(QtClipboardTest, APictureOverTheMemoryCapIsRefused)
     EXPECT_TRUE(PackedDibFromImage(image).empty());
     SetDibMemoryCap(cap);
     EXPECT_EQ(PackedDibFromImage(image).size(), 40u + 10u * 32u);
+}
+
+namespace {
+void PutBe32(QByteArray& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>(v >> shift));
+}
+
+// A PNG file start: the signature and a header for a `w` x `h` RGB picture.
+QByteArray PngHead(std::uint32_t w, std::uint32_t h)
+{
+    QByteArray file("\x89PNG\r\n\x1A\n", 8);
+    PutBe32(file, 13);
+    QByteArray body("IHDR");
+    PutBe32(body, w);
+    PutBe32(body, h);
+    body.append("\x08\x02\x00\x00\x00", 5);
+    file.append(body);
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (char c : body) {
+        crc ^= static_cast<BYTE>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0);
+    }
+    PutBe32(file, ~crc);
+    return file;
+}
+
+// What another program puts on the clipboard: one file of one type.
+std::unique_ptr<QMimeData> Foreign(const char* type, const QByteArray& bytes)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(type), bytes);
+    return data;
+}
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+} // namespace
+
+// Chunks that claim more than the data holds, and pictures past the cap, are refused
+// before Qt's decoder sees them; the peak memory of the child that reads them shows
+// that nothing large was allocated.
+TEST_F(QtClipboardTest, ForeignFilesOutsideTheLimitsAreRefusedBeforeDecoding)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<QMimeData>>> cases;
+    for (const char* chunk : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL"}) {
+        QByteArray file = PngHead(1, 1);
+        PutBe32(file, 0x7FFFFFFF);
+        file.append(chunk).append("a", 2);
+        cases.emplace_back(std::string("png ") + chunk, Foreign("image/png", file));
+    }
+    cases.emplace_back("png past the cap", Foreign("image/png", PngHead(100000, 100000) + QByteArray(40, 0)));
+    std::vector<BYTE> hugeBlock = Block24();
+    Put32(hugeBlock, 4, 100000);
+    Put32(hugeBlock, 8, 100000);
+    QByteArray huge = BmpFileFromPackedDib(Block24());
+    std::memcpy(huge.data() + 14, hugeBlock.data(), 40);
+    cases.emplace_back("bmp past the cap", Foreign("image/bmp", huge));
+    QByteArray shortRows = BmpFileFromPackedDib(Block24());
+    shortRows.chop(1);
+    cases.emplace_back("bmp with rows missing", Foreign("image/bmp", shortRows));
+    for (auto& [name, data] : cases) {
+        SCOPED_TRACE(name);
+        pid_t child = fork();
+        if (child == 0) {
+            std::vector<BYTE> block;
+            _exit(PackedDibFromMimeData(data.get(), block) ? 1 : 0);
+        }
+        int status = 0;
+        rusage usage{};
+        ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "refused";
+        EXPECT_LT(usage.ru_maxrss, 256L << 10) << "kilobytes at the peak";
+    }
+}
+
+TEST_F(QtClipboardTest, ForeignFilesWithinTheLimitsArePasted)
+{
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 0, 255));
+    image.setText("Comment", QString(5000, QChar('x')));
+    const QByteArray png = Encoded(image, "PNG");
+    ASSERT_NE(png.indexOf("TXt"), -1) << "the file carries a text chunk";
+    EXPECT_EQ(CheckedForeignPng(png).indexOf("TXt"), -1);
+    for (const auto& [type, bytes] :
+         {std::pair{"image/png", png}, std::pair{"image/bmp", Encoded(image, "BMP")}}) {
+        SCOPED_TRACE(type);
+        std::vector<BYTE> block;
+        ASSERT_TRUE(PackedDibFromMimeData(Foreign(type, bytes).get(), block));
+        ASSERT_EQ(block.size(), 40u + 8u);
+        EXPECT_EQ(std::vector<BYTE>(block.begin() + 40, block.begin() + 46),
+                  (std::vector<BYTE>{0, 0, 255, 255, 0, 0}));
+    }
 }
