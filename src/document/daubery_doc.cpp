@@ -37,6 +37,8 @@ void CDauberyDoc::DeleteContents()
 {
     m_bCanUndo = false;
     m_undo.Reset();
+    m_bMayTakeBack = false;
+    m_undoTakenBack.Reset();
     m_picture.Reset();
     m_metadata.Clear();
     SetModifiedFlag(false);
@@ -108,15 +110,42 @@ int CDauberyDoc::SaveBmp(const std::string& path)
     return 0;
 }
 
-void CDauberyDoc::SaveUndo()
+void CDauberyDoc::SaveUndo(bool mayTakeBack)
 {
+    // What a gesture that may be given up replaces is put aside, not copied.
+    m_bMayTakeBack = mayTakeBack;
+    if (mayTakeBack) {
+        m_bCouldUndo = m_bCanUndo;
+        m_bWasModified = IsModified();
+        m_undoTakenBack.Swap(m_undo);
+    } else {
+        m_undoTakenBack.Reset();
+    }
     // Into the undo copy's own memory when it has the picture's size and depth.
     m_undo.CopyFrom(m_picture);
     m_bCanUndo = true;
 }
 
+void CDauberyDoc::TakeBackUndo()
+{
+    if (!m_bMayTakeBack)
+        return;
+    m_bMayTakeBack = false;
+    m_undo.Swap(m_undoTakenBack);
+    m_undoTakenBack.Reset();
+    m_bCanUndo = m_bCouldUndo;
+    SetModifiedFlag(m_bWasModified);
+}
+
+void CDauberyDoc::KeepUndo()
+{
+    m_bMayTakeBack = false;
+    m_undoTakenBack.Reset();
+}
+
 void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
 {
+    KeepUndo();
     // The old picture becomes the undo copy as it is; the previous undo copy goes first,
     // so that the new picture and the old one are all the memory the resize holds. A
     // resize that fails leaves no picture and the old one to undo to.
@@ -133,6 +162,7 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
 
 void CDauberyDoc::ApplyFlip(bool horizontal)
 {
+    KeepUndo();
     // The mirror is written once, into the undo copy's memory, and the two swap: the
     // old picture becomes the undo copy without being copied.
     if (m_picture.FlipInto(m_undo, horizontal)) {
@@ -150,6 +180,8 @@ void CDauberyDoc::OnEditUndo()
 {
     if (!m_bCanUndo)
         return;
+    // The undo copy changes hands: what a gesture kept is no longer what it replaced.
+    KeepUndo();
     // One level that toggles: the picture and the undo copy change places.
     m_picture.Swap(m_undo);
     if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))

@@ -19,8 +19,16 @@ public:
     bool OnSaveDocument(const std::string& path) override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
-    // Copies the picture into the undo copy; Undo becomes available.
-    void SaveUndo();
+    // Copies the picture into the undo copy; Undo becomes available. With
+    // `mayTakeBack` the copy it replaces and the modified mark are kept until the next
+    // snapshot, for TakeBackUndo.
+    void SaveUndo(bool mayTakeBack = false);
+    // Puts back the undo copy, Undo's availability and the modified mark as they were
+    // before the last SaveUndo that may be taken back: a gesture given up leaves no undo
+    // step. Nothing happens after any other snapshot.
+    void TakeBackUndo();
+    // The gesture went through: what SaveUndo(true) replaced is let go.
+    void KeepUndo();
     void ApplyResize(int width, int height, bool stretch);
     void ApplyFlip(bool horizontal);
 
@@ -44,6 +52,11 @@ public:
     CDIBSectionLiteEx m_picture;
     CDIBSectionLite m_undo;
     bool m_bCanUndo = false;
+    // What SaveUndo(true) replaced.
+    CDIBSectionLite m_undoTakenBack;
+    bool m_bMayTakeBack = false;
+    bool m_bCouldUndo = false;
+    bool m_bWasModified = false;
     // What the opened photo carried; written again by the JPEG and PNG savers. It
     // belongs to the document, not to one state of the pixels, so Undo and the image
     // commands keep it.

@@ -48,7 +48,7 @@ void CShapeTool::MakePenAndBrush(int width, CPen& pen, CBrush& brush) const
 CRect& CShapeTool::OnPress(CRect& dirty, CToolHost& host, CPoint window)
 {
     m_ptAnchor = m_ptCurrent = host.WindowToZoomed(window);
-    host.SaveUndo();
+    host.SaveUndo(true);
     m_bNoOutlineYet = true;
     host.SetModifiedFlag(true);
     host.CaptureStylus();
@@ -63,9 +63,8 @@ void CShapeTool::DrawBand(CToolHost& host, CDC& dc, CPoint end) const
                kCorner);
 }
 
-CRect& CShapeTool::OnMove(CRect& dirty, CToolHost& host, CPoint window)
+void CShapeTool::MoveBand(CToolHost& host, const CPoint* to)
 {
-    const CPoint next = host.WindowToZoomed(window);
     host.DrawOnWindow([&](CDC& dc) {
         const int oldRop = dc.SetROP2(R2_NOTXORPEN);
         CPen pen;
@@ -76,20 +75,37 @@ CRect& CShapeTool::OnMove(CRect& dirty, CToolHost& host, CPoint window)
         // The band from the anchor to the old end goes; a line's first one has no length.
         if (m_kind == Line || !m_bNoOutlineYet)
             DrawBand(host, dc, m_ptCurrent);
-        m_bNoOutlineYet = false;
-        m_ptCurrent = next;
-        DrawBand(host, dc, m_ptCurrent);
+        if (to) {
+            m_bNoOutlineYet = false;
+            m_ptCurrent = *to;
+            DrawBand(host, dc, m_ptCurrent);
+        }
         dc.SelectObject(oldPen);
         dc.SelectObject(oldBrush);
         dc.SetROP2(oldRop);
     });
+}
+
+CRect& CShapeTool::OnMove(CRect& dirty, CToolHost& host, CPoint window)
+{
+    const CPoint next = host.WindowToZoomed(window);
+    MoveBand(host, &next);
     // The rubber band lies on the window only; the picture is unchanged.
+    dirty.SetRectEmpty();
+    return dirty;
+}
+
+CRect& CShapeTool::OnCancel(CRect& dirty, CToolHost& host)
+{
+    MoveBand(host, nullptr);
+    host.TakeBackUndo();
     dirty.SetRectEmpty();
     return dirty;
 }
 
 CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
 {
+    host.KeepUndo();
     m_ptCurrent = host.WindowToZoomed(window);
     const int zoom = host.Zoom();
     const CPoint a(m_ptAnchor.x / zoom, m_ptAnchor.y / zoom);

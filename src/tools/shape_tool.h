@@ -31,6 +31,8 @@ public:
     CRect& OnMove(CRect& dirty, CToolHost& host, CPoint window) override;
     // Draws the figure into the picture in canvas pixels.
     CRect& OnRelease(CRect& dirty, CToolHost& host, CPoint window) override;
+    // Removes the rubber band and takes back the press's undo snapshot and mark.
+    CRect& OnCancel(CRect& dirty, CToolHost& host) override;
 
     Kind m_kind;
     CToolSettings& m_settings;
@@ -46,4 +48,7 @@ private:
     // where the figure has no fill.
     void MakePenAndBrush(int width, CPen& pen, CBrush& brush) const;
     void DrawBand(CToolHost& host, CDC& dc, CPoint end) const;
+    // Draws the band from the anchor to `from` again, which removes it, and the one to
+    // `to` when there is one.
+    void MoveBand(CToolHost& host, const CPoint* to);
 };

@@ -21,8 +21,13 @@ public:
 // window that shows the picture at the view's zoom and scroll position.
 class CToolHost : public CToolCanvas {
 public:
-    // The document's undo snapshot, taken before a gesture changes the first pixel.
-    virtual void SaveUndo() = 0;
+    // The document's undo snapshot, taken before a gesture changes the first pixel; with
+    // `mayTakeBack` the gesture can be given up without leaving an undo step.
+    virtual void SaveUndo(bool mayTakeBack = false) = 0;
+    // Takes back the undo snapshot and the modified mark of a gesture given up, or lets
+    // go of what it would take back once the gesture went through.
+    virtual void TakeBackUndo() = 0;
+    virtual void KeepUndo() = 0;
     // Keeps the stylus until the lift, so the tool gets its moves (and its lift).
     virtual void CaptureStylus() = 0;
     virtual int Zoom() const = 0;

@@ -298,9 +298,31 @@ void CDauberyView::SetModifiedFlag(bool modified)
     GetDocument()->SetModifiedFlag(modified);
 }
 
-void CDauberyView::SaveUndo()
+void CDauberyView::SaveUndo(bool mayTakeBack)
 {
-    GetDocument()->SaveUndo();
+    GetDocument()->SaveUndo(mayTakeBack);
+}
+
+void CDauberyView::TakeBackUndo()
+{
+    GetDocument()->TakeBackUndo();
+}
+
+void CDauberyView::KeepUndo()
+{
+    GetDocument()->KeepUndo();
+}
+
+void CDauberyView::CancelPress()
+{
+    if (!m_bPressed || !m_pPressedRow || !m_pPressedRow->cancellable || !m_pTool)
+        return;
+    m_bPressed = false;
+    m_pPressedRow = nullptr;
+    ReleaseCapture();
+    KillTimer(ID_AIR_TIMER);
+    CRect dirty;
+    ShowDirty(m_pTool->OnCancel(dirty, *this));
 }
 
 void CDauberyView::CaptureStylus()

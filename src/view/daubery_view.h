@@ -75,7 +75,11 @@ public:
     // What the tools ask of the view.
     CDIBSectionLiteEx& Picture() override;
     void SetModifiedFlag(bool modified = true) override;
-    void SaveUndo() override;
+    void SaveUndo(bool mayTakeBack = false) override;
+    void TakeBackUndo() override;
+    void KeepUndo() override;
+    // Escape while the stylus is down: a tool whose gesture can be given up drops it.
+    void CancelPress();
     void CaptureStylus() override;
     int Zoom() const override { return m_nZoom; }
     CPoint ScrollPosition() const override { return GetDeviceScrollPosition(); }

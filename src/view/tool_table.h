@@ -32,6 +32,8 @@ struct CToolRow {
     bool followsHistory = false;
     // The tool gets the stylus-up.
     bool takesUp = false;
+    // Escape while the stylus is down gives the gesture up (the tool's cancel step).
+    bool cancellable = false;
     // While the stylus is down the tool gets a timer of this period in milliseconds,
     // restarted at each move (0: none).
     UINT restingTimer = 0;

@@ -57,8 +57,11 @@ bool CDauberyView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)
 
 void CDauberyView::OnKeyDown(UINT vk, UINT modifiers)
 {
-    if (m_bPressed)
+    if (m_bPressed) {
+        if (vk == VK_ESCAPE && modifiers == 0)
+            CancelPress();
         return;
+    }
     CRect client;
     GetClientRect(&client);
     CPoint centre((client.left + client.right) / 2, (client.top + client.bottom) / 2);

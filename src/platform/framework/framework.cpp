@@ -157,8 +157,15 @@ void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers)
 
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 {
-    if (!IsLive(top) || FrameworkState::Get().stylusGrab)
+    if (!IsLive(top))
         return;
+    FrameworkState& st = FrameworkState::Get();
+    if (st.stylusGrab) {
+        // While the stylus tracks a frame, Escape gives the tracking up; no other key counts.
+        if (vk == VK_ESCAPE && modifiers == 0 && st.stylusCancel)
+            st.stylusCancel();
+        return;
+    }
     if (top->TranslateAccelerator(vk, modifiers))
         return;
     CWnd* focus = FrameworkState::Get().focus;

@@ -42,9 +42,11 @@ struct FrameworkState {
     void ScheduleWake();
 
     // While a rectangle tracker runs its own loop, stylus input (screen pixels) goes to
-    // it, and keys, characters, menu commands and close requests are dropped: no command
-    // may run under a drag.
+    // it, and keys (but Escape, which gives the tracking up), characters, menu commands
+    // and close requests are dropped: no command may run under a drag.
     std::function<void(Framework::MouseKind kind, POINT screen)> stylusGrab;
+    // Gives up the grab's tracking (Escape).
+    std::function<void()> stylusCancel;
 
     std::deque<std::function<void()>> posted;
     void Post(std::function<void()> fn);

@@ -237,6 +237,7 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
 
     bool moved = false;
     bool done = false;
+    bool cancelled = false;
     bool shown = false;
     CRect shownHit;
     auto follow = [&](Framework::MouseKind kind, POINT screen) {
@@ -280,6 +281,7 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
         ~Grab()
         {
             st.stylusGrab = nullptr;
+            st.stylusCancel = nullptr;
             if (shown && wnd->IsCreated())
                 InvertOutline(wnd, shownHit);
             if (CWnd::GetCapture() == wnd)
@@ -287,11 +289,17 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
         }
     } grab{st, wnd, shown, shownHit};
     st.stylusGrab = follow;
+    st.stylusCancel = [&] {
+        cancelled = true;
+        done = true;
+    };
     if (IWindowSystem* ws = Framework::WindowSystem())
         ws->RunModalLoop([&] { return done || CWnd::GetCapture() != wnd || !wnd->IsCreated(); });
 
-    // A tap without a move leaves the rectangle as it was.
-    if (!moved)
+    // A tap without a move, or tracking given up, leaves the rectangle as it was.
+    if (!moved || cancelled) {
         m_rect = original;
+        return false;
+    }
     return moved && m_rect != start;
 }
