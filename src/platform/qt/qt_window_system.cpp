@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/framework/app.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/wnd.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
@@ -86,6 +87,11 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
             args.emplace_back(argv[i]);
         app->SetArguments(std::move(args));
         if (app->InitInstance()) {
+            // Two instances side by side are never silent.
+            if (instance.OtherInstanceUnanswered()) {
+                std::fprintf(stderr, "daubery: another instance is running but does not answer\n");
+                AfxMessageBox("Another Daubery is running but does not answer; this one runs on its own.");
+            }
             IWindowSystem* raw = ws.get();
             instance.ListenForOtherInstances([raw] {
                 if (CWnd* main = AfxGetMainWnd())

@@ -1,12 +1,16 @@
 #include "platform/qt/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +45,8 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        close(m_lockFd);
 }
 
 bool SingleInstance::EnsurePrivateFolder(const std::string& path)
@@ -67,37 +73,63 @@ std::string SingleInstance::NameFor(const std::string& exePath)
     return "daubery-" + hash.toHex().left(16).toStdString();
 }
 
+bool SingleInstance::TryLock()
+{
+    if (m_lockFd < 0) {
+        const std::string path = m_folder + "/" + m_name + ".lock";
+        m_lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_lockFd < 0)
+            return false;
+    }
+    if (flock(m_lockFd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Only for whoever looks: the lock itself is what counts.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const std::string content = std::to_string(getpid()) + "\ndaubery\n" + host + "\n";
+    if (ftruncate(m_lockFd, 0) == 0 && pwrite(m_lockFd, content.data(), content.size(), 0) < 0) {
+        // The content is a courtesy; the lock is held all the same.
+    }
+    return true;
+}
+
 bool SingleInstance::HandOverToRunningInstance(int tries, int intervalMs)
 {
+    m_bUnanswered = false;
     if (m_folder.empty())
         return false;
-    m_lock = std::make_unique<QLockFile>(QString::fromStdString(m_folder + "/" + m_name + ".lock"));
-    // Only a lock whose process has ended is stale, however old it is.
-    m_lock->setStaleLockTime(0);
+    // A running instance that is still starting gets a moment to answer, never more.
+    QDeadlineTimer deadline(1000);
     for (int i = 0; i < tries; ++i) {
-        if (m_lock->tryLock(0)) {
+        if (TryLock()) {
             m_bOwner = true;
             return false;
         }
-        if (AskToRaise())
+        if (deadline.hasExpired())
+            break;
+        if (AskToRaise(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
             return true;
-        if (i + 1 < tries)
-            QThread::msleep(static_cast<unsigned long>(intervalMs));
+        if (i + 1 < tries && !deadline.hasExpired())
+            QThread::msleep(
+                static_cast<unsigned long>(std::min<qint64>(intervalMs, deadline.remainingTime())));
     }
+    m_bUnanswered = true;
     return false;
 }
 
-bool SingleInstance::AskToRaise()
+bool SingleInstance::AskToRaise(int timeoutMs)
 {
+    QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(m_folder + "/" + m_name + ".sock"));
-    if (!socket.waitForConnected(1000))
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return false;
     socket.write("raise\n");
-    if (!socket.waitForBytesWritten(1000))
+    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return false;
     QByteArray reply;
-    while (!reply.contains('\n') && socket.waitForReadyRead(2000))
+    while (!reply.contains('\n') && !deadline.hasExpired() &&
+           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
         reply += socket.readAll();
     return reply.startsWith("ok\n");
 }

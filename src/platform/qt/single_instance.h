@@ -1,10 +1,11 @@
 // One running instance per program file and user. The first start holds a lock file
 // and listens on a local socket, both in a folder only the user can enter; a later
-// start asks it to raise its window and ends.
+// start asks it to raise its window and ends. The lock is the kernel's lock on the
+// open file, so it ends with its process: whatever a crashed instance left in the
+// file, the next start takes it over at once.
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +21,13 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when a running instance was asked to raise its window: this process should
-    // end. False when this process is the first (it then holds the lock), when no
-    // running instance answered within `tries` looks `intervalMs` apart, or when no
-    // private folder could be had.
-    bool HandOverToRunningInstance(int tries = 40, int intervalMs = 250);
+    // end. False when this process is the first (it then holds the lock), when the
+    // running instance did not answer within `tries` looks `intervalMs` apart (never
+    // longer than a second in all), or when no private folder could be had.
+    bool HandOverToRunningInstance(int tries = 8, int intervalMs = 125);
+    // After HandOverToRunningInstance: another instance holds the lock but gave no
+    // answer, so this one runs beside it.
+    bool OtherInstanceUnanswered() const { return m_bUnanswered; }
     // Answers later starts by calling `raise`; false unless this process holds the lock.
     bool ListenForOtherInstances(std::function<void()> raise);
 
@@ -35,13 +39,15 @@ public:
     static std::string NameFor(const std::string& exePath);
 
 private:
-    bool AskToRaise();
+    bool TryLock();
+    bool AskToRaise(int timeoutMs);
     void Serve(QLocalSocket* socket);
 
     std::string m_folder;
     std::string m_name;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     bool m_bOwner = false;
+    bool m_bUnanswered = false;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_raise;
 };

@@ -74,8 +74,32 @@ TEST_F(SingleInstanceTest, WithoutAnAnswerTheSecondStartsNormally)
     ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
     SingleInstance second(kExe, folder);
     EXPECT_FALSE(second.HandOverToRunningInstance(3, 10));
+    EXPECT_TRUE(second.OtherInstanceUnanswered()) << "so the start can say it runs beside another";
     // It never got the lock, so it does not answer later starts either.
     EXPECT_FALSE(second.ListenForOtherInstances([] {}));
+    EXPECT_FALSE(first.OtherInstanceUnanswered());
+}
+
+// Whatever a crashed instance left in the lock file (nothing, when it died between
+// making and writing it; garbage; another host's name; the number of a live process
+// that is not ours), nobody holds the lock, so the next start takes it over at once.
+TEST_F(SingleInstanceTest, AnUnreadableLeftoverLockIsTakenOver)
+{
+    ASSERT_TRUE(SingleInstance::EnsurePrivateFolder(folder));
+    const std::string lockPath = folder + "/" + SingleInstance::NameFor(kExe) + ".lock";
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("\x01\xfe garbage"), QByteArray("4242\ndaubery\nsome-other-host\n"),
+          QByteArray("1\ninit\n\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        QFile lock(QString::fromStdString(lockPath));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(content);
+        lock.close();
+        SingleInstance next(kExe, folder);
+        EXPECT_FALSE(next.HandOverToRunningInstance());
+        EXPECT_FALSE(next.OtherInstanceUnanswered());
+        EXPECT_TRUE(next.ListenForOtherInstances([] {}));
+    }
 }
 
 TEST_F(SingleInstanceTest, AnotherProgramFileIsAnotherInstance)
