@@ -52,12 +52,7 @@ int main(int argc, char** argv)
                   << " --headless --script FILE (see README.md)\n";
         return 2;
     }
-    int code = RunApplicationInQt(argc, argv, [] { return std::make_unique<CDauberyApp>(); });
-    // A picture on the command line that cannot be opened ends the start; say why on the
-    // terminal too, since a BMP that cannot be read shows no message of its own.
-    if (code == 1 && argc > 1)
-        std::cerr << argv[0] << ": could not open " << argv[argc - 1] << "\n";
-    return code;
+    return RunApplicationInQt(argc, argv, [] { return std::make_unique<CDauberyApp>(); });
 #else
     std::cerr << "This build has no window system; run it headless: daubery --headless --script FILE\n";
     return 2;

@@ -33,13 +33,19 @@ bool CDauberyApp::InitInstance()
     AddDocTemplate(tmpl);
     CCommandLineInfo info;
     ParseCommandLine(info);
-    if (!ProcessShellCommand(info))
-        return false;
-    if (!m_pMainWnd)
+    // A picture named at start opens into the window of a new one, so one that cannot
+    // be opened leaves the window with a new picture and the open's message over it.
+    CCommandLineInfo newPicture;
+    if (!ProcessShellCommand(newPicture) || !m_pMainWnd)
         return false;
     m_pMainWnd->SetWindowText("DauberyWM5");
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        OpenDocumentFile(info.m_strFileName);
+        if (m_pMainWnd)
+            m_pMainWnd->SetWindowText("DauberyWM5");
+    }
     return true;
 }
 

@@ -122,8 +122,6 @@ bool CMainFrame::BuildToolsBar()
 bool CMainFrame::OnCommand(UINT id, long lParam)
 {
     CDocument* doc = GetActiveDocument();
-    if (doc && doc->IsModified())
-        doc->SetAutoSave(false);
     if (id == ID_FILE_SAVE_AS && doc && !doc->GetPathName().empty()) {
         std::string name = doc->GetPathName();
         CWinApp* app = AfxGetApp();
@@ -131,7 +129,9 @@ bool CMainFrame::OnCommand(UINT id, long lParam)
             !app->m_pDocManager->DoPromptFileName(
                 name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false, doc->m_pDocTemplate))
             return true;
-        doc->SetPathName(name);
+        // Saved under the new name first: a failed save leaves the old name in place.
+        doc->DoSave(name, true);
+        return true;
     }
     return CFrameWnd::OnCommand(id, lParam);
 }
@@ -310,6 +310,15 @@ void CMainFrame::OnSlideTimer()
 {
     if (!m_bSlideShow || m_slideFiles.empty())
         return;
+    // A changed picture is never replaced silently: the show holds while the question
+    // is open, and stays held when the user cancels (a tap still ends it).
+    CDocument* doc = GetActiveDocument();
+    if (doc && doc->IsModified()) {
+        KillTimer(ID_SLIDE_TIMER);
+        if (!doc->SaveModified())
+            return;
+        SetTimer(ID_SLIDE_TIMER, 2000);
+    }
     int i = m_nSlideIndex;
     m_nSlideIndex = i + 1;
     std::string p = m_slideFiles[static_cast<std::size_t>(i)];

@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <unistd.h>
 
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
 #include "document/selection_owner.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/view.h"
 
 namespace {
@@ -78,28 +81,60 @@ bool CDauberyDoc::OnNewDocument()
 
 bool CDauberyDoc::OnOpenDocument(const std::string& path)
 {
-    if (!CDocument::OnOpenDocument(path))
+    if (!FormatOfPath(path)) {
+        AfxMessageBox("Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.");
         return false;
-    const ImageFormat* format = FormatOfPath(path);
-    if (!format)
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error) || access(path.c_str(), R_OK) != 0) {
+        ReportOpenFailure(path, "the file cannot be read");
         return false;
+    }
+    // The file is read aside, so a failure leaves the picture, its undo copy and the
+    // flags exactly as they were.
+    CDIBSectionLiteEx previous;
+    previous.Swap(m_picture);
+    if (!(this->*FormatOfPath(path)->load)(path)) {
+        m_picture.Swap(previous);
+        return false;
+    }
+    CDIBSectionLiteEx loaded;
+    loaded.Swap(m_picture);
+    DeleteContents();
+    m_picture.Swap(loaded);
     SetCaption(FileName(path));
-    return (this->*format->load)(path);
+    return true;
 }
 
 bool CDauberyDoc::OnSaveDocument(const std::string& path)
 {
     const ImageFormat* format = FormatOfPath(path);
-    int result = format ? (this->*format->save)(path) : 0;
+    if (!format) {
+        AfxMessageBox("Cannot save " + FileName(path) + ": Daubery saves " + ImageTypesText() + " files.");
+        return false;
+    }
+    if ((this->*format->save)(path) != 1) {
+        // A failed save adopts no name; the picture still holds changes no file has.
+        SetModifiedFlag(true);
+        return false;
+    }
     SetCaption(FileName(path));
     SetTitle(path);
-    SetModifiedFlag(result != 1);
-    return result == 1;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& reason)
+{
+    AfxMessageBox("Cannot open " + FileName(path) + ": " + reason);
 }
 
 bool CDauberyDoc::LoadBmp(const std::string& path)
 {
-    return m_picture.LoadBmp(path);
+    if (m_picture.LoadBmp(path))
+        return true;
+    ReportOpenFailure(path, "Read Error");
+    return false;
 }
 
 int CDauberyDoc::SaveBmp(const std::string& path)

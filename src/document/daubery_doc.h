@@ -42,6 +42,8 @@ public:
 
     // File formats (the registry in image_formats.h picks one by the name's extension);
     // the savers return 1 on success, 0 on failure.
+    // "Cannot open NAME: REASON"; the loaders say so when they fail.
+    void ReportOpenFailure(const std::string& path, const std::string& reason);
     bool LoadBmp(const std::string& path);
     int SaveBmp(const std::string& path);
     bool LoadJpeg(const std::string& path);

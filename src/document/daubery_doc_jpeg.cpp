@@ -54,7 +54,7 @@ bool CDauberyDoc::LoadJpeg(const std::string& path)
     m_metadata = ok ? std::move(read.metadata) : PictureMetadata{};
     if (!ok) {
         m_picture.Reset();
-        AfxMessageBox("Load Error");
+        ReportOpenFailure(path, "Load Error");
     }
     return ok;
 }

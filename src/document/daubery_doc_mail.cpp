@@ -57,21 +57,22 @@ void CDauberyDoc::OnFileSendMail()
     if (draft.subject.empty())
         draft.subject = "hello";
 
-    // The copy keeps the extension of the document's file, so the save writes its format.
-    const std::string& path = GetPathName();
-    std::string suffix;
-    if (FormatOfPath(path))
-        suffix.append(".").append(ExtensionOf(path));
+    // The copy keeps the extension of the document's file, so it is written in its
+    // format; a picture without a file goes as the type new pictures are saved in.
+    std::string suffix = ".";
+    suffix +=
+        FormatOfPath(GetPathName()) ? ExtensionOf(GetPathName()) : ImageFormats().front().DefaultExtension();
     std::string name = MakeTempFile(suffix);
-    if (name.empty())
+    if (name.empty()) {
+        AfxMessageBox("Send Mail could not make a temporary copy of the picture.");
         return;
-    // The unique name is held by the empty file until the mail is gone, so no other
-    // program can take it between the save and the send.
-    bool wasModified = IsModified();
-    if (DoSave(name, false)) {
-        SetModifiedFlag(wasModified);
-        if (!Shell().ComposeMail({draft.to, draft.subject, draft.body, name}))
-            AfxMessageBox("Send Mail failed to send message.");
     }
+    // The unique name is held by the empty file until the mail is gone, so no other
+    // program can take it between the save and the send. The copy is written by the
+    // format itself: the document's name, caption and modified flag stay as they are.
+    const ImageFormat* format = FormatOfPath(name);
+    if (format && (this->*format->save)(name) == 1 &&
+        !Shell().ComposeMail({draft.to, draft.subject, draft.body, name}))
+        AfxMessageBox("Send Mail failed to send message.");
     std::remove(name.c_str());
 }

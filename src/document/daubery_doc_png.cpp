@@ -9,7 +9,7 @@ bool CDauberyDoc::LoadPng(const std::string& path)
     DecodedBitmap decoded;
     if (!DecodePngFile(path, decoded)) {
         m_picture.Reset();
-        AfxMessageBox("Read Error");
+        ReportOpenFailure(path, "Read Error");
         return false;
     }
     int orientation = 1;
@@ -18,7 +18,7 @@ bool CDauberyDoc::LoadPng(const std::string& path)
     if (!m_picture.CreateFromInfo(&decoded.info, decoded.rows.data()) || !m_picture.Orient(orientation)) {
         m_picture.Reset();
         m_metadata.Clear();
-        AfxMessageBox("Load Error");
+        ReportOpenFailure(path, "Load Error");
         return false;
     }
     return true;

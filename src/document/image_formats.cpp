@@ -14,9 +14,13 @@ char AsciiUpper(char c)
 const std::vector<ImageFormat>& Table()
 {
     static const std::vector<ImageFormat> formats = {
-        {{"BMP"}, "BMP File (*.BMP)", &CDauberyDoc::LoadBmp, &CDauberyDoc::SaveBmp},
-        {{"JPG"}, "JPG File (*.JPG)", &CDauberyDoc::LoadJpeg, &CDauberyDoc::SaveJpeg},
-        {{"PNG"}, "PNG File (*.PNG)", &CDauberyDoc::LoadPng, &CDauberyDoc::SavePng},
+        {"BMP", {"BMP"}, "BMP File (*.BMP)", &CDauberyDoc::LoadBmp, &CDauberyDoc::SaveBmp},
+        {"JPEG",
+         {"JPG", "JPEG", "JPE", "JFIF"},
+         "JPG File (*.JPG)",
+         &CDauberyDoc::LoadJpeg,
+         &CDauberyDoc::SaveJpeg},
+        {"PNG", {"PNG"}, "PNG File (*.PNG)", &CDauberyDoc::LoadPng, &CDauberyDoc::SavePng},
     };
     return formats;
 }
@@ -85,4 +89,24 @@ bool FilterTakes(int index, std::string_view path)
     int own = FilterIndexOf(path);
     int all = static_cast<int>(Table().size()) + 1;
     return own != 0 && (index == own || index == all);
+}
+
+std::string ImageTypesText()
+{
+    std::string text;
+    const auto& formats = Table();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == formats.size() ? " and " : ", ";
+        text.append(formats[i].name).append(" (");
+        for (std::size_t e = 0; e < formats[i].extensions.size(); ++e) {
+            if (e > 0)
+                text += ", ";
+            text += '.';
+            for (char c : formats[i].extensions[e])
+                text += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        text += ')';
+    }
+    return text;
 }

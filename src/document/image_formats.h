@@ -12,6 +12,8 @@
 class CDauberyDoc;
 
 struct ImageFormat {
+    // The type's name in messages: "JPEG".
+    std::string_view name;
     // Without the dot, in capitals; the first is the one the format's files are given.
     std::vector<std::string_view> extensions;
     // The file dialogs' shown text for the type.
@@ -48,3 +50,7 @@ bool FilterTakes(int index, std::string_view path);
 
 // The 1-based filter index of the path's format; 0 when no format takes it.
 int FilterIndexOf(std::string_view path);
+
+// Every format with its extensions, for messages: "BMP (.bmp), JPEG (.jpg, .jpeg) and
+// PNG (.png)".
+std::string ImageTypesText();

@@ -244,6 +244,12 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         Screenshot(w[1]);
     } else if (cmd == "quit") {
         frame->OnCommand(ID_APP_EXIT, 0);
+    } else if (cmd == "close") {
+        // As the window manager's close button: a window with a dialog open takes none.
+        if (!HeadlessWindowSystem::OpenDialog())
+            Framework::DeliverClose(frame);
+    } else if (cmd == "session-end") {
+        Framework::DeliverSessionEnd();
     } else {
         throw ScriptError("unknown command " + cmd);
     }

@@ -14,10 +14,10 @@ namespace {
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kRed = RGB(255, 0, 0);
 
-// Pen chosen before any change (so the silent saving stays on), then a dot at (20, 20).
+// Pen chosen, then a dot at (20, 20).
 const std::string kDraw = CommandLine(ID_TOOL_PEN) + "view tap 20 20\n";
-// Any command after the change turns the silent saving off.
-const std::string kCommandAfterChange = CommandLine(ID_TOOL_PEN);
+// The types the messages list.
+const std::string kTypes = "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif) and PNG (.png)";
 
 std::string AnswerFile(const std::string& path)
 {
@@ -47,25 +47,28 @@ bool StartsWith(const std::vector<unsigned char>& bytes, const std::string& magi
 
 class Files : public FilesFixture {};
 
-TEST_F(Files, SavingANewPictureAfterACommandAsksWithUntitledBmp)
+// Save of a picture without a file always asks, proposing the name a silent save would
+// take: the first free Untitled name of the documents folder, which is not made for it.
+TEST_F(Files, SavingANewPictureAsksProposingTheGeneratedName)
 {
     const std::string target = File("a.bmp");
-    ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(target) + CommandLine(ID_FILE_SAVE)), 0)
-        << err.str();
+    ASSERT_EQ(Run(kDraw + AnswerFile(target) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
 
     ASSERT_EQ(Ws()->FileRequests().size(), 1u);
     const FileDialogRequest& req = Ws()->FileRequests()[0];
     EXPECT_FALSE(req.open);
     EXPECT_EQ(req.title, "Save As");
-    EXPECT_EQ(req.fileName, "Untitled.BMP");
+    EXPECT_EQ(req.fileName, Documents() + "/Untitled.BMP");
     EXPECT_EQ(req.filterIndex, 1);
     EXPECT_EQ(req.defaultExt, "BMP");
     EXPECT_TRUE(req.overwritePrompt);
-    const std::vector<std::pair<std::string, std::string>> filters = {{"BMP File (*.BMP)", "*.BMP"},
-                                                                      {"JPG File (*.JPG)", "*.JPG"},
-                                                                      {"PNG File (*.PNG)", "*.PNG"},
-                                                                      {"All files (*.*)", "*.*"}};
+    const std::vector<std::pair<std::string, std::string>> filters = {
+        {"BMP File (*.BMP)", "*.BMP"},
+        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
+        {"PNG File (*.PNG)", "*.PNG"},
+        {"All files (*.*)", "*.*"}};
     EXPECT_EQ(req.filters, filters);
+    EXPECT_FALSE(std::filesystem::exists(Documents()));
 
     EXPECT_EQ(BmpPixel(target, 20, 20), kBlack);
     EXPECT_EQ(Doc()->GetPathName(), target);
@@ -73,6 +76,15 @@ TEST_F(Files, SavingANewPictureAfterACommandAsksWithUntitledBmp)
     EXPECT_EQ(Caption(), "a.bmp");
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(Messages().empty());
+
+    // Save As of an untouched new picture asks too; a taken name is skipped.
+    std::filesystem::create_directories(Documents());
+    WriteSolidBmp(Documents() + "/Untitled.BMP", 2, 2, kRed);
+    ASSERT_EQ(Run("answer file cancel\n" + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
+    ASSERT_EQ(Ws()->FileRequests().size(), 1u);
+    EXPECT_EQ(Ws()->FileRequests()[0].fileName, Documents() + "/Untitled1.BMP");
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));
 }
 
 TEST_F(Files, OpenDialogStartsEmpty)
@@ -227,71 +239,141 @@ TEST_F(Files, AFileOnTheCommandLineIsOpenedAtStart)
 {
     const std::string path = File("start.bmp");
     WriteSolidBmp(path, 30, 20, kRed);
-    ASSERT_EQ(Run("", "start \"" + path + "\""), 0) << err.str();
-    EXPECT_EQ(Doc()->GetPathName(), path);
-    EXPECT_EQ(Doc()->GetTitle(), "start.bmp");
-    EXPECT_EQ(Doc()->m_picture.Width(), 30);
-    EXPECT_EQ(Caption(), "DauberyWM5");
-
-    // One that cannot be opened ends the start.
-    EXPECT_EQ(Run("", "start \"" + File("gone.bmp") + "\""), 2);
-    EXPECT_FALSE(Running());
+    std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), File("photo.jpeg"));
+    for (const char* name : {"start.bmp", "photo.jpeg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Run("", "start \"" + File(name) + "\""), 0) << err.str();
+        EXPECT_EQ(Doc()->GetPathName(), File(name));
+        EXPECT_EQ(Doc()->GetTitle(), name);
+        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_TRUE(Messages().empty());
+    }
+    EXPECT_EQ(Doc()->m_picture.Width(), 227);
 }
 
-// With no command after the change, the window manager's close saves without asking:
-// a picture without a path goes to the first free Untitled name of the documents
-// folder, which is made when missing.
-TEST_F(Files, CloseSavesSilentlyToAFreeNameInTheDocumentsFolder)
+// One that cannot be opened leaves the window open with a new picture, and says why.
+TEST_F(Files, AFileThatCannotBeOpenedAtStartGivesANewPictureAndTheMessage)
 {
-    ASSERT_EQ(Run(kDraw), 0) << err.str();
-    CloseWindow();
-    EXPECT_TRUE(Messages().empty());
+    WriteText(File("broken.png"), "not a picture");
+    struct Case {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"gone.bmp", "Cannot open gone.bmp: the file cannot be read"},
+        {"broken.png", "Cannot open broken.png: Read Error"},
+        {"pic.gif", "Cannot open pic.gif: Daubery opens " + kTypes + " files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run("", "start \"" + File(c.name) + "\""), 0) << err.str();
+        EXPECT_TRUE(Running());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_EQ(Doc()->m_picture.Width(), 344);
+        EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), RGB(255, 255, 255));
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(Caption(), "DauberyWM5");
+    }
+}
+
+// The window manager's close (the `close` line) is the user closing the program: it
+// asks as File Exit does, and nothing is written without a Yes.
+TEST_F(Files, CloseAsksLikeExit)
+{
+    const std::string opened = File("a.bmp");
+    struct Case {
+        const char* what;
+        bool openFirst;
+        std::string answers;
+        bool running;
+        std::string question;
+    } cases[] = {
+        {"new, cancel", false, "answer message cancel\n", true, "Save changes to Untitled?"},
+        {"new, no", false, "answer message no\n", false, "Save changes to Untitled?"},
+        {"new, yes and a name", false, "answer message yes\n" + AnswerFile(File("n.bmp")), false,
+         "Save changes to Untitled?"},
+        {"opened, cancel", true, "answer message cancel\n", true, "Save changes to a.bmp?"},
+        {"opened, no", true, "answer message no\n", false, "Save changes to a.bmp?"},
+        {"opened, yes", true, "answer message yes\n", false, "Save changes to a.bmp?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSolidBmp(opened, 30, 30, kRed);
+        std::filesystem::remove(File("n.bmp"));
+        ASSERT_EQ(Run((c.openFirst ? OpenFile(opened) : "") + kDraw + c.answers + "close\n"), 0) << err.str();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.question}));
+        EXPECT_EQ(Running(), c.running);
+        const bool yes = c.answers.find("yes") != std::string::npos;
+        EXPECT_EQ(BmpPixel(opened, 20, 20), c.openFirst && yes ? kBlack : kRed);
+        EXPECT_EQ(std::filesystem::exists(File("n.bmp")), !c.openFirst && yes);
+        EXPECT_FALSE(std::filesystem::exists(Documents()));
+    }
+
+    // Unchanged, it closes without a question.
+    ASSERT_EQ(Run("close\n"), 0) << err.str();
     EXPECT_FALSE(Running());
+    EXPECT_TRUE(Messages().empty());
+}
+
+// At a session end nobody can be asked: only a changed picture that was never saved is
+// saved, silently, to the first free Untitled name of the documents folder (made when
+// missing); an opened file is never written, and the program ends.
+TEST_F(Files, SessionEndSavesOnlyANeverSavedPictureSilently)
+{
+    ASSERT_EQ(Run(kDraw + "session-end\n"), 0) << err.str();
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(BmpPixel(Documents() + "/Untitled.BMP", 20, 20), kBlack);
 
     // Taken names are skipped and left alone.
-    std::filesystem::rename(Documents() + "/Untitled.BMP", Documents() + "/Untitled1.BMP");
-    WriteSolidBmp(Documents() + "/Untitled.BMP", 2, 2, kRed);
     const auto taken = ReadBytes(Documents() + "/Untitled.BMP");
-    ASSERT_EQ(Run(kDraw), 0) << err.str();
-    CloseWindow();
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(BmpPixel(Documents() + "/Untitled2.BMP", 20, 20), kBlack);
+    ASSERT_EQ(Run(kDraw + "session-end\n"), 0) << err.str();
+    EXPECT_EQ(BmpPixel(Documents() + "/Untitled1.BMP", 20, 20), kBlack);
     EXPECT_EQ(ReadBytes(Documents() + "/Untitled.BMP"), taken);
-}
 
-// Before any change the silent saving is still on, so even Save As names a new
-// picture itself.
-TEST_F(Files, SaveAsOfAnUntouchedNewPictureNeedsNoDialog)
-{
-    ASSERT_EQ(Run(CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
-    EXPECT_TRUE(Ws()->FileRequests().empty());
-    EXPECT_EQ(Doc()->GetPathName(), Documents() + "/Untitled.BMP");
-    EXPECT_EQ(Doc()->GetTitle(), "Untitled.BMP");
-    EXPECT_TRUE(std::filesystem::exists(Documents() + "/Untitled.BMP"));
-}
-
-TEST_F(Files, CloseSavesAnOpenedPictureOverItsFile)
-{
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 30, 30, kRed);
-    ASSERT_EQ(Run(OpenFile(path) + kDraw), 0) << err.str();
-    CloseWindow();
-    EXPECT_TRUE(Messages().empty());
+    const auto before = ReadBytes(path);
+    ASSERT_EQ(Run(OpenFile(path) + kDraw + "session-end\n"), 0) << err.str();
     EXPECT_FALSE(Running());
-    EXPECT_EQ(BmpPixel(path, 20, 20), kBlack);
-    EXPECT_EQ(BmpPixel(path, 0, 0), kRed);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // Nothing changed: nothing written.
+    std::filesystem::remove_all(Documents());
+    ASSERT_EQ(Run("session-end\n"), 0) << err.str();
+    EXPECT_FALSE(Running());
     EXPECT_FALSE(std::filesystem::exists(Documents()));
 }
 
-TEST_F(Files, CloseUsesTheDocumentsFolderOfTheUserDirs)
+// A No holds for the changes it was given to, also when the Open that asked then fails:
+// neither the next question nor the session end saves them. A new change asks again.
+TEST_F(Files, ADeclinedQuestionStaysDeclinedAfterAFailedOpen)
+{
+    const std::string missing = OpenFile(File("gone.bmp"));
+    ASSERT_EQ(Run(kDraw + "answer message no\n" + missing + missing + "session-end\n"), 0) << err.str();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?",
+                                                    "Cannot open gone.bmp: the file cannot be read",
+                                                    "Cannot open gone.bmp: the file cannot be read"}));
+    EXPECT_FALSE(Running());
+    EXPECT_FALSE(std::filesystem::exists(Documents()));
+
+    ASSERT_EQ(Run(kDraw + "answer message no\n" + missing + "view tap 30 30\nanswer message cancel\nclose\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?",
+                                                    "Cannot open gone.bmp: the file cannot be read",
+                                                    "Save changes to Untitled?"}));
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(Files, SessionEndUsesTheDocumentsFolderOfTheUserDirs)
 {
     std::filesystem::create_directories(Home() + "/.config");
     std::ofstream(Home() + "/.config/user-dirs.dirs") << "# written by a test\n"
                                                          "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                                          "XDG_DOCUMENTS_DIR=\"$HOME/My Papers\"\n";
-    ASSERT_EQ(Run(kDraw), 0) << err.str();
-    CloseWindow();
+    ASSERT_EQ(Run(kDraw + "session-end\n"), 0) << err.str();
     EXPECT_EQ(BmpPixel(Home() + "/My Papers/Untitled.BMP", 20, 20), kBlack);
     EXPECT_FALSE(std::filesystem::exists(Documents()));
 }
@@ -322,60 +404,38 @@ TEST_F(Files, DocumentsFolderFromTheUserDirs)
     EXPECT_EQ(GetDocumentsFolder(), std::string(pw->pw_dir) + "/Documents");
 }
 
-TEST_F(Files, ACommandAfterTheChangeTurnsTheSilentSaveOff)
-{
-    ASSERT_EQ(Run(kDraw + kCommandAfterChange + "answer message cancel\n"), 0) << err.str();
-    CloseWindow();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?"}));
-    EXPECT_TRUE(Running());
-
-    // It stays off for that document, also once it is unmodified again.
-    ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(File("a.bmp")) + CommandLine(ID_FILE_SAVE) +
-                  "view tap 30 30\n"),
-              0)
-        << err.str();
-    Ws()->QueueMessageAnswer(IDNO);
-    CloseWindow();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to a.bmp?"}));
-    EXPECT_FALSE(Running());
-    EXPECT_EQ(BmpPixel(File("a.bmp"), 30, 30), RGB(255, 255, 255));
-}
-
-// A silent save that cannot be written would either drop the picture or refuse to
-// close; the program asks instead.
-TEST_F(Files, AFailedSilentSaveAsks)
+// A session-end save that cannot be written cannot ask either: the program still ends
+// and whatever stands in the way is left alone.
+TEST_F(Files, AFailedSessionEndSaveStillEnds)
 {
     WriteText(Documents(), "a file where the documents folder should be");
-    ASSERT_EQ(Run(kDraw + "answer message cancel\n"), 0) << err.str();
-    CloseWindow();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to save Untitled.BMP: Not a directory.",
-                                                    "Save changes to Untitled.BMP?"}));
-    EXPECT_TRUE(Running());
-    EXPECT_TRUE(Doc()->IsModified());
-
-    Ws()->QueueMessageAnswer(IDNO);
-    CloseWindow();
+    const auto before = ReadBytes(Documents());
+    ASSERT_EQ(Run(kDraw + "session-end\n"), 0) << err.str();
     EXPECT_FALSE(Running());
+    EXPECT_EQ(ReadBytes(Documents()), before);
 }
 
 // Every open is chosen by the file name's extension alone. A refused or failed open
-// leaves an empty picture without undo and the modified flag as it was.
+// names the file and leaves the picture, its undo copy, the modified flag, the path and
+// the caption exactly as they were, and the picture can still be drawn on.
 TEST_F(Files, OpenEdgeCases)
 {
     struct Case {
         std::string name, source, text;
         bool opened;
-        std::vector<std::string> messages;
-        std::string caption;
+        std::string message;
     } cases[] = {
-        {"A.JpG", TestData("jpeg/testorig.jpg"), "", true, {}, "A.JpG"},
-        {"x.jpeg", TestData("jpeg/testorig.jpg"), "", false, {}, "DauberyWM5"},
-        {"t.PNG", "", "not a picture", false, {"Read Error"}, "t.PNG"},
-        {"t.JPG", "", "not a picture", false, {"Load Error"}, "t.JPG"},
-        {"c.bmp", "", "BM not a picture", false, {}, "c.bmp"},
-        {"photo.gif", TestData("pngsuite/basn2c08.png"), "", false, {}, "DauberyWM5"},
-        {"zoë.jpé", TestData("jpeg/testorig.jpg"), "", false, {}, "DauberyWM5"},
-        {"Фото.jPg", TestData("jpeg/testorig.jpg"), "", true, {}, "Фото.jPg"},
+        {"A.JpG", TestData("jpeg/testorig.jpg"), "", true, ""},
+        {"x.jpeg", TestData("jpeg/testorig.jpg"), "", true, ""},
+        {"y.JFIF", TestData("jpeg/testorig.jpg"), "", true, ""},
+        {"Фото.jPg", TestData("jpeg/testorig.jpg"), "", true, ""},
+        {"t.PNG", "", "not a picture", false, "Cannot open t.PNG: Read Error"},
+        {"t.JPG", "", "not a picture", false, "Cannot open t.JPG: Load Error"},
+        {"c.bmp", "", "BM not a picture", false, "Cannot open c.bmp: Read Error"},
+        {"photo.gif", TestData("pngsuite/basn2c08.png"), "", false,
+         "Cannot open photo.gif: Daubery opens " + kTypes + " files."},
+        {"zoë.jpé", TestData("jpeg/testorig.jpg"), "", false,
+         "Cannot open zoë.jpé: Daubery opens " + kTypes + " files."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,57 +446,82 @@ TEST_F(Files, OpenEdgeCases)
             std::filesystem::copy_file(c.source, path, std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(Run(kDraw + "answer message no\n" + OpenFile(path)), 0) << err.str();
         std::vector<std::string> messages = {"Save changes to Untitled?"};
-        messages.insert(messages.end(), c.messages.begin(), c.messages.end());
+        if (!c.message.empty())
+            messages.push_back(c.message);
         EXPECT_EQ(Messages(), messages);
-        EXPECT_EQ(Caption(), c.caption);
         CCmdUI undo;
         undo.m_nID = ID_EDIT_UNDO;
         Frame()->RouteCommand(ID_EDIT_UNDO, CmdMode::Update, &undo);
-        EXPECT_FALSE(undo.m_bEnabled);
+        EXPECT_EQ(undo.m_bEnabled, !c.opened);
         if (c.opened) {
+            EXPECT_EQ(Caption(), c.name);
             EXPECT_EQ(Doc()->m_picture.Width(), 227);
             EXPECT_EQ(Doc()->m_picture.Height(), 149);
             EXPECT_EQ(Doc()->GetPathName(), path);
             EXPECT_EQ(Doc()->GetTitle(), c.name);
             EXPECT_FALSE(Doc()->IsModified());
-        } else {
-            EXPECT_TRUE(Doc()->m_picture.IsEmpty());
-            EXPECT_EQ(Doc()->GetPathName(), "");
-            EXPECT_EQ(Doc()->GetTitle(), "Untitled");
-            EXPECT_TRUE(Doc()->IsModified());
+            continue;
         }
+        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Doc()->m_picture.Width(), 344);
+        EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), kBlack);
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_TRUE(Doc()->IsModified());
+        ASSERT_EQ(Run(kDraw + "answer message no\n" + OpenFile(path) + "view tap 40 40\n"), 0) << err.str();
+        EXPECT_EQ(Doc()->m_picture.ReadPixel(40, 40), kBlack);
     }
 }
 
 TEST_F(Files, OpeningAMissingFileLeavesTheDocumentAlone)
 {
     ASSERT_EQ(Run(kDraw + "answer message no\n" + OpenFile(File("gone.bmp"))), 0) << err.str();
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Save changes to Untitled?", "Failed to open document."}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?",
+                                                    "Cannot open gone.bmp: the file cannot be read"}));
     EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), kBlack);
     EXPECT_TRUE(Doc()->m_bCanUndo);
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Caption(), "DauberyWM5");
 }
 
-// An unknown extension writes nothing and says nothing; the name shows all the same
-// and the picture counts as modified. A name without a folder is its own caption.
+// An extension no format takes writes nothing, says which types can be saved and
+// changes no name.
 TEST_F(Files, SavingToAnUnknownExtension)
 {
     for (const std::string& answer : {File("pic.gif"), std::string("pic.gif")}) {
         SCOPED_TRACE(answer);
-        ASSERT_EQ(Run(kDraw + kCommandAfterChange + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0)
-            << err.str();
-        EXPECT_TRUE(Messages().empty());
-        EXPECT_EQ(Caption(), "pic.gif");
-        EXPECT_EQ(Doc()->GetTitle(), answer);
+        ASSERT_EQ(Run(kDraw + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::string>{"Cannot save pic.gif: Daubery saves " + kTypes + " files."}));
+        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
         EXPECT_EQ(Doc()->GetPathName(), "");
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_FALSE(std::filesystem::exists(answer));
     }
-    EXPECT_TRUE(files.Entries().empty());
+    const std::string path = File("a.bmp");
+    WriteSolidBmp(path, 10, 10, kRed);
+    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.tiff")) + CommandLine(ID_FILE_SAVE_AS)), 0)
+        << err.str();
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Cannot save b.tiff: Daubery saves " + kTypes + " files."}));
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Caption(), "a.bmp");
+    EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));
 }
 
+TEST_F(Files, EveryJpegExtensionSavesAsJpeg)
+{
+    for (const char* name : {"a.jpeg", "b.JPE", "c.jfif", "d.Jpg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Run(kDraw + AnswerFile(File(name)) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
+        EXPECT_TRUE(StartsWith(ReadBytes(File(name)), "\xFF\xD8\xFF")) << name;
+        EXPECT_EQ(Doc()->GetPathName(), File(name));
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+// A failed save adopts no name; the picture counts as changed, since no file holds it.
 TEST_F(Files, AFailedSaveMarksAnUnmodifiedPictureModified)
 {
     const std::string path = File("a.bmp");
@@ -445,34 +530,31 @@ TEST_F(Files, AFailedSaveMarksAnUnmodifiedPictureModified)
     ASSERT_EQ(Run(OpenFile(path) + AnswerFile(target) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Write Error"}));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Caption(), "x.jpg");
-    EXPECT_EQ(Doc()->GetTitle(), target);
-    EXPECT_EQ(Doc()->GetPathName(), target);
+    EXPECT_EQ(Caption(), "a.bmp");
+    EXPECT_EQ(Doc()->GetTitle(), "a.bmp");
+    EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_FALSE(std::filesystem::exists(File("missing")));
 }
 
-// After a failed open the document keeps its old path but has no picture. Saving that
-// must not damage the file on disk, nor any file a Save As names.
-TEST_F(Files, FailedSavesLeaveExistingFilesIntact)
+// A failed open keeps the picture it could not replace, so a save afterwards writes
+// that picture, and a failed save leaves every file as it was.
+TEST_F(Files, FailedOpensAndSavesLeaveFilesIntact)
 {
     const std::string good = File("good.bmp");
     WriteSolidBmp(good, 10, 10, kRed);
     WriteText(File("corrupt.bmp"), "BM broken");
     std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("other.png"));
-    std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), File("other.jpg"));
     const auto names = files.Entries();
     std::vector<std::vector<unsigned char>> before;
     for (const std::string& n : names)
         before.push_back(ReadBytes(File(n)));
 
     ASSERT_EQ(Run(OpenFile(good) + OpenFile(File("corrupt.bmp")) + CommandLine(ID_FILE_SAVE) +
-                  AnswerFile(File("other.png")) + CommandLine(ID_FILE_SAVE_AS) +
-                  AnswerFile(File("other.jpg")) + CommandLine(ID_FILE_SAVE_AS)),
+                  AnswerFile(File("nowhere/other.png")) + CommandLine(ID_FILE_SAVE_AS)),
               0)
         << err.str();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to save good.bmp: Invalid argument.",
-                                                    "Write Error", "Write Error"}));
-    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open corrupt.bmp: Read Error", "Write Error"}));
+    EXPECT_EQ(Doc()->GetPathName(), good);
     EXPECT_EQ(files.Entries(), names);
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(ReadBytes(File(names[i])), before[i]) << names[i];

@@ -116,14 +116,32 @@ TEST_F(Mail, WhatIsSentIsTheCurrentPictureNotTheFileOnDisk)
     EXPECT_EQ(disk.ReadPixel(3, 2), kBlue);
 }
 
-TEST_F(Mail, NeverSavedDocumentSendsNothingAndSaysNothing)
+// A picture without a file goes as a temporary BMP; the document keeps its name,
+// caption and modified flag, and no copy is left.
+TEST_F(Mail, APictureWithoutAFileGoesAsATemporaryBmp)
 {
-    ASSERT_EQ(Run(""), 0);
-    ASSERT_EQ(Doc()->GetPathName(), "");
-    Send();
-    EXPECT_FALSE(Sent());
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(TempFolderEmpty());
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        ASSERT_EQ(Run(""), 0);
+        Doc()->m_picture.WritePixel(3, 2, RGB(255, 0, 0));
+        Doc()->SetModifiedFlag(modified);
+        const std::string caption = Frame()->GetWindowText();
+        Send();
+        ASSERT_TRUE(Sent());
+        EXPECT_EQ(Sent()->format, "bmp");
+        EXPECT_TRUE(Sent()->message.attachment.ends_with(".tmp.BMP")) << Sent()->message.attachment;
+        const std::string copy = File("sent.bmp");
+        WriteBytes(copy, Sent()->content);
+        CDIBSectionLiteEx sent;
+        ASSERT_TRUE(sent.LoadBmp(copy));
+        EXPECT_EQ(sent.ReadPixel(3, 2), RGB(255, 0, 0));
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_EQ(Frame()->GetWindowText(), caption);
+        EXPECT_EQ(Doc()->IsModified(), modified);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_TRUE(TempFolderEmpty());
+    }
 }
 
 TEST_F(Mail, ComposerFailureIsToldAndTheTemporaryFileStillGoes)

@@ -71,7 +71,7 @@ protected:
 };
 
 // The folder is listed whatever file was chosen; the chosen filter picks by the
-// extension, so "xBMP" (which no open would take) and "j2.jpeg" never count.
+// extension, so "xBMP" (which no open would take) never counts.
 TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
 {
     struct Case {
@@ -80,9 +80,9 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         std::vector<std::string> slides;
     } cases[] = {
         {"p.png", 1, {"b1.bmp", "b2.BMP"}},
-        {"b1.bmp", 2, {"j.jpg"}},
+        {"b1.bmp", 2, {"j.jpg", "j2.jpeg"}},
         {"b1.bmp", 3, {"p.png"}},
-        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "p.png"}},
+        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png"}},
         {"b1.bmp", 5, {}},
     };
     for (const Case& c : cases) {
@@ -105,10 +105,11 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
     EXPECT_TRUE(req.open);
     EXPECT_EQ(req.defaultExt, "*.BMP");
     EXPECT_EQ(req.fileName, "");
-    const std::vector<std::pair<std::string, std::string>> filters = {{"BMP File (*.BMP)", "*.BMP"},
-                                                                      {"JPG File (*.JPG)", "*.JPG"},
-                                                                      {"PNG File (*.PNG)", "*.PNG"},
-                                                                      {"All files (*.*)", "*.*"}};
+    const std::vector<std::pair<std::string, std::string>> filters = {
+        {"BMP File (*.BMP)", "*.BMP"},
+        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
+        {"PNG File (*.PNG)", "*.PNG"},
+        {"All files (*.*)", "*.*"}};
     EXPECT_EQ(req.filters, filters);
 }
 
@@ -207,6 +208,7 @@ TEST_F(SlideShow, CancellingTheDialogWhileAShowRunsStopsIt)
     EXPECT_EQ(Caption(), "b1.bmp");
 }
 
+// A slide that cannot be read is reported by name and the picture before it stays.
 TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
 {
     WriteText(File("a.png"), "not a picture");
@@ -214,9 +216,11 @@ TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
     EXPECT_EQ(StateValues(out.str(), "caption"),
               (std::vector<std::string>{Quoted("a.png"), Quoted("p.png"), Quoted("a.png")}));
     EXPECT_EQ(StateValues(out.str(), "messages"),
-              (std::vector<std::string>{"[\"Read Error\"]", "[]", "[\"Read Error\"]"}));
+              (std::vector<std::string>{"[\"Cannot open a.png: Read Error\"]", "[]",
+                                        "[\"Cannot open a.png: Read Error\"]"}));
     EXPECT_TRUE(Frame()->m_bSlideShow);
-    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
+    EXPECT_EQ(Doc()->m_picture.Width(), 32);
+    EXPECT_EQ(Doc()->GetPathName(), File("p.png"));
 }
 
 // Folders are listed like files; one named like a picture cannot be opened, which
@@ -227,19 +231,66 @@ TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
     ASSERT_EQ(Run("answer file \"" + File("sub/chosen.bmp") + "\" 1\n" + CommandLine(ID_FILE_SLIDESHOW)), 0)
         << err.str();
     EXPECT_EQ(Frame()->m_slideFiles, (std::vector<std::string>{File("sub/album.bmp")}));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to open document."}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open album.bmp: the file cannot be read"}));
     EXPECT_EQ(Caption(), "album.bmp");
     EXPECT_FALSE(Doc()->m_picture.IsEmpty());
     EXPECT_EQ(Doc()->GetPathName(), "");
 }
 
-// The command itself turns the silent saving off, so a changed picture is asked
-// about before the first slide replaces it.
 TEST_F(SlideShow, AChangedPictureIsAskedAboutFirst)
 {
     ASSERT_EQ(Run(CommandLine(ID_TOOL_PEN) + "view tap 20 20\nanswer message no\n" + Start("b1.bmp", 1)), 0)
         << err.str();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?"}));
     EXPECT_EQ(Doc()->GetPathName(), File("b1.bmp"));
+    EXPECT_EQ(Frame()->m_nSlideIndex, 1);
     EXPECT_FALSE(std::filesystem::exists(Documents()));
+}
+
+// A slide changed by a command is never written when the show moves on: the show holds
+// and asks. Cancel keeps it held on the changed slide; No and Yes go on, and only Yes
+// writes the slide's file.
+TEST_F(SlideShow, AChangedSlideHoldsTheShowAndAsks)
+{
+    // One blue corner, so the flip changes the picture.
+    CDIBSectionLiteEx slide;
+    ASSERT_TRUE(slide.LoadBmp(File("b1.bmp")));
+    slide.WritePixel(0, 0, kBlue);
+    ASSERT_TRUE(slide.SaveBmp(File("b1.bmp")));
+    const auto before = ReadBytes(File("b1.bmp"));
+    struct Case {
+        const char* answer;
+        std::string waits;
+        std::string caption;
+        bool written;
+    } cases[] = {{"cancel", "wait 2000\nwait 6000\n", "b1.bmp", false},
+                 {"no", "wait 2000\n", "b2.BMP", false},
+                 {"yes", "wait 2000\n", "b2.BMP", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        WriteBytes(File("b1.bmp"), before);
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command 32794\nanswer message " + c.answer + "\n" + c.waits), 0)
+            << err.str();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to b1.bmp?"}));
+        EXPECT_TRUE(Frame()->m_bSlideShow);
+        EXPECT_EQ(Caption(), c.caption);
+        EXPECT_EQ(ReadBytes(File("b1.bmp")) != before, c.written);
+    }
+}
+
+// After a No, a slide that then cannot be opened keeps the changed picture; the next
+// tick does not ask again and the declined change is never written.
+TEST_F(SlideShow, ADeclinedChangeStaysDeclinedPastAFailedSlide)
+{
+    WriteText(File("b1x.bmp"), "BM broken");
+    const auto before = ReadBytes(File("b1.bmp"));
+    ASSERT_EQ(Run(Start("b1.bmp", 1) + "command 32794\nanswer message no\nwait 2000\nwait 2000\nwait 2000\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Save changes to b1.bmp?", "Cannot open b1x.bmp: Read Error"}));
+    EXPECT_EQ(Caption(), "b1.bmp");
+    EXPECT_EQ(Doc()->GetPathName(), File("b1.bmp"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ReadBytes(File("b1.bmp")), before);
 }

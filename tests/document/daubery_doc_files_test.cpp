@@ -1,6 +1,7 @@
 // The document's JPEG and PNG operations: what the picture receives, what the files
 // hold, and the messages and files left after every kind of failure.
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -84,7 +85,8 @@ TEST_F(DocumentFiles, LoadJpegFailuresSayLoadErrorAndLeaveNoPicture)
         ASSERT_TRUE(doc.LoadJpeg(TestData("jpeg/testimggray.jpg")));
         recorder.messages.clear();
         EXPECT_FALSE(doc.LoadJpeg(path)) << path;
-        EXPECT_EQ(recorder.messages, Strings{"Load Error"}) << path;
+        const std::string name = std::filesystem::path(path).filename().string();
+        EXPECT_EQ(recorder.messages, Strings{"Cannot open " + name + ": Load Error"}) << path;
         EXPECT_TRUE(doc.m_picture.IsEmpty()) << path;
     }
 }
@@ -96,7 +98,7 @@ TEST_F(DocumentFiles, LoadJpegRefusesAPictureOverTheMemoryCap)
     const bool loaded = doc.LoadJpeg(TestData("jpeg/testorig.jpg"));
     SetDibMemoryCap(cap);
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(recorder.messages, Strings{"Load Error"});
+    EXPECT_EQ(recorder.messages, Strings{"Cannot open testorig.jpg: Load Error"});
     EXPECT_TRUE(doc.m_picture.IsEmpty());
 }
 
@@ -232,7 +234,8 @@ TEST_F(DocumentFiles, LoadPngFailuresSayReadErrorAndLeaveNoPicture)
         ASSERT_TRUE(doc.LoadPng(TestData("pngsuite/basn0g08.png")));
         recorder.messages.clear();
         EXPECT_FALSE(doc.LoadPng(path)) << path;
-        EXPECT_EQ(recorder.messages, Strings{"Read Error"}) << path;
+        const std::string name = std::filesystem::path(path).filename().string();
+        EXPECT_EQ(recorder.messages, Strings{"Cannot open " + name + ": Read Error"}) << path;
         EXPECT_TRUE(doc.m_picture.IsEmpty()) << path;
     }
 }

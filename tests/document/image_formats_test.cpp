@@ -39,11 +39,23 @@ TEST(ImageFormats, FormatOfAPathByItsWholeExtension)
         const char* path;
         int filterIndex; // 0: no format
     } cases[] = {
-        {"/p/a.bmp", 1},     {"A.JpG", 2},     {"/home/zoë/Фото.PNG", 3},
-        {"/dir/.jpg", 2},    {"x.jpeg", 0},    {"x.JPGX", 0},
-        {"x.PG", 0},         {"xBMP", 0},      {"photo.gif", 0},
-        {"x.jpé", 0},        {"x.ＪＰＧ", 0},  {"/album.bmp/cover", 0},
-        {"Untitled.BMP", 1}, {"a.b.c.png", 3}, {"", 0},
+        {"/p/a.bmp", 1},
+        {"A.JpG", 2},
+        {"/home/zoë/Фото.PNG", 3},
+        {"/dir/.jpg", 2},
+        {"x.jpeg", 2},
+        {"x.JPE", 2},
+        {"Фото.jFiF", 2},
+        {"x.JPGX", 0},
+        {"x.PG", 0},
+        {"xBMP", 0},
+        {"photo.gif", 0},
+        {"x.jpé", 0},
+        {"x.ＪＰＧ", 0},
+        {"/album.bmp/cover", 0},
+        {"Untitled.BMP", 1},
+        {"a.b.c.png", 3},
+        {"", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FilterIndexOf(c.path), c.filterIndex) << c.path;
@@ -57,11 +69,13 @@ TEST(ImageFormats, FormatOfAPathByItsWholeExtension)
 
 TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
 {
-    const std::vector<std::pair<std::string, std::string>> expected = {{"BMP File (*.BMP)", "*.BMP"},
-                                                                       {"JPG File (*.JPG)", "*.JPG"},
-                                                                       {"PNG File (*.PNG)", "*.PNG"},
-                                                                       {"All files (*.*)", "*.*"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"BMP File (*.BMP)", "*.BMP"},
+        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
+        {"PNG File (*.PNG)", "*.PNG"},
+        {"All files (*.*)", "*.*"}};
     EXPECT_EQ(ImageFileFilters(), expected);
+    EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif) and PNG (.png)");
 }
 
 } // namespace

@@ -108,6 +108,15 @@ void CWinApp::OnAppExit()
         m_pMainWnd->OnClose();
 }
 
+void CWinApp::OnEndSession()
+{
+    if (m_pDocManager)
+        m_pDocManager->SaveAllAtSessionEnd();
+    CloseAllDocuments();
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
+}
+
 bool CWinApp::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
 {
     static const std::vector<CommandEntry<CWinApp>> map = {

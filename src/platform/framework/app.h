@@ -40,6 +40,9 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppExit();
+    // The session ends: the documents get their unattended save, then the program ends
+    // without a question.
+    virtual void OnEndSession();
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
     CWnd* m_pMainWnd = nullptr;

@@ -59,6 +59,14 @@ bool CDocManager::SaveAllModified()
     return true;
 }
 
+void CDocManager::SaveAllAtSessionEnd()
+{
+    for (CDocTemplate* t : m_templates)
+        if (auto* s = dynamic_cast<CSingleDocTemplate*>(t))
+            if (CDocument* d = s->GetOnlyDocument())
+                d->SaveAtSessionEnd();
+}
+
 void CDocManager::CloseAllDocuments()
 {
     for (CDocTemplate* t : m_templates)

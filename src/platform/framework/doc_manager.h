@@ -33,6 +33,7 @@ public:
     virtual bool DoPromptFileName(std::string& fileName, UINT titleId, DWORD flags, bool openDialog,
                                   CDocTemplate* tmpl);
     bool SaveAllModified();
+    void SaveAllAtSessionEnd();
     void CloseAllDocuments();
 
 protected:

@@ -82,7 +82,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
         }
     }
 
-    doc->SetAutoSave(true);
     if (path.empty()) {
         SetDefaultTitle(doc);
         if (!doc->OnNewDocument()) {
@@ -97,8 +96,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
             return nullptr;
         }
     } else {
-        bool wasModified = doc->IsModified();
-        doc->SetModifiedFlag(false);
+        // A failed open leaves the document as it was, its flags included.
         if (!doc->OnOpenDocument(path)) {
             if (created && frame) {
                 if (app && app->m_pMainWnd == frame)
@@ -107,8 +105,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
                 delete frame;
                 delete doc;
                 m_pOnlyDoc = nullptr;
-            } else {
-                doc->SetModifiedFlag(wasModified);
             }
             return nullptr;
         }

@@ -22,7 +22,7 @@ std::string FileNameOf(const std::string& path)
 }
 
 // The first free name of the form FOLDER/TITLE EXT, FOLDER/TITLE1 EXT, ... in the
-// documents folder, which is created when it is missing so the silent save can work.
+// documents folder.
 std::string FreeDocumentsName(const std::string& title, const std::string& ext)
 {
     std::string stem = FileNameOf(title);
@@ -30,7 +30,6 @@ std::string FreeDocumentsName(const std::string& title, const std::string& ext)
         stem = "Untitled";
     std::string folder = GetDocumentsFolder();
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     std::string name = folder + "/" + stem + ext;
     for (int n = 1; std::filesystem::exists(name, ignored); ++n)
         name = folder + "/" + stem + std::to_string(n) + ext;
@@ -79,14 +78,8 @@ void CDocument::SetTitle(const std::string& title)
 
 bool CDocument::SaveModified()
 {
-    if (!IsModified())
+    if (!IsModified() || m_bSaveDeclined)
         return true;
-    if (m_bAutoSave) {
-        if (DoFileSave())
-            return true;
-        // The silent save failed: ask rather than drop the changes or refuse to go on.
-        m_bAutoSave = false;
-    }
     std::string name = FileNameOf(m_strPathName.empty() ? m_strTitle : m_strPathName);
     if (name.empty())
         name = "Untitled";
@@ -94,10 +87,32 @@ bool CDocument::SaveModified()
     case IDYES:
         return DoFileSave();
     case IDNO:
+        m_bSaveDeclined = true;
         return true;
     default:
         return false;
     }
+}
+
+bool CDocument::SaveAtSessionEnd()
+{
+    if (!IsModified() || m_bSaveDeclined || !m_strPathName.empty())
+        return true;
+    std::string name = GeneratedName();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ignored);
+    if (!OnSaveDocument(name))
+        return false;
+    SetPathName(name);
+    return true;
+}
+
+std::string CDocument::GeneratedName() const
+{
+    std::string ext;
+    if (m_pDocTemplate)
+        m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
+    return FreeDocumentsName(m_strTitle.empty() ? "Untitled" : m_strTitle, ext);
 }
 
 bool CDocument::DoFileSave()
@@ -109,20 +124,14 @@ bool CDocument::DoSave(const std::string& path, bool replace)
 {
     std::string name = path;
     if (name.empty()) {
-        std::string ext;
-        if (m_pDocTemplate)
-            m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
-        std::string title = m_strTitle.empty() ? "Untitled" : m_strTitle;
-        if (m_bAutoSave) {
-            name = FreeDocumentsName(title, ext);
-        } else {
-            name = title + ext;
-            CWinApp* app = AfxGetApp();
-            if (!app || !app->m_pDocManager ||
-                !app->m_pDocManager->DoPromptFileName(
-                    name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false, m_pDocTemplate))
-                return false;
-        }
+        // A picture without a file is always asked for a name, starting from the one a
+        // silent save would take.
+        name = GeneratedName();
+        CWinApp* app = AfxGetApp();
+        if (!app || !app->m_pDocManager ||
+            !app->m_pDocManager->DoPromptFileName(
+                name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false, m_pDocTemplate))
+            return false;
     }
     // Saving is atomic, so a failed save has left any file of that name as it was:
     // nothing is deleted here.

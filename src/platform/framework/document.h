@@ -21,8 +21,13 @@ public:
     // Base: checks that the file can be opened for reading, then DeleteContents.
     virtual bool OnOpenDocument(const std::string& path);
     virtual bool OnSaveDocument(const std::string& path) { return false; }
-    // Asks about unsaved changes; false when the user cancelled.
+    // Asks about unsaved changes; false when the user cancelled. A No holds until the
+    // picture changes again.
     virtual bool SaveModified();
+    // The session ends and nobody can be asked: a changed picture that was never saved
+    // (and whose save was not declined) goes silently to a free name in the documents
+    // folder; an existing file is never written here. False when that save failed.
+    virtual bool SaveAtSessionEnd();
     // Saves to `path` (asking for a name when empty); `replace` adopts the path.
     virtual bool DoSave(const std::string& path, bool replace = true);
     virtual bool DoFileSave();
@@ -34,13 +39,15 @@ public:
     void OnFileSaveAs();
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true)
+    {
+        m_bModified = modified;
+        m_bSaveDeclined = false;
+    }
     const std::string& GetPathName() const { return m_strPathName; }
     virtual void SetPathName(const std::string& path, bool addToMru = true);
     const std::string& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const std::string& title);
-    bool GetAutoSave() const { return m_bAutoSave; }
-    void SetAutoSave(bool on) { m_bAutoSave = on; }
 
     void AddView(CView* view);
     void RemoveView(CView* view);
@@ -55,9 +62,14 @@ public:
     static void ReportSaveError(const std::string& path, int error);
 
 protected:
+    // The first free name for the title with the template's extension in the
+    // documents folder.
+    std::string GeneratedName() const;
+
     std::string m_strPathName;
     std::string m_strTitle;
     bool m_bModified = false;
-    bool m_bAutoSave = true;
+    // The user answered No to saving the current changes.
+    bool m_bSaveDeclined = false;
     std::vector<CView*> m_views;
 };

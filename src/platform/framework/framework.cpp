@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/framework/app.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
@@ -184,6 +185,12 @@ void DeliverClose(CWnd* top)
 {
     if (IsLive(top) && !FrameworkState::Get().stylusGrab)
         top->OnClose();
+}
+
+void DeliverSessionEnd()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->OnEndSession();
 }
 
 void DeliverClientResize(CWnd* top, int width, int height)

@@ -139,6 +139,8 @@ void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
 void DeliverChar(CWnd* top, const std::string& utf8);
 void DeliverClose(CWnd* top);
+// The desktop session ends (or the process was told to end): nobody can be asked.
+void DeliverSessionEnd();
 void DeliverClientResize(CWnd* top, int width, int height);
 void DeliverSettingChange();
 void DeliverMenuCommand(CWnd* top, UINT id);

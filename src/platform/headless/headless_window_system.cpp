@@ -97,7 +97,8 @@ void HeadlessWindowSystem::RunModalLoop(const std::function<bool()>& done)
 {
     ++m_modalDepth;
     Framework::Idle();
-    while (!done()) {
+    // The program's end (a session end inside a dialog) ends every loop.
+    while (!done() && !m_quit) {
         CDialog* dialog = OpenDialog();
         if (dialog && !m_dialogAnswers.empty()) {
             DialogAnswer answer = std::move(m_dialogAnswers.front());

@@ -11,6 +11,7 @@
 #include "platform/framework/wnd.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/session_end.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/top_level_window.h"
 
@@ -27,6 +28,10 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, [this] {
         Framework::RunDueTimers();
+        AfterDelivery();
+    });
+    m_sessionEnd = std::make_unique<SessionEndWatcher>([this] {
+        Framework::DeliverSessionEnd();
         AfterDelivery();
     });
     m_idle.setSingleShot(true);

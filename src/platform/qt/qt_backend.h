@@ -14,6 +14,7 @@
 #include "platform/framework/window_system.h"
 
 class QApplication;
+class SessionEndWatcher;
 class TopLevelWindow;
 class SurfaceWidget;
 
@@ -67,6 +68,7 @@ private:
     QWidget* DialogParent() const;
 
     std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<SessionEndWatcher> m_sessionEnd;
     std::map<CWnd*, QPointer<TopLevelWindow>> m_windows;
     std::vector<CWnd*> m_order;
     QElapsedTimer m_clock;

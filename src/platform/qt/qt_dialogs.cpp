@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -83,9 +84,12 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
     if (!request.defaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
     QString proposed = QString::fromStdString(request.fileName);
-    if (proposed.contains(u'/')) {
+    if (proposed.contains(u'/') && QFileInfo(proposed).dir().exists()) {
         dialog.selectFile(proposed);
     } else {
+        // A name in a folder that is not there yet (a documents folder never made) is
+        // proposed in the documents folder or the home folder.
+        proposed = QFileInfo(proposed).fileName();
         QString documents = QString::fromStdString(GetDocumentsFolder());
         dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
         if (!proposed.isEmpty())

@@ -1,0 +1,98 @@
+// The save policy in the real window: the window manager's close asks as File Exit
+// does, and a session end saves a never-saved picture without asking.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/daubery_app.h"
+#include "app/main_frame.h"
+#include "document/daubery_doc.h"
+#include "qt_test_support.h"
+
+namespace {
+// Presses `button` of the next message box once it is up and keeps its text.
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString& text)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            text = box->text();
+            box->button(button)->click();
+        }
+    });
+    timer->start();
+}
+
+class QtSavePolicyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        const char* home = std::getenv("HOME");
+        m_oldHome = home ? home : "";
+        setenv("HOME", m_home.path().toStdString().c_str(), 1);
+        QtSystem();
+        m_app = std::make_unique<CDauberyApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        m_frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+        m_widget = QtClientWidget(&QtSystem(), m_frame);
+        ASSERT_NE(m_widget, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return m_widget->isVisible(); }));
+        // A dot of the pen.
+        auto* doc = static_cast<CDauberyDoc*>(m_frame->GetActiveDocument());
+        doc->m_picture.WritePixel(20, 20, RGB(0, 0, 0));
+        doc->SetModifiedFlag(true);
+    }
+    void TearDown() override
+    {
+        if (m_app && m_app->m_pMainWnd)
+            m_frame->GetActiveDocument()->SetModifiedFlag(false);
+        m_app.reset();
+        setenv("HOME", m_oldHome.c_str(), 1);
+    }
+    std::string Documents() const { return m_home.path().toStdString() + "/Documents"; }
+
+    QTemporaryDir m_home;
+    std::string m_oldHome;
+    std::unique_ptr<CDauberyApp> m_app;
+    CMainFrame* m_frame = nullptr;
+    QWidget* m_widget = nullptr;
+};
+} // namespace
+
+TEST_F(QtSavePolicyTest, TheCloseButtonAsksAndCancelKeepsTheProgramRunning)
+{
+    QString question;
+    AnswerNextMessageBox(QMessageBox::Cancel, question);
+    m_widget->window()->close();
+    EXPECT_EQ(question, "Save changes to Untitled?");
+    EXPECT_NE(m_app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(m_widget->window()->isVisible());
+
+    question.clear();
+    AnswerNextMessageBox(QMessageBox::No, question);
+    m_widget->window()->close();
+    EXPECT_EQ(question, "Save changes to Untitled?");
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Documents()));
+}
+
+TEST_F(QtSavePolicyTest, SigtermSavesTheNeverSavedPictureWithoutAQuestionAndEnds)
+{
+    raise(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return m_app->m_pMainWnd == nullptr; }));
+    CDIBSectionLiteEx saved;
+    ASSERT_TRUE(saved.LoadBmp(Documents() + "/Untitled.BMP"));
+    EXPECT_EQ(saved.ReadPixel(20, 20), RGB(0, 0, 0));
+    EXPECT_EQ(saved.ReadPixel(21, 20), RGB(255, 255, 255));
+}
