@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
@@ -90,18 +91,22 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
         ReportOpenFailure(path, "the file cannot be read");
         return false;
     }
-    // The file is read aside, so a failure leaves the picture, its undo copy and the
-    // flags exactly as they were.
+    // The file is read aside, so a failure leaves the picture, its metadata, the undo
+    // copy and the flags exactly as they were.
     CDIBSectionLiteEx previous;
     previous.Swap(m_picture);
+    PictureMetadata previousMetadata = std::exchange(m_metadata, PictureMetadata{});
     if (!(this->*FormatOfPath(path)->load)(path)) {
         m_picture.Swap(previous);
+        m_metadata = std::move(previousMetadata);
         return false;
     }
     CDIBSectionLiteEx loaded;
     loaded.Swap(m_picture);
+    PictureMetadata loadedMetadata = std::exchange(m_metadata, PictureMetadata{});
     DeleteContents();
     m_picture.Swap(loaded);
+    m_metadata = std::move(loadedMetadata);
     SetCaption(FileName(path));
     return true;
 }
