@@ -269,7 +269,9 @@ TEST_F(SlideShow, AChangedSlideHoldsTheShowAndAsks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         WriteBytes(File("b1.bmp"), before);
-        ASSERT_EQ(Run(Start("b1.bmp", 1) + "command 32794\nanswer message " + c.answer + "\n" + c.waits), 0)
+        ASSERT_EQ(Run(Start("b1.bmp", 1) + CommandLine(ID_IMAGE_FLIP_H) + "answer message " + c.answer +
+                      "\n" + c.waits),
+                  0)
             << err.str();
         EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to b1.bmp?"}));
         EXPECT_TRUE(Frame()->m_bSlideShow);
@@ -284,7 +286,8 @@ TEST_F(SlideShow, ADeclinedChangeStaysDeclinedPastAFailedSlide)
 {
     WriteText(File("b1x.bmp"), "BM broken");
     const auto before = ReadBytes(File("b1.bmp"));
-    ASSERT_EQ(Run(Start("b1.bmp", 1) + "command 32794\nanswer message no\nwait 2000\nwait 2000\nwait 2000\n"),
+    ASSERT_EQ(Run(Start("b1.bmp", 1) + CommandLine(ID_IMAGE_FLIP_H) +
+                  "answer message no\nwait 2000\nwait 2000\nwait 2000\n"),
               0)
         << err.str();
     EXPECT_EQ(Messages(),
