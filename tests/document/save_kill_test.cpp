@@ -1,0 +1,92 @@
+// Saves killed at random moments: the target is always the old file byte for byte or
+// the complete new one, and the next save leaves no temporary file behind. The seed is
+// printed; DAUBERY_KILL_SEED=N repeats a run.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "document/daubery_doc.h"
+#include "message_recorder.h"
+#include "support/temp_dir.h"
+
+namespace {
+bool NoisePicture(CDauberyDoc& doc, int width, int height, unsigned seed)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    if (!doc.m_picture.CreateFromInfo(&header, nullptr, nullptr))
+        return false;
+    // Bands with some noise: every file differs all through, yet compresses quickly.
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < doc.m_picture.Stride() * std::size_t(height); ++i)
+        doc.m_picture.m_pBits[i] = static_cast<BYTE>((i / 4096 * seed) + (random() % 4 == 0 ? 8 : 0));
+    return true;
+}
+} // namespace
+
+TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
+{
+    const char* given = std::getenv("DAUBERY_KILL_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device()();
+    std::cout << "kill test seed " << seed << " (DAUBERY_KILL_SEED repeats it)\n";
+    SCOPED_TRACE("DAUBERY_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    MessageRecorder recorder;
+    TempDir dir, references;
+    CDauberyDoc older, newer;
+    ASSERT_TRUE(NoisePicture(older, 1200, 900, 1));
+    ASSERT_TRUE(NoisePicture(newer, 1200, 900, 2));
+    for (const char* ext : {".bmp", ".jpg", ".png"}) {
+        SCOPED_TRACE(ext);
+        const std::string oldCopy = references.Path(std::string("old") + ext);
+        const std::string newCopy = references.Path(std::string("new") + ext);
+        ASSERT_TRUE(older.OnSaveDocument(oldCopy));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(newer.OnSaveDocument(newCopy));
+        const auto saveTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        const std::vector<BYTE> oldBytes = ReadBytes(oldCopy), newBytes = ReadBytes(newCopy);
+        ASSERT_NE(oldBytes, newBytes);
+
+        const std::string target = dir.Path(std::string("pic") + ext);
+        int killed = 0;
+        for (int trial = 0; trial < 12; ++trial) {
+            WriteBytes(target, oldBytes);
+            // Kills spread over the whole save, and a little past it.
+            std::uniform_int_distribution<long> moment(0, saveTime.count() * 5 / 4);
+            const long delay = moment(random);
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                _exit(newer.OnSaveDocument(target) ? 0 : 1);
+            usleep(static_cast<useconds_t>(delay));
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            killed += WIFSIGNALED(status);
+            const std::vector<BYTE> now = ReadBytes(target);
+            EXPECT_TRUE(now == oldBytes || now == newBytes)
+                << "trial " << trial << ", killed after " << delay << " us: " << now.size() << " bytes";
+        }
+        std::cout << ext << ": " << killed << " of 12 saves killed before they ended (a save takes "
+                  << saveTime.count() << " us)\n";
+        ASSERT_TRUE(newer.OnSaveDocument(target));
+        EXPECT_EQ(ReadBytes(target), newBytes);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string("pic") + ext})
+            << "no temporary file left";
+        std::filesystem::remove(target);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
