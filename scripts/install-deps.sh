@@ -6,6 +6,10 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   qt6-base-dev xdg-utils
+  # Qt's configuration looks for XKB; the Wayland platform for Wayland desktops.
+  libxkbcommon-dev qt6-wayland
+  # Checks of what is installed: the desktop entry, the metainfo, the man page, the package.
+  desktop-file-utils appstream groff-base dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
 )
 missing=()

@@ -1,5 +1,7 @@
 #include "app/app_resources.h"
 
+#include <utility>
+
 #include "app/resources/artwork.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/doc_manager.h"
@@ -7,25 +9,33 @@
 
 std::vector<MenuItem> MakeMainMenu()
 {
-    auto item = [](const char* text, UINT id) { return MenuItem{text, id, {}}; };
+    // The letter after each text is the item's mnemonic.
+    auto item = [](const char* text, UINT id, char mnemonic) {
+        MenuItem m{text, id, {}};
+        m.mnemonic = mnemonic;
+        return m;
+    };
+    auto popup = [](const char* text, char mnemonic, std::vector<MenuItem> items) {
+        MenuItem m{text, 0, std::move(items)};
+        m.mnemonic = mnemonic;
+        return m;
+    };
     MenuItem sep{"", 0, {}};
     return {
-        MenuItem{"File",
-                 0,
-                 {item("New", ID_FILE_NEW), item("Open...", ID_FILE_OPEN), item("Save", ID_FILE_SAVE),
-                  item("Save As...", ID_FILE_SAVE_AS), sep, item("Slide show...", ID_FILE_SLIDESHOW), sep,
-                  item("Exit", ID_APP_EXIT)}},
-        MenuItem{"Edit",
-                 0,
-                 {item("Undo", ID_EDIT_UNDO), sep, item("Cut", ID_EDIT_CUT), item("Copy", ID_EDIT_COPY),
-                  item("Paste", ID_EDIT_PASTE), item("Clear selection", ID_EDIT_CLEAR),
-                  item("Select All", ID_EDIT_SELECT_ALL)}},
-        MenuItem{"Options",
-                 0,
-                 {item("Attributes...", ID_IMAGE_ATTRIBUTES), item("Stretch...", ID_IMAGE_STRETCH),
-                  item("Flip Horizontal", ID_IMAGE_FLIP_H), item("Flip Vertical", ID_IMAGE_FLIP_V), sep,
-                  item("Show font info...", ID_FONT_INFO)}},
-        MenuItem{"About", 0, {item("About Daubery WindowsMobile 5.0 ...", ID_APP_ABOUT)}},
+        popup("File", 'F',
+              {item("New", ID_FILE_NEW, 'N'), item("Open...", ID_FILE_OPEN, 'O'),
+               item("Save", ID_FILE_SAVE, 'S'), item("Save As...", ID_FILE_SAVE_AS, 'A'),
+               item("Send...", ID_FILE_SEND_MAIL, 'd'), sep, item("Slide show...", ID_FILE_SLIDESHOW, 'l'),
+               sep, item("Exit", ID_APP_EXIT, 'x')}),
+        popup("Edit", 'E',
+              {item("Undo", ID_EDIT_UNDO, 'U'), sep, item("Cut", ID_EDIT_CUT, 't'),
+               item("Copy", ID_EDIT_COPY, 'C'), item("Paste", ID_EDIT_PASTE, 'P'),
+               item("Clear selection", ID_EDIT_CLEAR, 'l'), item("Select All", ID_EDIT_SELECT_ALL, 'A')}),
+        popup("Options", 'O',
+              {item("Attributes...", ID_IMAGE_ATTRIBUTES, 'A'), item("Stretch...", ID_IMAGE_STRETCH, 'S'),
+               item("Flip Horizontal", ID_IMAGE_FLIP_H, 'H'), item("Flip Vertical", ID_IMAGE_FLIP_V, 'V'),
+               sep, item("Show font info...", ID_FONT_INFO, 'f')}),
+        popup("About", 'A', {item("About Daubery WindowsMobile 5.0 ...", ID_APP_ABOUT, 'A')}),
     };
 }
 
@@ -35,6 +45,8 @@ std::vector<ACCEL> MakeAccelerators()
         {'N', MOD_CONTROL, ID_FILE_NEW},
         {'O', MOD_CONTROL, ID_FILE_OPEN},
         {'S', MOD_CONTROL, ID_FILE_SAVE},
+        // Ctrl+Q first: the menu shows the first key of a command.
+        {'Q', MOD_CONTROL, ID_APP_EXIT},
         {VK_F1 + 3, MOD_ALT, ID_APP_EXIT},
         {'Z', MOD_CONTROL, ID_EDIT_UNDO},
         {VK_BACK, MOD_ALT, ID_EDIT_UNDO},
@@ -65,5 +77,46 @@ void RegisterAppResources()
     RegisterStringResource(IDS_MENU_EDIT, "Edit");
     RegisterStringResource(IDS_MENU_OPTIONS, "Options");
     RegisterStringResource(IDS_MENU_ABOUT, "About");
+    // Prompt strings: what the command does, then after the line break its short name,
+    // which buttons show as their tip.
+    static const std::pair<UINT, const char*> prompts[] = {
+        {ID_FILE_NEW, "Create a new document\nNew"},
+        {ID_FILE_OPEN, "Open an existing document\nOpen"},
+        {ID_FILE_SAVE, "Save the active document\nSave"},
+        {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+        {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+        {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+        {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+        {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+        {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+        {ID_EDIT_CLEAR, "Erase the selection\nErase"},
+        {ID_EDIT_SELECT_ALL, "Select the entire document\nSelect All"},
+        {ID_IMAGE_ATTRIBUTES, "Attributes\nAttributes"},
+        {ID_IMAGE_STRETCH, "Stretch\nStretch"},
+        {ID_IMAGE_FLIP_H, "Flip Horizontal"},
+        {ID_IMAGE_FLIP_V, "Flip Vertical"},
+        {ID_TOGGLE_TOOLBOX, "Show/hide tool box"},
+        {ID_TOGGLE_PALETTE, "Show/hide pallete box"},
+        {ID_FILE_SEND_MAIL, "Send mail\nSend mail"},
+        {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+        {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+        // The tools, so that every button of the palette has a tip.
+        {ID_TOOL_SELECT, "Select a rectangle\nSelect"},
+        {ID_TOOL_ERASER, "Erase with the background colour\nEraser"},
+        {ID_TOOL_PICKER, "Pick a colour from the picture\nPick colour"},
+        {ID_TOOL_ZOOM, "Choose the zoom\nZoom"},
+        {ID_TOOL_PEN, "Draw thin lines\nPen"},
+        {ID_TOOL_BRUSH, "Paint with the brush\nBrush"},
+        {ID_TOOL_FILL, "Fill an area with the colour\nFill"},
+        {ID_TOOL_TEXT, "Write text\nText"},
+        {ID_TOOL_LINE, "Draw a straight line\nLine"},
+        {ID_TOOL_RECT, "Draw a rectangle\nRectangle"},
+        {ID_TOOL_ROUNDRECT, "Draw a rounded rectangle\nRounded rectangle"},
+        {ID_TOOL_ELLIPSE, "Draw an ellipse\nEllipse"},
+        {ID_TOOL_SMOOTH, "Smooth the picture\nSmooth"},
+        {ID_TOOL_AIR, "Spray with the airbrush\nAirbrush"},
+    };
+    for (const auto& [id, text] : prompts)
+        RegisterStringResource(id, text);
     RegisterArtwork();
 }

@@ -1,7 +1,10 @@
 #include "app/my_doc_manager.h"
 
 #include "document/image_formats.h"
+#include "platform/framework/app.h"
+#include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 
 bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD flags, bool openDialog,
@@ -16,6 +19,16 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(index);
     }
     dlg.m_ofn.filters = ImageFileFilters();
+    // Open starts beside the picture being worked on.
+    if (openDialog && fileName.empty())
+        if (CWnd* main = AfxGetMainWnd())
+            if (auto* frame = dynamic_cast<CFrameWnd*>(main))
+                if (CDocument* doc = frame->GetActiveDocument()) {
+                    const std::string& path = doc->GetPathName();
+                    std::size_t slash = path.rfind('/');
+                    if (slash != std::string::npos)
+                        dlg.m_ofn.lpstrInitialDir = slash == 0 ? "/" : path.substr(0, slash);
+                }
     // The dialog edits the name in place. Its old 260-character buffer is not kept:
     // paths here can be longer, and a cut name would propose a different file.
     dlg.m_strFileName = fileName;

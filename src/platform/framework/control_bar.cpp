@@ -337,3 +337,13 @@ void CToolBar::UpdateButtons()
             CheckButton(b.id, ui.m_bChecked);
     }
 }
+
+std::string CToolBar::GetToolTip(CPoint p)
+{
+    int i = HitButton(p);
+    if (i < 0 || m_buttons[i].id == 0)
+        return {};
+    std::string prompt = LoadStringResource(m_buttons[i].id);
+    std::size_t br = prompt.find('\n');
+    return br == std::string::npos ? prompt : prompt.substr(br + 1);
+}

@@ -59,6 +59,9 @@ public:
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
+    // The short name of the command of the button under `p`: the prompt string's part
+    // after its line break, or all of it.
+    std::string GetToolTip(CPoint p) override;
     // Refreshes every button's enabled and checked state from the update handlers.
     void UpdateButtons();
 

@@ -26,6 +26,7 @@ int CFileDialog::DoModal()
     req.filterIndex = m_ofn.nFilterIndex ? static_cast<int>(m_ofn.nFilterIndex) : 1;
     req.defaultExt = m_ofn.lpstrDefExt;
     req.fileName = m_strFileName;
+    req.initialFolder = m_ofn.lpstrInitialDir;
     req.overwritePrompt = (m_ofn.Flags & 0x2) != 0;
     req.fileMustExist = (m_ofn.Flags & 0x1000) != 0;
     if (!ws->FileDialog(req))

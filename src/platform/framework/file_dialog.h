@@ -12,6 +12,8 @@ struct OPENFILENAME {
     DWORD nFilterIndex = 0; // 1-based; 0: the dialog's own default
     std::string lpstrTitle;
     std::string lpstrDefExt;
+    // The folder the dialog starts in when the name holds none; "": the documents folder.
+    std::string lpstrInitialDir;
     // (shown text, pattern) pairs.
     std::vector<std::pair<std::string, std::string>> filters;
 };

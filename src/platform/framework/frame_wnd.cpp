@@ -112,6 +112,14 @@ void CFrameWnd::RecalcLayout()
     }
 }
 
+void CFrameWnd::SetAccelerators(std::vector<ACCEL> table)
+{
+    m_accel = std::move(table);
+    // The menu shows the keys.
+    if (!m_menu.empty())
+        RefreshMenuState();
+}
+
 void CFrameWnd::SetMenuModel(std::vector<MenuItem> menu)
 {
     m_menu = std::move(menu);
@@ -142,6 +150,19 @@ void CFrameWnd::RefreshMenuState()
         }
     };
     walk(m_menu);
+    std::function<void(std::vector<MenuItem>&)> hints = [&](std::vector<MenuItem>& items) {
+        for (MenuItem& item : items) {
+            hints(item.items);
+            auto a = std::find_if(m_accel.begin(), m_accel.end(),
+                                  [&](const ACCEL& x) { return x.cmd == item.id; });
+            std::string shortcut = item.id && a != m_accel.end() ? AcceleratorText(*a) : std::string();
+            if (shortcut != item.shortcut) {
+                item.shortcut = shortcut;
+                changed = true;
+            }
+        }
+    };
+    hints(m_menu);
     if (changed || !m_bMenuSent) {
         m_bMenuSent = true;
         if (IWindowSystem* ws = Framework::WindowSystem())
@@ -186,8 +207,47 @@ void CFrameWnd::OnKeyDown(UINT vk, UINT modifiers)
         m_pActiveView->OnKeyDown(vk, modifiers);
 }
 
+std::string AcceleratorText(const ACCEL& a)
+{
+    std::string text;
+    if (a.modifiers & MOD_CONTROL)
+        text += "Ctrl+";
+    if (a.modifiers & MOD_ALT)
+        text += "Alt+";
+    if (a.modifiers & MOD_SHIFT)
+        text += "Shift+";
+    if ((a.vk >= 'A' && a.vk <= 'Z') || (a.vk >= '0' && a.vk <= '9'))
+        return text + static_cast<char>(a.vk);
+    if (a.vk >= VK_F1 && a.vk < VK_F1 + 24)
+        return text + "F" + std::to_string(a.vk - VK_F1 + 1);
+    switch (a.vk) {
+    case VK_DELETE:
+        return text + "Del";
+    case VK_INSERT:
+        return text + "Ins";
+    case VK_BACK:
+        return text + "Backspace";
+    case VK_RETURN:
+        return text + "Return";
+    case VK_OEM_PLUS:
+        return text + "+";
+    case VK_OEM_MINUS:
+        return text + "-";
+    default:
+        return {};
+    }
+}
+
 void CFrameWnd::OnIdleUpdate()
 {
+    CDocument* doc = GetActiveDocument();
+    bool modified = doc && doc->IsModified();
+    if (modified != m_bShownModified || !m_bModifiedSent) {
+        m_bShownModified = modified;
+        m_bModifiedSent = true;
+        if (IWindowSystem* ws = Framework::WindowSystem())
+            ws->SetModifiedMark(this, modified);
+    }
     for (CControlBar* bar : m_bars)
         if (auto* tb = dynamic_cast<CToolBar*>(bar))
             if (tb->IsVisibleFlag())

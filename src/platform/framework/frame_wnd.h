@@ -20,6 +20,9 @@ struct ACCEL {
     UINT cmd;
 };
 
+// How a menu shows a key: "Ctrl+N", "Alt+F4", "Shift+Del".
+std::string AcceleratorText(const ACCEL& a);
+
 // What the template hands to the frame so it can make its view.
 struct CCreateContext {
     CDocument* m_pCurrentDoc = nullptr;
@@ -48,7 +51,7 @@ public:
     const std::vector<MenuItem>& MenuModel() const { return m_menu; }
     // Menu state as the update handlers last left it: {id, enabled, checked}.
     void RefreshMenuState();
-    void SetAccelerators(std::vector<ACCEL> table) { m_accel = std::move(table); }
+    void SetAccelerators(std::vector<ACCEL> table);
     const std::vector<ACCEL>& Accelerators() const { return m_accel; }
     // Finds a menu item id by its popup and item texts; 0 when missing.
     UINT FindMenuItem(const std::string& popup, const std::string& item) const;
@@ -69,4 +72,6 @@ protected:
     std::vector<ACCEL> m_accel;
     bool m_bLayoutPending = false;
     bool m_bMenuSent = false;
+    bool m_bShownModified = false;
+    bool m_bModifiedSent = false;
 };

@@ -173,6 +173,16 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
     (focus ? focus : top)->OnKeyDown(vk, modifiers);
 }
 
+std::string ToolTipAt(CWnd* top, POINT point)
+{
+    if (!IsLive(top))
+        return {};
+    CWnd* w = top->ChildWindowFromPoint(CPoint(point));
+    POINT local{point.x + top->m_ptScreenOrigin.x, point.y + top->m_ptScreenOrigin.y};
+    w->ScreenToClient(&local);
+    return w->GetToolTip(CPoint(local));
+}
+
 void DeliverChar(CWnd* top, const std::string& utf8)
 {
     if (!IsLive(top) || FrameworkState::Get().stylusGrab)

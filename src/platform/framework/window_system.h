@@ -61,6 +61,11 @@ struct MenuItem {
     std::vector<MenuItem> items; // non-empty for a popup
     bool enabled = true;
     bool checked = false;
+    // The letter of `text` that Alt (or the open menu) takes to choose it; 0: none.
+    char mnemonic = 0;
+    // The key shown beside the item, such as "Ctrl+N"; the frame fills it in from its
+    // accelerator table.
+    std::string shortcut;
 };
 
 struct FileDialogRequest {
@@ -71,6 +76,8 @@ struct FileDialogRequest {
     int filterIndex = 1; // 1-based; in: preselection, out: the one chosen
     std::string defaultExt;
     std::string fileName; // in: proposed name, out: the full path chosen
+    // Where the dialog starts when `fileName` names no folder; "": the documents folder.
+    std::string initialFolder;
     bool overwritePrompt = false;
     bool fileMustExist = false;
 };
@@ -85,6 +92,8 @@ public:
     virtual void DestroyTopLevel(CWnd* wnd) = 0;
     virtual void ShowTopLevel(CWnd* wnd, bool show) = 0;
     virtual void SetCaption(CWnd* wnd, const std::string& caption) = 0;
+    // The desktop's mark of unsaved changes beside the caption.
+    virtual void SetModifiedMark(CWnd* wnd, bool modified) {}
     virtual void SetClientSize(CWnd* wnd, int width, int height) = 0;
     virtual void Present(CWnd* wnd, const RECT& rect) = 0;
     virtual void BringToFront(CWnd* wnd) = 0;
@@ -137,6 +146,8 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
 // parents until one takes it.
 void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
+// The tip of what lies under `point`: a button's command name; "" for none.
+std::string ToolTipAt(CWnd* top, POINT point);
 void DeliverChar(CWnd* top, const std::string& utf8);
 void DeliverClose(CWnd* top);
 // The desktop session ends (or the process was told to end): nobody can be asked.

@@ -113,6 +113,8 @@ public:
     // turn on to the parent.
     virtual bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) { return false; }
     virtual void OnKeyDown(UINT vk, UINT modifiers) {}
+    // The tip for client point `p`; "" for none.
+    virtual std::string GetToolTip(CPoint p) { return {}; }
     virtual void OnChar(const std::string& utf8) {}
     virtual void OnTimer(UINT id) {}
     virtual void OnSetFocus() {}

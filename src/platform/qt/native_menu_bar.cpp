@@ -15,12 +15,36 @@ QString NativeMenuBar::DisplayText(const std::string& text)
     return QString::fromStdString(text).replace(u'&', QStringLiteral("&&"));
 }
 
+QString NativeMenuBar::ItemText(const MenuItem& item)
+{
+    QString plain = QString::fromStdString(item.text);
+    // The letter as written ("Save &As"), else in either case.
+    qsizetype at = -1;
+    if (item.mnemonic) {
+        at = plain.indexOf(QChar(item.mnemonic));
+        if (at < 0)
+            at = plain.indexOf(QChar(item.mnemonic), 0, Qt::CaseInsensitive);
+    }
+    QString text;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (i == at)
+            text += u'&';
+        text += plain[i] == u'&' ? QStringLiteral("&&") : QString(plain[i]);
+    }
+    // Qt shows what follows a tab as the item's key, right-aligned, without binding it:
+    // the frame's accelerator table stays the one place keys are turned into commands.
+    if (!item.shortcut.empty())
+        text += u'\t' + QString::fromStdString(item.shortcut);
+    return text;
+}
+
 bool NativeMenuBar::SameShape(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].text != b[i].text || a[i].id != b[i].id || !SameShape(a[i].items, b[i].items))
+        if (a[i].text != b[i].text || a[i].id != b[i].id || a[i].mnemonic != b[i].mnemonic ||
+            a[i].shortcut != b[i].shortcut || !SameShape(a[i].items, b[i].items))
             return false;
     return true;
 }
@@ -37,17 +61,20 @@ void NativeMenuBar::Set(const std::vector<MenuItem>& menu)
 void NativeMenuBar::Build(const std::vector<MenuItem>& menu)
 {
     QMenuBar* bar = m_window->menuBar();
+    // The popups belong to the bar as children; clearing it would leave them behind.
+    for (QAction* a : bar->actions())
+        delete a->menu();
     bar->clear();
     m_actions.clear();
     for (const MenuItem& top : menu) {
         if (top.items.empty() && top.id != 0) {
-            QAction* action = bar->addAction(DisplayText(top.text));
+            QAction* action = bar->addAction(ItemText(top));
             UINT id = top.id;
             QObject::connect(action, &QAction::triggered, action, [this, id] { m_trigger(id); });
             m_actions.emplace_back(action);
             continue;
         }
-        QMenu* popup = bar->addMenu(DisplayText(top.text));
+        QMenu* popup = bar->addMenu(ItemText(top));
         m_actions.emplace_back(popup->menuAction());
         AddItems(popup, top.items);
     }
@@ -57,13 +84,13 @@ void NativeMenuBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items)
 {
     for (const MenuItem& item : items) {
         if (!item.items.empty()) {
-            QMenu* sub = menu->addMenu(DisplayText(item.text));
+            QMenu* sub = menu->addMenu(ItemText(item));
             m_actions.emplace_back(sub->menuAction());
             AddItems(sub, item.items);
         } else if (item.id == 0 && item.text.empty()) {
             m_actions.emplace_back(menu->addSeparator());
         } else {
-            QAction* action = menu->addAction(DisplayText(item.text));
+            QAction* action = menu->addAction(ItemText(item));
             UINT id = item.id;
             QObject::connect(action, &QAction::triggered, action, [this, action, id] {
                 // Qt flips a checkable action itself; the update handlers own the mark.

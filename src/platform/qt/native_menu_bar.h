@@ -23,6 +23,8 @@ public:
 
     // Menu texts are shown as given: '&' is a character, not a mnemonic mark.
     static QString DisplayText(const std::string& text);
+    // The item's text with its mnemonic marked and its key after a tab.
+    static QString ItemText(const MenuItem& item);
 
 private:
     void Build(const std::vector<MenuItem>& menu);

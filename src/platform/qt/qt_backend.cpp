@@ -127,7 +127,7 @@ void QtBackend::CreateTopLevel(CWnd* wnd)
             break;
         }
     auto* window = new TopLevelWindow(*this, wnd, owner);
-    window->setWindowTitle(QString::fromStdString(wnd->GetWindowText()));
+    window->SetCaption(wnd->GetWindowText());
     m_windows[wnd] = window;
     m_order.push_back(wnd);
     CRect client;
@@ -174,7 +174,13 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
 void QtBackend::SetCaption(CWnd* wnd, const std::string& caption)
 {
     if (TopLevelWindow* window = WindowOf(wnd))
-        window->setWindowTitle(QString::fromStdString(caption));
+        window->SetCaption(caption);
+}
+
+void QtBackend::SetModifiedMark(CWnd* wnd, bool modified)
+{
+    if (TopLevelWindow* window = WindowOf(wnd))
+        window->setWindowModified(modified);
 }
 
 void QtBackend::SetClientSize(CWnd* wnd, int width, int height)

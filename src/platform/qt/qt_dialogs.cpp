@@ -90,8 +90,10 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
         // A name in a folder that is not there yet (a documents folder never made) is
         // proposed in the documents folder or the home folder.
         proposed = QFileInfo(proposed).fileName();
-        QString documents = QString::fromStdString(GetDocumentsFolder());
-        dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
+        QString start = QString::fromStdString(request.initialFolder);
+        if (start.isEmpty() || !QDir(start).exists())
+            start = QString::fromStdString(GetDocumentsFolder());
+        dialog.setDirectory(QDir(start).exists() ? start : QDir::homePath());
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
     }

@@ -1,8 +1,10 @@
 #include "platform/qt/surface_widget.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,19 @@ void SurfaceWidget::Present(const DibSection* surface, const RECT& rect)
 
 bool SurfaceWidget::event(QEvent* e)
 {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        QPointF device = QPointF(help->pos()) * devicePixelRatioF();
+        POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
+        std::string tip = m_wnd && m_backend.AcceptsInput(m_wnd) ? Framework::ToolTipAt(m_wnd, point) : "";
+        if (tip.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        }
+        return true;
+    }
     // Tab and Shift+Tab belong to the program, not to Qt's focus chain.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -1,7 +1,9 @@
 #include "platform/qt/top_level_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QMenuBar>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/surface_widget.h"
@@ -14,6 +16,17 @@ TopLevelWindow::TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner)
       m_bResizable(owner == nullptr)
 {
     setCentralWidget(m_surface);
+    // F10 opens the first menu, as on every desktop, wherever the focus is in the
+    // window; the program has no use for the key.
+    auto* f10 = new QAction(this);
+    f10->setShortcut(Qt::Key_F10);
+    f10->setShortcutContext(Qt::WindowShortcut);
+    connect(f10, &QAction::triggered, this, [this] {
+        if (!menuWidget() || menuBar()->actions().isEmpty() || !m_wnd || !m_backend.AcceptsInput(m_wnd))
+            return;
+        menuBar()->setActiveAction(menuBar()->actions().first());
+    });
+    addAction(f10);
 }
 
 TopLevelWindow::~TopLevelWindow() = default;
@@ -22,6 +35,13 @@ void TopLevelWindow::Detach()
 {
     m_wnd = nullptr;
     m_surface->Detach();
+}
+
+void TopLevelWindow::SetCaption(const std::string& caption)
+{
+    // "[*]" is where Qt puts the mark; one in the caption itself is written twice.
+    setWindowTitle(QString::fromStdString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                   QStringLiteral("[*]"));
 }
 
 void TopLevelWindow::SetClientDeviceSize(int width, int height)

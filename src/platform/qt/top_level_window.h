@@ -20,6 +20,8 @@ public:
     SurfaceWidget* Surface() const { return m_surface; }
     NativeMenuBar& Menu() { return *m_menu; }
     void Detach();
+    // The title, with room for the desktop's mark of unsaved changes.
+    void SetCaption(const std::string& caption);
 
     // Sizes the window so that its client area holds `width` x `height` device pixels.
     void SetClientDeviceSize(int width, int height);

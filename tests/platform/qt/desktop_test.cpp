@@ -1,13 +1,17 @@
 // The program in the Qt window as a desktop user drives it: wheel, keys, menus.
 #include <QAction>
+#include <QHelpEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 
@@ -90,4 +94,112 @@ TEST_F(QtDesktopTest, PageKeysScrollAndCtrlPlusZooms)
     EXPECT_EQ(view->GetDeviceScrollPosition().y, 0);
     QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(view->m_nZoom, 1);
+}
+
+namespace {
+QAction* FindMenuAction(QWidget* window, const QString& shown)
+{
+    for (QAction* a : window->findChildren<QMenuBar*>().value(0)->findChildren<QAction*>())
+        if (ShownText(a) == shown)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(QtDesktopTest, MenusCarryMnemonicsAndTheirKeys)
+{
+    struct Case {
+        QString shown, text;
+    };
+    const Case cases[] = {
+        {"File", "&File"},
+        {"New", "&New\tCtrl+N"},
+        {"Save As...", "Save &As..."},
+        {"Send...", "Sen&d..."},
+        {"Exit", "E&xit\tCtrl+Q"},
+        {"Undo", "&Undo\tCtrl+Z"},
+        {"Clear selection", "C&lear selection\tDel"},
+        {"Stretch...", "&Stretch...\tCtrl+W"},
+        {"About Daubery WindowsMobile 5.0 ...", "&About Daubery WindowsMobile 5.0 ..."},
+    };
+    for (const Case& c : cases) {
+        QAction* a = FindMenuAction(widget->window(), c.shown);
+        ASSERT_NE(a, nullptr) << c.shown.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return a->text() == c.text; })) << a->text().toStdString();
+        // The hint binds nothing: the frame's own table turns keys into commands.
+        EXPECT_TRUE(a->shortcut().isEmpty());
+    }
+}
+
+TEST_F(QtDesktopTest, F10AndAltLetterOpenTheMenus)
+{
+    auto* bar = widget->window()->findChild<QMenuBar*>();
+    QWindow* window = widget->window()->windowHandle();
+    widget->setFocus();
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    QMenu* edit = FindMenuAction(widget->window(), "Edit")->menu();
+    EXPECT_TRUE(WaitFor([&] { return edit->isVisible(); }));
+    edit->close();
+    ASSERT_TRUE(WaitFor([&] { return !edit->isVisible(); }));
+
+    QTest::keyClick(window, Qt::Key_F10);
+    ASSERT_TRUE(WaitFor([&] { return bar->activeAction() != nullptr; }));
+    EXPECT_EQ(ShownText(bar->activeAction()), "File");
+    QMenu* file = bar->activeAction()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return file->isVisible(); }));
+    file->close();
+}
+
+TEST_F(QtDesktopTest, CtrlQExitsAndSendIsOnTheFileMenu)
+{
+    QAction* send = FindMenuAction(widget->window(), "Send...");
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return send->isEnabled(); }));
+    QTest::keyClick(widget->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return app->m_pMainWnd == nullptr; }));
+    view = nullptr;
+}
+
+TEST_F(QtDesktopTest, ButtonsShowTheirCommandsNameAsATip)
+{
+    struct Case {
+        UINT id;
+        const char* tip;
+    };
+    const Case cases[] = {{ID_EDIT_UNDO, "Undo"},
+                          {ID_TOGGLE_TOOLBOX, "Show/hide tool box"},
+                          {ID_TOOL_PEN, "Pen"},
+                          {ID_TOOL_AIR, "Airbrush"}};
+    for (const Case& c : cases) {
+        CToolBar* bar = c.id == ID_EDIT_UNDO || c.id == ID_TOGGLE_TOOLBOX
+                            ? &frame->m_wndCommandBar
+                            : static_cast<CToolBar*>(&frame->m_wndToolsBar);
+        CRect r;
+        bar->GetItemRect(bar->CommandToIndex(c.id), &r);
+        CPoint o = bar->ClientOriginInTop();
+        QPoint at = (QPointF(o.x + r.left + 4, o.y + r.top + 4) / widget->devicePixelRatioF()).toPoint();
+        QHelpEvent e(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &e);
+        EXPECT_TRUE(WaitFor([&] { return QToolTip::text() == c.tip; }))
+            << c.tip << " got " << QToolTip::text().toStdString();
+    }
+    // Over the picture: no tip.
+    QPointF inPicture = InView(CPoint(20, 20));
+    QHelpEvent e(QEvent::ToolTip, inPicture.toPoint(), widget->mapToGlobal(inPicture.toPoint()));
+    QCoreApplication::sendEvent(widget, &e);
+    EXPECT_TRUE(WaitFor([&] { return QToolTip::text().isEmpty(); }));
+}
+
+TEST_F(QtDesktopTest, TheTitleMarksUnsavedChanges)
+{
+    QWindow* window = widget->window()->windowHandle();
+    EXPECT_EQ(window->title(), "DauberyWM5");
+    // The mark follows at the next idle pass.
+    view->GetDocument()->SetModifiedFlag(true);
+    Framework::Idle();
+    EXPECT_TRUE(WaitFor([&] { return window->title() == "DauberyWM5*"; })) << window->title().toStdString();
+    view->GetDocument()->SetModifiedFlag(false);
+    Framework::Idle();
+    EXPECT_TRUE(WaitFor([&] { return window->title() == "DauberyWM5"; }));
 }

@@ -13,7 +13,7 @@ namespace {
 QAction* MenuAction(QMenuBar* bar, const QString& text)
 {
     for (QAction* a : bar->findChildren<QAction*>())
-        if (a->text() == text)
+        if (ShownText(a) == text)
             return a;
     return nullptr;
 }
@@ -29,13 +29,13 @@ TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
     QWidget* widget = QtClientWidget(&QtSystem(), frame);
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
-    EXPECT_EQ(widget->window()->windowTitle(), "DauberyWM5");
+    EXPECT_EQ(widget->window()->windowHandle()->title(), "DauberyWM5");
 
     auto* bar = widget->window()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList menus;
     for (QAction* a : bar->actions())
-        menus << a->text();
+        menus << ShownText(a);
     EXPECT_EQ(menus, QStringList({"File", "Edit", "Options", "About"}));
     QAction* undo = MenuAction(bar, "Undo");
     ASSERT_NE(undo, nullptr);

@@ -2,6 +2,7 @@
 // known pattern and records the input it gets.
 #pragma once
 
+#include <QAction>
 #include <QTest>
 #include <QWidget>
 #include <string>
@@ -92,6 +93,19 @@ public:
 template <typename F> bool WaitFor(F done)
 {
     return QTest::qWaitFor(done, 5000);
+}
+
+// A menu action's text as the user reads it: without the mnemonic mark and the key.
+inline QString ShownText(const QAction* action)
+{
+    QString text = action->text().section(u'\t', 0, 0);
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
 }
 
 inline QWidget* ShownClientWidget(CWnd& wnd)
