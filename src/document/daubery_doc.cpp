@@ -152,6 +152,10 @@ int CDauberyDoc::SaveBmp(const std::string& path)
 
 void CDauberyDoc::SaveUndo(bool mayTakeBack)
 {
+    // An empty picture never becomes the undo copy: the copy it would replace may be
+    // all that is left of the picture.
+    if (m_picture.IsEmpty())
+        return;
     // What a gesture that may be given up replaces is put aside, not copied.
     m_bMayTakeBack = mayTakeBack;
     if (mayTakeBack) {
@@ -185,23 +189,42 @@ void CDauberyDoc::KeepUndo()
 
 void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
 {
+    if (m_picture.IsEmpty())
+        return;
+    // A size refused up front changes nothing, neither the picture nor its undo copy.
+    if (width <= 0 || height <= 0) {
+        MessageBeep(MB_OK);
+        AfxMessageBox("The new size would leave no picture; nothing was changed.");
+        return;
+    }
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * m_picture.BitCount() + 31) / 32 * 4;
+    if (stride * static_cast<std::uint64_t>(height) > GetDibMemoryCap()) {
+        AfxOutOfMemoryMessage();
+        return;
+    }
     KeepUndo();
     // The old picture becomes the undo copy as it is; the previous undo copy goes first,
-    // so that the new picture and the old one are all the memory the resize holds. A
-    // resize that fails leaves no picture and the old one to undo to.
+    // so that the new picture and the old one are all the memory the resize holds.
     m_undo.Reset();
     CDIBSectionLite resized;
-    const bool made = m_picture.ResizeInto(resized, width, height, stretch);
+    if (!m_picture.ResizeInto(resized, width, height, stretch)) {
+        // Memory ran out below the cap: the picture stays, and with its undo copy gone
+        // there is nothing to undo to.
+        m_bCanUndo = false;
+        AfxOutOfMemoryMessage();
+        return;
+    }
     m_undo.Swap(m_picture);
     m_bCanUndo = true;
-    if (made)
-        m_picture.Swap(resized);
+    m_picture.Swap(resized);
     SetModifiedFlag(true);
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CDauberyDoc::ApplyFlip(bool horizontal)
 {
+    if (m_picture.IsEmpty())
+        return;
     KeepUndo();
     // The mirror is written once, into the undo copy's memory, and the two swap: the
     // old picture becomes the undo copy without being copied.

@@ -118,15 +118,48 @@ TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
     EXPECT_EQ(Mismatches([&](int x, int y) { return PatternAt(2 * x + dx, 2 * y + dy); }), 0);
 }
 
-TEST_F(ImageCommands, StretchToNothingLeavesAnEmptyPictureUntilUndo)
+// A resize that would leave no picture, or one the memory cap refuses, says so and
+// changes neither the picture nor the undo copy (here the picture before a flip).
+TEST_F(ImageCommands, RefusedResizesChangeNeitherThePictureNorTheUndoCopy)
 {
-    MakePicture(50, 20);
-    Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "1"}}));
-    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
-    EXPECT_TRUE(Doc()->IsModified());
-    Undo();
-    EXPECT_EQ(Size(), CSize(50, 20));
-    EXPECT_EQ(Mismatches(PatternAt), 0);
+    struct Case {
+        const char* what;
+        UINT command;
+        DialogAnswer answer;
+        std::vector<std::string> messages;
+        std::vector<std::string> beeps;
+    } cases[] = {
+        {"stretch to nothing",
+         ID_IMAGE_STRETCH,
+         Ok({{IDC_STRETCH_HORIZONTAL, "1"}}),
+         {"The new size would leave no picture; nothing was changed."},
+         {"ok"}},
+        {"stretch past the cap",
+         ID_IMAGE_STRETCH,
+         Ok({{IDC_STRETCH_HORIZONTAL, "100000"}, {IDC_STRETCH_VERTICAL, "100000"}}),
+         {"Out of memory."},
+         {}},
+        {"attributes past the cap",
+         ID_IMAGE_ATTRIBUTES,
+         Ok({{IDC_ATTR_WIDTH, "100000"}, {IDC_ATTR_HEIGHT, "100000"}}),
+         {"Out of memory."},
+         {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakePicture(50, 20);
+        Frame()->OnCommand(ID_IMAGE_FLIP_H, 0);
+        Doc()->SetModifiedFlag(false);
+        Ws()->TakeBeeps();
+        Issue(c.command, std::move(c.answer));
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(Ws()->TakeBeeps(), c.beeps);
+        EXPECT_EQ(Size(), CSize(50, 20));
+        EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(49 - x, y); }), 0);
+        EXPECT_FALSE(Doc()->IsModified());
+        Undo();
+        EXPECT_EQ(Mismatches(PatternAt), 0);
+    }
 }
 
 TEST_F(ImageCommands, StretchByOneHundredKeepsThePictureAndMarksIt)
@@ -146,14 +179,14 @@ TEST_F(ImageCommands, StretchProductsBeyondThirtyTwoBitsDoNotWrap)
     EXPECT_EQ(Size(), CSize(42950000, 1));
 }
 
-TEST_F(ImageCommands, StretchBeyondTheLargestWidthLeavesAnEmptyPictureUntilUndo)
+TEST_F(ImageCommands, StretchBeyondTheLargestWidthIsRefused)
 {
     // 2200000 x 1000 is past the int range: too large a picture, never a negative width.
     MakePicture(2200000, 1);
     Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "100000"}}));
-    EXPECT_TRUE(Doc()->m_picture.IsEmpty());
-    Undo();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Out of memory."});
     EXPECT_EQ(Size(), CSize(2200000, 1));
+    EXPECT_FALSE(Doc()->m_bCanUndo);
 }
 
 TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)

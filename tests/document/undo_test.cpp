@@ -125,15 +125,23 @@ TEST_F(Undo, ResizeHandsTheOldPictureToUndoAsItIs)
     EXPECT_EQ(doc.m_picture.Width(), 80);
 }
 
-TEST_F(Undo, AResizeThatCannotBeMadeLeavesTheOldPictureToUndoTo)
+// A resize past the memory cap is refused before anything is given up: the picture and
+// the undo copy stay as they were, memory and all.
+TEST_F(Undo, AResizeOverTheMemoryCapChangesNothing)
 {
+    doc.SaveUndo();
+    doc.m_picture.WritePixel(3, 4, RGB(1, 2, 3));
+    const std::vector<COLORREF> after = Pixels(doc.m_picture);
     const BYTE* picture = doc.m_picture.m_pBits;
+    const BYTE* undo = doc.m_undo.m_pBits;
     const std::size_t cap = GetDibMemoryCap();
     SetDibMemoryCap(1 << 20);
     doc.ApplyResize(4000, 4000, false);
     SetDibMemoryCap(cap);
-    EXPECT_TRUE(doc.m_picture.IsEmpty());
-    EXPECT_EQ(doc.m_undo.m_pBits, picture);
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{"Out of memory."});
+    EXPECT_EQ(doc.m_picture.m_pBits, picture);
+    EXPECT_EQ(Pixels(doc.m_picture), after);
+    EXPECT_EQ(doc.m_undo.m_pBits, undo);
     EXPECT_TRUE(doc.m_bCanUndo);
     doc.OnEditUndo();
     EXPECT_EQ(Pixels(doc.m_picture), before);

@@ -17,3 +17,8 @@ void MessageBeep(UINT type)
     if (IWindowSystem* ws = Framework::WindowSystem())
         ws->Beep(type);
 }
+
+void AfxOutOfMemoryMessage()
+{
+    AfxMessageBox("Out of memory.");
+}

@@ -9,3 +9,5 @@
 // Shows `text`; returns the button pressed (IDOK, IDYES, IDNO, IDCANCEL).
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 void MessageBeep(UINT type);
+// The framework's message for memory that could not be had: "Out of memory."
+void AfxOutOfMemoryMessage();
