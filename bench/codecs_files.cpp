@@ -2,6 +2,7 @@
 // the document. Run without arguments for the in-process benchmarks; the side-by-side
 // script drives the whole-process modes:
 //   --make OUT.ppm          writes the synthetic test picture
+//   --make-bmp OUT.bmp      writes it as a BMP file
 //   --open-save IN OUT      opens IN and saves OUT by their extensions, then exits
 //   --open-peak IN          opens IN and prints the peak memory growth it took
 #include <benchmark/benchmark.h>
@@ -16,7 +17,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <png.h>
+
 #include "document/daubery_doc.h"
+#include "document/png_parallel_deflate.h"
 
 namespace {
 
@@ -67,6 +71,41 @@ bool WritePpm(const CDIBSectionLite& picture, const std::string& path)
         }
         std::fwrite(line.get(), 3, std::size_t(picture.Width()), file);
     }
+    return std::fclose(file) == 0;
+}
+
+long FileBytes(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    return size;
+}
+
+bool PlainLibpngSave(const CDIBSectionLite& picture, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, picture.Width(), picture.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = picture.Height() - 1; y >= 0; --y)
+        png_write_row(png, picture.m_pBits + picture.Stride() * std::size_t(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
 }
 
@@ -138,10 +177,42 @@ void BM_PngSave(benchmark::State& state)
         benchmark::DoNotOptimize(f.doc.SavePng(f.out + ".png"));
 }
 
+// The PNG save on 1, 4 and every core; the file is the same for each.
+void BM_PngSaveThreads(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    f.doc.LoadPng(f.png);
+    SetPngSaveThreads(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.SavePng(f.out + ".png"));
+    SetPngSaveThreads(0);
+    state.counters["bytes"] = double(FileBytes(f.out + ".png"));
+}
+
+// Plain libpng on one thread with its default filters and level: the size and the
+// one-core time to compare with.
+void BM_PngSavePlainLibpng(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    f.doc.LoadPng(f.png);
+    const std::string path = f.out + "-plain.png";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainLibpngSave(f.doc.m_picture, path));
+    state.counters["bytes"] = double(FileBytes(path));
+    std::remove(path.c_str());
+}
+
 BENCHMARK(BM_JpegOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PngSaveThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(AvailableCores());
+BENCHMARK(BM_PngSavePlainLibpng)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -151,6 +222,11 @@ int main(int argc, char** argv)
         CDIBSectionLite picture;
         Paint(picture);
         return WritePpm(picture, argv[2]) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--make-bmp") == 0) {
+        CDIBSectionLite picture;
+        Paint(picture);
+        return picture.SaveBmp(argv[2]) ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) {
         CDauberyDoc doc;

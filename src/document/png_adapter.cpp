@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "document/bgr_row.h"
+#include "document/png_parallel_deflate.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/gdi/gdi_objects.h"
 
@@ -315,10 +317,44 @@ struct EncodeLayout {
     std::uint64_t stride = 0;
     bool palette = false;
     int fileDepth = 8;
-    // Rows that go to libpng as they are stored; the others pass through `row`.
-    bool direct = true;
-    std::vector<BYTE> row;
 };
+
+// The file's rows, top first, as libpng would write them: palette indices as stored
+// (2 bits widened to 4) with no filter, colour as R G B with the adaptive filters.
+PngRows ImageRows(const PngSource& source, const BgrRowConverter& converter, const EncodeLayout& layout)
+{
+    PngRows rows;
+    rows.count = layout.height;
+    rows.bytes = static_cast<std::size_t>(layout.palette ? (layout.width * layout.fileDepth + 7) / 8
+                                                         : layout.width * 3);
+    rows.pixelBytes = layout.palette ? 1 : 3;
+    rows.adaptive = !layout.palette;
+    const int bitCount = source.header->biBitCount;
+    const std::size_t bytes = rows.bytes;
+    rows.produce = [&source, &converter, &layout, bitCount, bytes](std::uint64_t y, BYTE* out) {
+        const BYTE* stored = source.bits + layout.stride * (layout.height - 1 - y);
+        if (layout.palette) {
+            if (bitCount == 2) {
+                std::memset(out, 0, bytes);
+                WidenTwoBitRow(stored, layout.width, out);
+            } else {
+                std::memcpy(out, stored, bytes);
+            }
+            return;
+        }
+        if (bitCount != 24) {
+            converter.Convert(stored, out);
+            stored = out;
+        }
+        for (std::size_t i = 0; i < bytes; i += 3) {
+            const BYTE blue = stored[i];
+            out[i + 1] = stored[i + 1];
+            out[i] = stored[i + 2];
+            out[i + 2] = blue;
+        }
+    };
+    return rows;
+}
 
 bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& converter, ErrorState& state,
             EncodeLayout& layout)
@@ -352,25 +388,14 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, source.icc->data(),
                      static_cast<png_uint_32>(source.icc->size()));
     png_write_info(png, info);
-    if (!layout.palette)
-        png_set_bgr(png);
-    for (std::uint64_t y = 0; y < layout.height; ++y) {
-        const BYTE* stored = source.bits + layout.stride * (layout.height - 1 - y);
-        if (layout.direct) {
-            png_write_row(png, stored);
-            continue;
-        }
-        if (layout.palette) {
-            std::fill(layout.row.begin(), layout.row.end(), 0);
-            WidenTwoBitRow(stored, layout.width, layout.row.data());
-        } else {
-            converter.Convert(stored, layout.row.data());
-        }
-        png_write_row(png, layout.row.data());
-    }
-    png_write_end(png, nullptr);
+    // The image data is made on every core and written as chunks of our own: nothing
+    // from here on calls libpng, whose errors could not leave the worker threads.
+    const bool written = WritePngImageData(file, ImageRows(source, converter, layout), Z_DEFAULT_COMPRESSION,
+                                           PngSaveThreads());
     png_destroy_write_struct(&png, &info);
-    return true;
+    if (!written)
+        std::strncpy(state.message, "write failed", sizeof state.message - 1);
+    return written;
 }
 
 } // namespace
@@ -429,9 +454,6 @@ bool EncodePng(std::FILE* file, const PngSource& source, std::string* message)
     layout.stride = StrideOf(layout.width, bitCount);
     layout.palette = bitCount <= 8;
     layout.fileDepth = layout.palette ? (bitCount == 2 ? 4 : bitCount) : 8;
-    layout.direct = bitCount != 2 && bitCount != 16 && bitCount != 32;
-    if (!layout.direct && !Resize(layout.row, layout.palette ? (layout.width + 1) / 2 : layout.width * 3))
-        return false;
     const BgrRowConverter converter(header, source.colors, source.colorCount);
     ErrorState state;
     bool ok = Encode(file, source, converter, state, layout);

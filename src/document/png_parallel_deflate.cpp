@@ -1,0 +1,368 @@
+#include "document/png_parallel_deflate.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <zlib.h>
+
+namespace {
+
+std::atomic<int> g_saveThreads{0};
+
+constexpr std::size_t kWindow = 32768;
+// Filtered bytes per run: enough runs to keep every core busy on a large picture, few
+// enough that their ends cost nothing measurable.
+constexpr std::size_t kRunBytes = std::size_t{1} << 19;
+// Filtered bytes handed to deflate at a time.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+
+// The weight of a filtered byte in the filter choice: its distance from zero as a
+// signed value.
+inline unsigned Weight(BYTE v)
+{
+    return v < 128 ? v : 256u - v;
+}
+
+inline int Paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return a;
+    return pb <= pc ? b : c;
+}
+
+// One row filtered into `out` (filter byte first). Adaptive rows take the first of
+// None, Sub, Up, Average and Paeth with the least sum of weights, as libpng does.
+class RowFilter {
+public:
+    RowFilter(std::size_t bytes, int pixelBytes, bool adaptive)
+        : m_bytes(bytes), m_bpp(std::min(static_cast<std::size_t>(std::max(pixelBytes, 1)), bytes)),
+          m_adaptive(adaptive), m_try(adaptive ? bytes + 1 : 0)
+    {
+    }
+
+    void Filter(const BYTE* row, const BYTE* prev, BYTE* out)
+    {
+        out[0] = 0;
+        std::memcpy(out + 1, row, m_bytes);
+        if (!m_adaptive)
+            return;
+        std::uint64_t best = 0;
+        for (std::size_t i = 0; i < m_bytes; ++i)
+            best += Weight(row[i]);
+        for (BYTE type = 1; type <= 4; ++type) {
+            const std::uint64_t sum = Apply(type, row, prev, m_try.data(), best);
+            if (sum < best) {
+                best = sum;
+                std::memcpy(out, m_try.data(), m_bytes + 1);
+            }
+        }
+    }
+
+private:
+    // Filters with `type` into `out`; may stop early, with a sum of at least `limit`,
+    // once the sum reaches it.
+    std::uint64_t Apply(BYTE type, const BYTE* row, const BYTE* prev, BYTE* out, std::uint64_t limit) const
+    {
+        out[0] = type;
+        BYTE* f = out + 1;
+        std::uint64_t sum = 0;
+        const std::size_t bpp = m_bpp;
+        auto at = [&](std::size_t i, BYTE v) {
+            f[i] = v;
+            sum += Weight(v);
+        };
+        // The first pixel has no left neighbour: a and c are zero there.
+        for (std::size_t i = 0; i < bpp; ++i) {
+            const int b = prev[i];
+            switch (type) {
+            case 1:
+                at(i, row[i]);
+                break;
+            case 2:
+                at(i, static_cast<BYTE>(row[i] - b));
+                break;
+            case 3:
+                at(i, static_cast<BYTE>(row[i] - (b >> 1)));
+                break;
+            default:
+                at(i, static_cast<BYTE>(row[i] - b));
+                break;
+            }
+        }
+        for (std::size_t start = bpp; start < m_bytes; start += 4096) {
+            const std::size_t end = std::min(m_bytes, start + 4096);
+            switch (type) {
+            case 1:
+                for (std::size_t i = start; i < end; ++i)
+                    at(i, static_cast<BYTE>(row[i] - row[i - bpp]));
+                break;
+            case 2:
+                for (std::size_t i = start; i < end; ++i)
+                    at(i, static_cast<BYTE>(row[i] - prev[i]));
+                break;
+            case 3:
+                for (std::size_t i = start; i < end; ++i)
+                    at(i, static_cast<BYTE>(row[i] - ((row[i - bpp] + prev[i]) >> 1)));
+                break;
+            default:
+                for (std::size_t i = start; i < end; ++i)
+                    at(i, static_cast<BYTE>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp])));
+                break;
+            }
+            // The sum only grows: once it reaches the best so far this filter has lost.
+            if (sum >= limit)
+                return sum;
+        }
+        return sum;
+    }
+
+    std::size_t m_bytes;
+    std::size_t m_bpp;
+    bool m_adaptive;
+    std::vector<BYTE> m_try;
+};
+
+struct Run {
+    std::uint64_t first = 0, end = 0; // rows
+    std::vector<BYTE> out;            // its piece of the deflate stream
+    uLong adler = 1;                  // of its filtered bytes
+    uLong length = 0;                 // filtered bytes it covers
+    bool done = false;
+    bool ok = false;
+};
+
+struct Job {
+    const PngRows& rows;
+    int level;
+    int strategy;
+    std::size_t filtered; // bytes of one filtered row
+};
+
+// Filters rows [from, to) one at a time; `each` gets every filtered row.
+template <class Each> void FilterRows(const Job& job, std::uint64_t from, std::uint64_t to, Each each)
+{
+    const std::size_t n = job.rows.bytes;
+    std::vector<BYTE> prev(n, 0), cur(n), out(job.filtered);
+    if (from > 0)
+        job.rows.produce(from - 1, prev.data());
+    RowFilter filter(n, job.rows.pixelBytes, job.rows.adaptive);
+    for (std::uint64_t y = from; y < to; ++y) {
+        job.rows.produce(y, cur.data());
+        filter.Filter(cur.data(), prev.data(), out.data());
+        each(out.data());
+        prev.swap(cur);
+    }
+}
+
+// Deflates `size` bytes with `flush`, appending what comes out to `out`.
+bool Feed(z_stream& z, const BYTE* data, std::size_t size, int flush, std::vector<BYTE>& out)
+{
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    for (;;) {
+        const std::size_t had = out.size();
+        const std::size_t room = std::max<std::size_t>(deflateBound(&z, z.avail_in), 4096);
+        out.resize(had + room);
+        z.next_out = out.data() + had;
+        z.avail_out = static_cast<uInt>(room);
+        const int result = deflate(&z, flush);
+        out.resize(had + (room - z.avail_out));
+        if (result == Z_STREAM_ERROR)
+            return false;
+        if (flush == Z_FINISH) {
+            if (result == Z_STREAM_END)
+                return true;
+        } else if (z.avail_in == 0 && z.avail_out != 0) {
+            return true;
+        }
+    }
+}
+
+void Deflate(const Job& job, Run& run, bool last)
+{
+    z_stream z{};
+    if (deflateInit2(&z, job.level, Z_DEFLATED, -15, 8, job.strategy) != Z_OK)
+        return;
+    bool ok = true;
+    // The window before the run: the tail of the filtered rows before it, made again here.
+    if (run.first > 0) {
+        const std::uint64_t back =
+            std::min<std::uint64_t>(run.first, (kWindow + job.filtered - 1) / job.filtered);
+        std::vector<BYTE> window;
+        window.reserve(static_cast<std::size_t>(back) * job.filtered);
+        FilterRows(job, run.first - back, run.first,
+                   [&](const BYTE* row) { window.insert(window.end(), row, row + job.filtered); });
+        const std::size_t keep = std::min(window.size(), kWindow);
+        ok = deflateSetDictionary(&z, window.data() + window.size() - keep, static_cast<uInt>(keep)) == Z_OK;
+    }
+    std::vector<BYTE> batch;
+    batch.reserve(kBatchBytes + job.filtered);
+    auto flushBatch = [&](int flush) {
+        run.adler = adler32(run.adler, batch.data(), static_cast<uInt>(batch.size()));
+        run.length += static_cast<uLong>(batch.size());
+        ok = ok && Feed(z, batch.data(), batch.size(), flush, run.out);
+        batch.clear();
+    };
+    FilterRows(job, run.first, run.end, [&](const BYTE* row) {
+        batch.insert(batch.end(), row, row + job.filtered);
+        if (batch.size() >= kBatchBytes)
+            flushBatch(Z_NO_FLUSH);
+    });
+    // A run ends on a byte boundary, so that the next one's bytes follow it as they are.
+    flushBatch(last ? Z_FINISH : Z_SYNC_FLUSH);
+    deflateEnd(&z);
+    run.ok = ok;
+}
+
+void PutBigEndian(std::vector<BYTE>& out, uLong v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<BYTE>(v >> shift));
+}
+
+// The two bytes that open a zlib stream with a 32 KiB window at `level`.
+void PutZlibHeader(std::vector<BYTE>& out, int level)
+{
+    const unsigned flags = level == Z_DEFAULT_COMPRESSION ? 2
+                           : level < 2                    ? 0
+                           : level < 6                    ? 1
+                           : level == 6                   ? 2
+                                                          : 3;
+    unsigned header = (0x78u << 8) | (flags << 6);
+    header += 31 - header % 31;
+    out.insert(out.begin(), {static_cast<BYTE>(header >> 8), static_cast<BYTE>(header)});
+}
+
+bool WriteChunk(std::FILE* file, const char* type, const BYTE* data, std::size_t size)
+{
+    if (size > 0x7FFFFFFFu)
+        return false;
+    BYTE head[8];
+    for (int i = 0; i < 4; ++i) {
+        head[i] = static_cast<BYTE>(size >> (24 - 8 * i));
+        head[4 + i] = static_cast<BYTE>(type[i]);
+    }
+    uLong crc = crc32(0, head + 4, 4);
+    if (size)
+        crc = crc32(crc, data, static_cast<uInt>(size));
+    BYTE tail[4];
+    for (int i = 0; i < 4; ++i)
+        tail[i] = static_cast<BYTE>(crc >> (24 - 8 * i));
+    return std::fwrite(head, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
+           std::fwrite(tail, 1, 4, file) == 4;
+}
+
+} // namespace
+
+int AvailableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void SetPngSaveThreads(int threads)
+{
+    g_saveThreads = std::max(threads, 0);
+}
+
+int PngSaveThreads()
+{
+    const int n = g_saveThreads;
+    return n > 0 ? n : AvailableCores();
+}
+
+bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSink& sink)
+{
+    if (rows.count == 0 || rows.bytes == 0 || !rows.produce)
+        return false;
+    const Job job{rows, level, rows.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY, rows.bytes + 1};
+    const std::uint64_t perRun = std::max<std::uint64_t>(1, kRunBytes / job.filtered);
+    std::vector<Run> runs(static_cast<std::size_t>((rows.count + perRun - 1) / perRun));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        runs[i].first = i * perRun;
+        runs[i].end = std::min<std::uint64_t>(rows.count, (i + 1) * perRun);
+    }
+    if (threads <= 0)
+        threads = AvailableCores();
+    const std::size_t helpers = std::min(static_cast<std::size_t>(threads), runs.size()) - 1;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    // Takes the next run nobody has; false when none is left.
+    auto takeOne = [&] {
+        const std::size_t i = next++;
+        if (i >= runs.size() || stop)
+            return false;
+        Deflate(job, runs[i], i + 1 == runs.size());
+        std::lock_guard<std::mutex> lock(mutex);
+        runs[i].done = true;
+        finished.notify_all();
+        return true;
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < helpers; ++t)
+        pool.emplace_back([&] {
+            while (takeOne()) {
+            }
+        });
+
+    // The calling thread works too, and hands the runs on in order as they finish.
+    bool ok = true;
+    uLong adler = 1;
+    for (std::size_t i = 0; i < runs.size() && ok; ++i) {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (runs[i].done)
+                    break;
+                if (next >= runs.size()) {
+                    finished.wait(lock, [&] { return runs[i].done; });
+                    break;
+                }
+            }
+            takeOne();
+        }
+        Run& run = runs[i];
+        ok = run.ok;
+        if (!ok)
+            break;
+        adler = i == 0 ? run.adler : adler32_combine(adler, run.adler, static_cast<z_off_t>(run.length));
+        if (i == 0)
+            PutZlibHeader(run.out, level);
+        if (i + 1 == runs.size())
+            PutBigEndian(run.out, adler);
+        ok = sink(run.out.data(), run.out.size());
+        std::vector<BYTE>().swap(run.out);
+    }
+    stop = true;
+    for (std::thread& t : pool)
+        t.join();
+    return ok;
+}
+
+bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads)
+{
+    const bool ok = file && DeflatePngRows(rows, level, threads, [file](const BYTE* data, std::size_t size) {
+                        return WriteChunk(file, "IDAT", data, size);
+                    });
+    return ok && WriteChunk(file, "IEND", nullptr, 0);
+}

@@ -1,0 +1,38 @@
+// The image data of a PNG file made on several threads: rows are filtered and deflated
+// in runs, each run primed with the 32 KiB of filtered data before it and ended on a
+// byte boundary, and the runs join into one zlib stream whose Adler-32 is combined from
+// theirs. The runs do not depend on the number of threads, so neither does the output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "platform/gdi/win_types.h"
+
+struct PngRows {
+    std::uint64_t count = 0; // rows, top first
+    std::size_t bytes = 0;   // bytes of one row, without its filter byte
+    int pixelBytes = 1;      // bytes of one pixel, at least 1, for the filters
+    bool adaptive = false;   // pick each row's filter by the least sum of differences
+    // Writes row `y` into `out`; called from several threads at once, for distinct rows.
+    std::function<void(std::uint64_t y, BYTE* out)> produce;
+};
+
+// Receives the zlib stream piece after piece, in order; false stops the work.
+using PngDataSink = std::function<bool(const BYTE* data, std::size_t size)>;
+
+// Deflates the filtered rows at zlib `level` on `threads` threads (0: every core this
+// process may use). False when zlib fails or the sink refuses a piece.
+bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSink& sink);
+
+// The IDAT chunks of the deflated rows and the closing IEND chunk, written to `file`.
+bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads);
+
+// The cores this process may run on; at least 1.
+int AvailableCores();
+
+// Threads a PNG save uses: 0, the default, for every core this process may use.
+void SetPngSaveThreads(int threads);
+int PngSaveThreads();

@@ -1,0 +1,218 @@
+// PNG saves deflated on several threads: whatever the number of threads the file is
+// the same, its IDAT chunks hold one valid zlib stream (header, joined runs, Adler-32
+// of the whole), it decodes with libpng to the picture, and it is no more than 1 %
+// bigger than a plain single-threaded libpng save at the same level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <png.h>
+#include <zlib.h>
+
+#include "document/bgr_row.h"
+#include "document/png_adapter.h"
+#include "document/png_parallel_deflate.h"
+#include "png_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Picture {
+    BITMAPINFOHEADER header{};
+    std::vector<RGBQUAD> colors;
+    std::vector<BYTE> bits;
+
+    Picture(int width, int height, int bitCount)
+    {
+        header.biSize = 40;
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = static_cast<WORD>(bitCount);
+        bits.resize(StrideFor(width, bitCount) * height);
+        for (int i = 0; i < (bitCount <= 8 ? 1 << bitCount : 0); ++i)
+            colors.push_back(RGBQUAD{BYTE(i * 37), BYTE(i * 91), BYTE(255 - i), 0});
+    }
+    std::size_t Stride() const { return StrideFor(header.biWidth, header.biBitCount); }
+    PngSource Source() const
+    {
+        return {&header, colors.empty() ? nullptr : colors.data(), int(colors.size()), bits.data()};
+    }
+};
+
+// Smooth shading, an edge and fine grain, as in a photograph; other depths get runs of
+// bytes with some noise.
+void Paint(Picture& p, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const int w = p.header.biWidth, h = p.header.biHeight;
+    if (p.header.biBitCount != 24) {
+        for (std::size_t i = 0; i < p.bits.size(); ++i)
+            p.bits[i] = random() % 8 == 0 ? BYTE(random()) : BYTE(i / 97);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = p.bits.data() + p.Stride() * std::size_t(y);
+        for (int x = 0; x < w; ++x) {
+            const double fx = x / double(w), fy = y / double(h);
+            const bool disc = (fx - 0.6) * (fx - 0.6) + (fy - 0.4) * (fy - 0.4) < 0.05;
+            const int grain = int(random() % 9) - 4;
+            row[3 * x] =
+                BYTE(std::clamp(int(130 + 80 * std::sin((fx + fy) * 5)) - (disc ? 70 : 0) + grain, 0, 255));
+            row[3 * x + 1] = BYTE(std::clamp(int(110 + 90 * std::cos(fy * 9 - fx * 2)) + grain, 0, 255));
+            row[3 * x + 2] = BYTE(
+                std::clamp(int(120 + 100 * std::sin(fx * 7 + fy * 3)) + (disc ? 60 : 0) + grain, 0, 255));
+        }
+    }
+}
+
+// The same picture through plain libpng on one thread, with its default filters and
+// level: the size to stay near.
+std::size_t LibpngSize(const Picture& p, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return 0;
+    }
+    png_init_io(png, file);
+    const bool palette = p.header.biBitCount <= 8;
+    png_set_IHDR(png, info, p.header.biWidth, p.header.biHeight, palette ? p.header.biBitCount : 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> entries;
+    for (const RGBQUAD& c : p.colors)
+        entries.push_back(png_color{c.rgbRed, c.rgbGreen, c.rgbBlue});
+    if (palette)
+        png_set_PLTE(png, info, entries.data(), int(entries.size()));
+    png_write_info(png, info);
+    if (!palette)
+        png_set_bgr(png);
+    for (int y = p.header.biHeight - 1; y >= 0; --y)
+        png_write_row(png, p.bits.data() + p.Stride() * std::size_t(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ReadBytes(path).size();
+}
+
+std::vector<BYTE> Save(const Picture& p, const std::string& path, int threads)
+{
+    SetPngSaveThreads(threads);
+    const bool ok = WritePngFile(path, p.Source());
+    SetPngSaveThreads(0);
+    return ok ? ReadBytes(path) : std::vector<BYTE>{};
+}
+
+// The IDAT data inflated as one zlib stream; empty unless it ends cleanly with the
+// right Adler-32 and nothing after it.
+std::vector<BYTE> Inflate(const std::vector<BYTE>& file)
+{
+    std::vector<BYTE> stream;
+    for (const PngChunk& chunk : PngChunks(file))
+        if (chunk.type == "IDAT")
+            stream.insert(stream.end(), chunk.data.begin(), chunk.data.end());
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    std::vector<BYTE> out(1 << 20);
+    std::size_t used = 0;
+    z.next_in = stream.data();
+    z.avail_in = static_cast<uInt>(stream.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (used == out.size())
+            out.resize(out.size() * 2);
+        z.next_out = out.data() + used;
+        z.avail_out = static_cast<uInt>(out.size() - used);
+        result = inflate(&z, Z_NO_FLUSH);
+        used = out.size() - z.avail_out;
+    }
+    const bool clean = result == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    out.resize(used);
+    return clean ? out : std::vector<BYTE>{};
+}
+
+struct ShapeCase {
+    const char* name;
+    int width, height, bitCount;
+};
+
+// Shapes that make many runs: rows far shorter than the 32 KiB window (the window then
+// spans many rows), rows longer than it, palette rows without filters.
+TEST(PngSaveCores, EveryThreadCountWritesTheSameValidFile)
+{
+    const ShapeCase cases[] = {
+        {"photo", 500, 800, 24},  {"narrow", 5, 40000, 24},   {"wide", 12000, 30, 24},
+        {"masked", 600, 400, 16}, {"one bit", 4000, 1100, 1}, {"two bits", 2001, 600, 2},
+    };
+    TempDir dir;
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p(c.width, c.height, c.bitCount);
+        Paint(p, 3);
+        const std::vector<BYTE> one = Save(p, dir.Path("one.png"), 1);
+        ASSERT_FALSE(one.empty());
+        for (int threads : {2, 7})
+            EXPECT_EQ(Save(p, dir.Path("many.png"), threads), one) << threads << " threads";
+
+        const std::vector<BYTE> data = Inflate(one);
+        const std::size_t rowBytes = c.bitCount <= 8
+                                         ? (std::size_t(c.width) * (c.bitCount == 2 ? 4 : c.bitCount) + 7) / 8
+                                         : c.width * 3u;
+        ASSERT_EQ(data.size(), (rowBytes + 1) * c.height) << "one zlib stream with its Adler-32";
+
+        DecodedBitmap back;
+        ASSERT_TRUE(DecodePngFile(dir.Path("one.png"), back));
+        const BgrRowConverter converter(p.header, p.colors.data(), int(p.colors.size()));
+        std::vector<BYTE> row(std::size_t(c.width) * 3);
+        for (int y = 0; y < c.height; ++y) {
+            converter.Convert(p.bits.data() + p.Stride() * std::size_t(c.height - 1 - y), row.data());
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(ColourAt(back, x, y), (Bgr{row[3 * x], row[3 * x + 1], row[3 * x + 2]}))
+                    << x << "," << y;
+        }
+    }
+}
+
+TEST(PngSaveCores, SizeStaysWithinOnePercentOfPlainLibpng)
+{
+    TempDir dir;
+    for (int bitCount : {24, 8}) {
+        Picture p(1500, 1000, bitCount);
+        Paint(p, 5);
+        const std::size_t ours = Save(p, dir.Path("ours.png"), 4).size();
+        const std::size_t plain = LibpngSize(p, dir.Path("plain.png"));
+        ASSERT_GT(plain, 0u);
+        EXPECT_LE(double(ours), 1.01 * double(plain))
+            << bitCount << " bits: " << ours << " against " << plain;
+    }
+}
+
+TEST(PngSaveCores, AWriteThatFailsStopsEveryThread)
+{
+    Picture p(2000, 2000, 24);
+    Paint(p, 9);
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    SetPngSaveThreads(4);
+    const bool ok = EncodePng(full, p.Source()) && std::fflush(full) == 0;
+    SetPngSaveThreads(0);
+    std::fclose(full);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace
