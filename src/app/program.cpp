@@ -12,16 +12,3 @@ std::unique_ptr<CDauberyApp> StartDaubery(IWindowSystem& ws, const std::vector<s
     Framework::Idle();
     return app;
 }
-
-int RunDaubery(IWindowSystem& ws, const std::vector<std::string>& args)
-{
-    std::unique_ptr<CDauberyApp> app = StartDaubery(ws, args);
-    if (!app) {
-        Framework::SetWindowSystem(nullptr);
-        return 1;
-    }
-    int code = app->Run();
-    app.reset();
-    Framework::SetWindowSystem(nullptr);
-    return code;
-}

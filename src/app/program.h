@@ -11,5 +11,3 @@ class IWindowSystem;
 
 // Creates the application and runs start-up; null when start-up failed.
 std::unique_ptr<CDauberyApp> StartDaubery(IWindowSystem& ws, const std::vector<std::string>& args);
-// Starts the program and runs its message loop; the exit status.
-int RunDaubery(IWindowSystem& ws, const std::vector<std::string>& args);

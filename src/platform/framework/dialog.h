@@ -47,7 +47,6 @@ public:
     virtual void OnCancel();
 
     CWnd* GetOwner() const { return m_pOwner; }
-    UINT GetTemplateId() const { return m_nIDTemplate; }
     // Dialog units to pixels, with the units of the dialog's font.
     void MapDialogRect(RECT* rect) const;
     // Focuses `ctrl`; an edit control gets all its text selected.

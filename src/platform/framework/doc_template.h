@@ -32,7 +32,6 @@ public:
     bool GetDocString(std::string& out, DocStringIndex index) const;
     virtual CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true) = 0;
     virtual void SetDefaultTitle(CDocument* doc);
-    UINT ResourceId() const { return m_nIDResource; }
 
     // Client size of a new main window.
     int m_nFrameClientWidth = 480;

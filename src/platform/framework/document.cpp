@@ -162,20 +162,10 @@ bool CDocument::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
     return DispatchCommandMap(this, map, id, mode, ui);
 }
 
-void CDocument::OnCloseDocument()
-{
-    DeleteContents();
-}
-
 void CDocument::AddView(CView* view)
 {
     if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);
-}
-
-void CDocument::RemoveView(CView* view)
-{
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
 void CDocument::UpdateAllViews(CView* sender, long hint, void* hintObject)

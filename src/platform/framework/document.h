@@ -31,7 +31,6 @@ public:
     // Saves to `path` (asking for a name when empty); `replace` adopts the path.
     virtual bool DoSave(const std::string& path, bool replace = true);
     virtual bool DoFileSave();
-    virtual void OnCloseDocument();
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
     // File Save and File Save As: both save to the document's path when it has one.
@@ -50,8 +49,6 @@ public:
     virtual void SetTitle(const std::string& title);
 
     void AddView(CView* view);
-    void RemoveView(CView* view);
-    const std::vector<CView*>& Views() const { return m_views; }
     CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     // Tells every view but `sender` to update.
     void UpdateAllViews(CView* sender, long hint = 0, void* hintObject = nullptr);

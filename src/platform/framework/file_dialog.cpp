@@ -36,12 +36,6 @@ int CFileDialog::DoModal()
     return IDOK;
 }
 
-std::string CFileDialog::GetFileName() const
-{
-    std::size_t slash = m_strFileName.rfind('/');
-    return slash == std::string::npos ? m_strFileName : m_strFileName.substr(slash + 1);
-}
-
 std::string GetDocumentsFolder()
 {
     const char* home = std::getenv("HOME");

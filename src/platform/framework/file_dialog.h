@@ -27,7 +27,6 @@ public:
     // IDOK or IDCANCEL.
     virtual int DoModal();
     std::string GetPathName() const { return m_strFileName; }
-    std::string GetFileName() const;
 
     OPENFILENAME m_ofn;
     bool m_bOpenFileDialog;

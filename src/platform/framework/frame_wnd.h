@@ -39,7 +39,6 @@ public:
     virtual bool PreCreateWindow() { return true; }
 
     CView* GetActiveView() const { return m_pActiveView; }
-    void SetActiveView(CView* view) { m_pActiveView = view; }
     CDocument* GetActiveDocument() const;
     void InitialUpdateFrame(CDocument* doc, bool makeVisible);
 
@@ -52,7 +51,6 @@ public:
     // Menu state as the update handlers last left it: {id, enabled, checked}.
     void RefreshMenuState();
     void SetAccelerators(std::vector<ACCEL> table);
-    const std::vector<ACCEL>& Accelerators() const { return m_accel; }
     // Finds a menu item id by its popup and item texts; 0 when missing.
     UINT FindMenuItem(const std::string& popup, const std::string& item) const;
 

@@ -32,7 +32,6 @@ class CScrollView : public CView {
 public:
     void SetScrollSizes(int mapMode, CSize total, CSize page = CSize(), CSize line = CSize());
     CPoint GetDeviceScrollPosition() const { return m_ptScroll; }
-    CPoint GetScrollPosition() const { return m_ptScroll; }
     void ScrollToPosition(CPoint p);
     CSize GetTotalSize() const { return m_totalSize; }
     CSize GetPageSize() const { return m_pageSize; }

@@ -363,20 +363,6 @@ bool CWnd::KillTimer(UINT id)
     return FrameworkState::Get().KillTimer(this, id);
 }
 
-void CWnd::PostClose()
-{
-    CWnd* self = this;
-    FrameworkState::Get().Post([self] {
-        if (self->IsCreated())
-            self->OnClose();
-    });
-}
-
-void CWnd::SendCommand(UINT id)
-{
-    OnCommand(id, 0);
-}
-
 bool CWnd::OnCommand(UINT id, long)
 {
     // A command that has become disabled is not run, wherever it came from.

@@ -32,10 +32,8 @@ public:
 
     CWnd* GetParent() const { return m_pParent; }
     CWnd* GetTopLevel();
-    bool IsTopLevel() const { return m_bTopLevel; }
     const std::vector<CWnd*>& Children() const { return m_children; }
     UINT GetDlgCtrlID() const { return m_nID; }
-    void SetDlgCtrlID(UINT id) { m_nID = id; }
     CWnd* GetDlgItem(UINT id) const;
     // The deepest visible descendant (or this) whose window rectangle holds `p`
     // (in this window's client coordinates).
@@ -81,11 +79,6 @@ public:
 
     UINT SetTimer(UINT id, UINT elapseMs);
     bool KillTimer(UINT id);
-
-    // Posts a close request to be handled after the current message.
-    void PostClose();
-    // Sends a command as a menu item or button does.
-    void SendCommand(UINT id);
 
     // The backing surface of a top-level window.
     HBITMAP GetSurface() const { return m_surface; }

@@ -35,7 +35,6 @@ bool CDC::CreateCompatibleDC(CDC* reference)
     m_bkColor = RGB(255, 255, 255);
     m_bkMode = OPAQUE;
     m_pos = POINT{};
-    m_pPalette = nullptr;
     return true;
 }
 
@@ -51,7 +50,6 @@ bool CDC::DeleteDC()
     m_pen = nullptr;
     m_brush = nullptr;
     m_font = nullptr;
-    m_pPalette = nullptr;
     return was;
 }
 
@@ -123,13 +121,6 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
 CGdiObject* CDC::SelectStockObject(int which)
 {
     return CGdiObject::FromHandle(SelectObject(GetStockObject(which)));
-}
-
-CPalette* CDC::SelectPalette(CPalette* palette, bool forceBackground)
-{
-    CPalette* previous = m_pPalette;
-    m_pPalette = palette;
-    return previous;
 }
 
 int CDC::SetROP2(int mode)

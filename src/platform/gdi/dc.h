@@ -93,25 +93,16 @@ public:
     CFont* SelectObject(CFont* font);
     CBitmap* SelectObject(CBitmap* bitmap);
     CGdiObject* SelectStockObject(int which);
-    // Palettes are recorded only: there are no palette devices here.
-    CPalette* SelectPalette(CPalette* palette, bool forceBackground);
-    UINT RealizePalette() { return 0; }
     HBITMAP GetCurrentBitmap() const { return m_bitmap; }
-    HPEN GetCurrentPen() const { return m_pen; }
-    HBRUSH GetCurrentBrush() const { return m_brush; }
-    HFONT GetCurrentFont() const { return m_font; }
 
     int SetROP2(int mode);
-    int GetROP2() const { return m_rop2; }
     COLORREF SetTextColor(COLORREF c);
     COLORREF SetBkColor(COLORREF c);
     int SetBkMode(int mode);
-    COLORREF GetTextColor() const { return m_textColor; }
     COLORREF GetBkColor() const { return m_bkColor; }
     int GetBkMode() const { return m_bkMode; }
     int GetDeviceCaps(int index) const;
     CPoint SetViewportOrg(int x, int y);
-    CPoint GetViewportOrg() const { return CPoint(m_origin); }
     // Clip box in logical coordinates.
     int GetClipBox(RECT* rect) const;
     // Narrows the clip to a rectangle in logical coordinates.
@@ -166,7 +157,6 @@ protected:
     HPEN m_pen = nullptr;
     HBRUSH m_brush = nullptr;
     HFONT m_font = nullptr;
-    CPalette* m_pPalette = nullptr;
     int m_rop2 = R2_COPYPEN;
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = RGB(255, 255, 255);

@@ -17,7 +17,6 @@ public:
     explicit PixelFormat(const DibSection& dib);
 
     int Bits() const { return m_bits; }
-    bool IsPalette() const { return m_bits <= 8; }
     // Bits of a raw value that carry colour; the mix modes work on these only.
     std::uint32_t ColorMask() const { return m_colorMask; }
     // Same raw layout and meaning: raw values may be copied between the two.

@@ -15,7 +15,6 @@ public:
     // Pixels x0 .. x1 - 1 of picture row y.
     void Fill(int y, int x0, int x1) const;
     void Plot(int x, int y) const;
-    std::uint32_t Raw() const { return m_value; }
 
 private:
     DibSection& m_dib;

@@ -54,15 +54,11 @@ void HeadlessWindowSystem::CreateTopLevel(CWnd*) {}
 void HeadlessWindowSystem::DestroyTopLevel(CWnd* wnd)
 {
     m_menus.erase(wnd);
-    m_captions.erase(wnd);
 }
 
 void HeadlessWindowSystem::ShowTopLevel(CWnd*, bool) {}
 
-void HeadlessWindowSystem::SetCaption(CWnd* wnd, const std::string& caption)
-{
-    m_captions[wnd] = caption;
-}
+void HeadlessWindowSystem::SetCaption(CWnd*, const std::string&) {}
 
 void HeadlessWindowSystem::AdvanceTime(std::uint64_t ms)
 {
@@ -95,7 +91,6 @@ int HeadlessWindowSystem::RunMessageLoop()
 
 void HeadlessWindowSystem::RunModalLoop(const std::function<bool()>& done)
 {
-    ++m_modalDepth;
     Framework::Idle();
     // The program's end (a session end inside a dialog) ends every loop.
     while (!done() && !m_quit) {
@@ -103,24 +98,17 @@ void HeadlessWindowSystem::RunModalLoop(const std::function<bool()>& done)
         if (dialog && !m_dialogAnswers.empty()) {
             DialogAnswer answer = std::move(m_dialogAnswers.front());
             m_dialogAnswers.pop_front();
-            try {
-                ApplyDialogAnswer(*dialog, answer);
-            } catch (...) {
-                --m_modalDepth;
-                throw;
-            }
+            ApplyDialogAnswer(*dialog, answer);
             Framework::Idle();
             continue;
         }
         if (!m_nextEvent || !m_nextEvent()) {
-            --m_modalDepth;
             if (dialog)
                 throw HeadlessAbort("no answer queued for the dialog \"" + dialog->GetWindowText() + "\"");
             throw HeadlessAbort("the script ended inside a modal loop");
         }
         Framework::Idle();
     }
-    --m_modalDepth;
 }
 
 CDialog* HeadlessWindowSystem::OpenDialog()

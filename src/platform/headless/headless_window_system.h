@@ -94,9 +94,7 @@ public:
     // Requests seen by the file dialog (for checks of titles and preselection).
     const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
     const std::map<CWnd*, std::vector<MenuItem>>& Menus() const { return m_menus; }
-    const std::map<CWnd*, std::string>& Captions() const { return m_captions; }
     bool Running() const { return m_running; }
-    std::uint64_t ModalDepth() const { return m_modalDepth; }
     // Browser starts and mails, recorded instead of handed to the desktop.
     RecordingShellServices& ShellRecorder() { return m_shell; }
 
@@ -152,13 +150,11 @@ private:
     std::vector<std::string> m_beeps;
     std::vector<FileDialogRequest> m_fileRequests;
     std::map<CWnd*, std::vector<MenuItem>> m_menus;
-    std::map<CWnd*, std::string> m_captions;
     std::vector<BYTE> m_clipboard;
     bool m_hasClipboard = false;
     bool m_clipboardHeld = false;
     bool m_running = false;
     bool m_quit = false;
     int m_exitCode = 0;
-    std::uint64_t m_modalDepth = 0;
     RecordingShellServices m_shell;
 };

@@ -15,7 +15,6 @@ public:
 
     // The window is gone: no more input goes to it.
     void Detach() { m_wnd = nullptr; }
-    CWnd* Wnd() const { return m_wnd; }
 
     // Copies `rect` (device pixels) of the 32-bit bottom-up surface and repaints it.
     void Present(const DibSection* surface, const RECT& rect);
