@@ -152,7 +152,7 @@ script() {
     } >"$name.script"
 }
 # Fill tool, red from the colour bar's second row, tap the canvas's top-left pixel.
-fill='command 32778
+fill='command ID_TOOL_FILL
 tap 40 48
 view tap 0 0'
 script open-plain plain.bmp ours-open-plain.bmp
@@ -160,9 +160,9 @@ script open-noise noise.bmp ours-open-noise.bmp
 script fill-plain plain.bmp ours-fill-plain.bmp "$fill"
 script fill-noise noise.bmp ours-fill-noise.bmp "$fill"
 script open-big big.bmp ours-open-big.bmp
-script flip-big big.bmp ours-flip-big.bmp 'command 32794'
-script up-big big.bmp ours-up-big.bmp 'answer dialog 1036=200 1037=200 ok' 'command 32777'
-script down-big big.bmp ours-down-big.bmp 'answer dialog 1036=50 1037=50 ok' 'command 32777'
+script flip-big big.bmp ours-flip-big.bmp 'command ID_IMAGE_FLIP_H'
+script up-big big.bmp ours-up-big.bmp 'answer dialog 1036=200 1037=200 ok' 'command ID_IMAGE_STRETCH'
+script down-big big.bmp ours-down-big.bmp 'answer dialog 1036=50 1037=50 ok' 'command ID_IMAGE_STRETCH'
 
 # time_case NAME OUT COMMAND [hyperfine options]: best wall time in seconds. OUT, the
 # file the command writes, is removed before every run: replacing a file costs more

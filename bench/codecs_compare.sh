@@ -34,9 +34,9 @@ best() {
     printf '%.3f' "$best_time"
 }
 
-# Opens IN at start and saves it as OUT with File Save As (command 57604).
+# Opens IN at start and saves it as OUT with File Save As (command ID_FILE_SAVE_AS).
 open_save() {
-    printf 'start %s\nanswer file %s\ncommand 57604\nquit\n' "$1" "$2" >"$work/run.script"
+    printf 'start %s\nanswer file %s\ncommand ID_FILE_SAVE_AS\nquit\n' "$1" "$2" >"$work/run.script"
     "$daubery" --headless --script "$work/run.script" >/dev/null
 }
 

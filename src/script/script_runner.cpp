@@ -19,6 +19,7 @@
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
 #include "platform/headless/headless_window_system.h"
+#include "script/command_names.h"
 #include "script/json_writer.h"
 #include "script/png_screenshot.h"
 #include "tools/tool_random.h"
@@ -42,6 +43,17 @@ int ToInt(const std::string& s)
     if (used != s.size())
         throw ScriptError("not a number: " + s);
     return v;
+}
+
+// A command id as a number or by its name (ID_EDIT_UNDO).
+UINT CommandId(const std::string& word)
+{
+    if (!word.empty() && (word[0] < '0' || word[0] > '9') && word[0] != '-') {
+        if (UINT id = CommandIdByName(word))
+            return id;
+        throw ScriptError("no command named " + word);
+    }
+    return static_cast<UINT>(ToInt(word));
 }
 
 } // namespace
@@ -210,7 +222,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         Framework::DeliverChar(ActiveWindow(), w[1]);
     } else if (cmd == "command") {
         need(2);
-        frame->OnCommand(static_cast<UINT>(ToInt(w[1])), 0);
+        frame->OnCommand(CommandId(w[1]), 0);
     } else if (cmd == "menu") {
         need(3);
         UINT id = frame->FindMenuItem(w[1], w[2]);

@@ -90,6 +90,8 @@ TEST_F(ScriptErrors, NameTheLineAndEndTheScript)
         // From inside the program's own loop the line is still the right one.
         {"start\n# two\nfrobnicate\nstate\n", "line 3: unknown command frobnicate\n"},
         {"start\nstart\n", "line 2: start given twice\n"},
+        {"start\ncommand ID_TOOL_PENCIL\n", "line 2: no command named ID_TOOL_PENCIL\n"},
+        {"start\ncommand 32775x\n", "line 2: not a number: 32775x\n"},
     };
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(Run(c.script), 2) << c.script;
@@ -97,5 +99,15 @@ TEST_F(ScriptErrors, NameTheLineAndEndTheScript)
         if (std::string(c.script).find("state") != std::string::npos)
             EXPECT_EQ(LastState(), "") << "a line after the error ran: " << c.script;
     }
+}
+// A command goes by its id's name as well as by its number.
+TEST_F(ScriptErrors, CommandsGoByNameOrNumber)
+{
+    ASSERT_EQ(Run("start\ncommand ID_TOOL_PEN\n"), 0) << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
+    ASSERT_EQ(Run("start\ncommand ID_TOOL_LINE\ncommand " + std::to_string(ID_TOOL_AIR) + "\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_AIR));
+    EXPECT_EQ(Frame()->m_nLastDrawTool, static_cast<int>(ID_TOOL_AIR));
 }
 } // namespace

@@ -1,0 +1,40 @@
+#include "script/command_names.h"
+
+#include "ids/daubery_ids.h"
+
+namespace {
+struct NamedCommand {
+    std::string_view name;
+    unsigned id;
+};
+
+// The name is spelt from the constant itself, so the two cannot drift apart.
+#define NAMED(id)                                                                                            \
+    NamedCommand                                                                                             \
+    {                                                                                                        \
+#id, id                                                                                              \
+    }
+
+constexpr NamedCommand kCommands[] = {
+    NAMED(ID_FILE_NEW),       NAMED(ID_FILE_OPEN),        NAMED(ID_FILE_SAVE),       NAMED(ID_FILE_SAVE_AS),
+    NAMED(ID_FILE_SEND_MAIL), NAMED(ID_FILE_SLIDESHOW),   NAMED(ID_EDIT_CLEAR),      NAMED(ID_EDIT_COPY),
+    NAMED(ID_EDIT_CUT),       NAMED(ID_EDIT_PASTE),       NAMED(ID_EDIT_SELECT_ALL), NAMED(ID_EDIT_UNDO),
+    NAMED(ID_APP_ABOUT),      NAMED(ID_APP_EXIT),         NAMED(ID_NEXT_PANE),       NAMED(ID_PREV_PANE),
+    NAMED(ID_IMAGE_STRETCH),  NAMED(ID_IMAGE_ATTRIBUTES), NAMED(ID_IMAGE_FLIP_H),    NAMED(ID_IMAGE_FLIP_V),
+    NAMED(ID_TOGGLE_PALETTE), NAMED(ID_TOGGLE_TOOLBOX),   NAMED(ID_FONT_INFO),       NAMED(ID_TOOL_SELECT),
+    NAMED(ID_TOOL_ERASER),    NAMED(ID_TOOL_PICKER),      NAMED(ID_TOOL_ZOOM),       NAMED(ID_TOOL_PEN),
+    NAMED(ID_TOOL_BRUSH),     NAMED(ID_TOOL_FILL),        NAMED(ID_TOOL_TEXT),       NAMED(ID_TOOL_LINE),
+    NAMED(ID_TOOL_RECT),      NAMED(ID_TOOL_ROUNDRECT),   NAMED(ID_TOOL_ELLIPSE),    NAMED(ID_TOOL_SMOOTH),
+    NAMED(ID_TOOL_AIR),       NAMED(ID_COLOR_CUSTOM),
+};
+
+#undef NAMED
+} // namespace
+
+unsigned CommandIdByName(std::string_view name)
+{
+    for (const NamedCommand& c : kCommands)
+        if (c.name == name)
+            return c.id;
+    return 0;
+}
