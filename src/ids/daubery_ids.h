@@ -44,8 +44,6 @@ inline constexpr unsigned ID_TOOL_ELLIPSE = 32783;
 inline constexpr unsigned ID_TOOL_SMOOTH = 32784;
 inline constexpr unsigned ID_TOOL_AIR = 32785;
 inline constexpr unsigned ID_TOOL_OPTIONS = 32786;
-inline constexpr unsigned ID_TOOL_FIRST = ID_TOOL_SELECT;
-inline constexpr unsigned ID_TOOL_LAST = ID_TOOL_OPTIONS;
 
 // Colour commands: palette slot k is ID_COLOR_FIRST + k; the custom colour has its own id.
 inline constexpr unsigned ID_COLOR_FIRST = 1000;
