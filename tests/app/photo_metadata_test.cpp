@@ -3,6 +3,7 @@
 #include "app/files_fixture.h"
 #include "document/exif_fixture.h"
 #include "document/jpeg_test_support.h"
+#include "ids/daubery_ids.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ TEST_F(PhotoMetadata, StaysThroughImageCommandsAndUndoAndIsSaved)
     ASSERT_FALSE(opened.xmp.empty());
     ASSERT_EQ(opened.icc.size(), 500u);
 
-    Issue(32794);
-    Issue(32795);
-    Issue(32777, {{1036, "200"}, {1037, "50"}});
-    Issue(32787, {{182, "12"}, {183, "3"}});
+    Issue(ID_IMAGE_FLIP_H);
+    Issue(ID_IMAGE_FLIP_V);
+    Issue(ID_IMAGE_STRETCH, {{IDC_STRETCH_HORIZONTAL, "200"}, {IDC_STRETCH_VERTICAL, "50"}});
+    Issue(ID_IMAGE_ATTRIBUTES, {{IDC_ATTR_WIDTH, "12"}, {IDC_ATTR_HEIGHT, "3"}});
     EXPECT_EQ(Doc()->m_picture.Width(), 12);
-    Issue(57643);
+    Issue(ID_EDIT_UNDO);
     EXPECT_EQ(Doc()->m_picture.Width(), 10);
     EXPECT_TRUE(SameMetadata(Doc()->m_metadata, opened));
     ASSERT_TRUE(Doc()->OnSaveDocument(File("edited.jpg")));
@@ -64,7 +65,7 @@ TEST_F(PhotoMetadata, StaysThroughImageCommandsAndUndoAndIsSaved)
 
     // File New and a BMP drop it: their saves are what a picture without metadata gives.
     Ws()->QueueMessageAnswer(IDNO);
-    Issue(57600);
+    Issue(ID_FILE_NEW);
     EXPECT_TRUE(Doc()->m_metadata.Empty());
     ASSERT_TRUE(Doc()->OnSaveDocument(File("new.jpg")));
     EXPECT_TRUE(App1(File("new.jpg")).empty());

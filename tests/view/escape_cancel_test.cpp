@@ -43,7 +43,9 @@ TEST_F(EscapeCancel, ShapeDragLeavesNoBandNoFigureAndNoUndo)
 
 TEST_F(EscapeCancel, GivenUpShapeKeepsTheUndoStepBeforeIt)
 {
-    ASSERT_EQ(Run("start\ncommand 32775\nview drag 10 10 50 10\ncommand 32781\nview down 20 20\n"
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view drag 10 10 50 10\n" +
+                  CommandLine(ID_TOOL_RECT) +
+                  "view down 20 20\n"
                   "view move 80 60\nkey Escape\nview up 80 60\n"),
               0)
         << err.str();
@@ -58,8 +60,8 @@ TEST_F(EscapeCancel, GivenUpShapeKeepsTheUndoStepBeforeIt)
 
 TEST_F(EscapeCancel, NewSelectionFrameGoes)
 {
-    ASSERT_EQ(Run("start " + Picture("p.bmp", 120, 100) +
-                  "\ncommand 32771\nview down 20 20\nview move 60 60\nkey Escape\nview move 70 70\n"
+    ASSERT_EQ(Run("start " + Picture("p.bmp", 120, 100) + "\n" + CommandLine(ID_TOOL_SELECT) +
+                  "view down 20 20\nview move 60 60\nkey Escape\nview move 70 70\n"
                   "view up 70 70\n"),
               0)
         << err.str();
@@ -71,8 +73,8 @@ TEST_F(EscapeCancel, NewSelectionFrameGoes)
 
 TEST_F(EscapeCancel, MovedSelectionFrameStaysWithItsPiece)
 {
-    ASSERT_EQ(Run("start " + Picture("p.bmp", 120, 100) + "\ncommand 32771\n" + Drag(20, 20, 60, 60) +
-                  "view down 40 40\nview move 90 80\nkey Escape\nview up 90 80\n"),
+    ASSERT_EQ(Run("start " + Picture("p.bmp", 120, 100) + "\n" + CommandLine(ID_TOOL_SELECT) +
+                  Drag(20, 20, 60, 60) + "view down 40 40\nview move 90 80\nkey Escape\nview up 90 80\n"),
               0)
         << err.str();
     EXPECT_EQ(Selection(), CRect(20, 20, 60, 60));
