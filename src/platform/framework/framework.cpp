@@ -243,8 +243,11 @@ void RunDueTimers()
             break;
         CWnd* wnd = due->wnd;
         UINT id = due->id;
-        // A timer that fell behind fires once, then keeps its period from now.
-        due->due = std::max(due->due + due->period, now + 1);
+        // On time, a timer keeps its beat; one that fell behind (a message box left open
+        // past its period) fires once now and next one period later, not again at once.
+        due->due += due->period;
+        if (due->due <= now)
+            due->due = now + due->period;
         wnd->OnTimer(id);
     }
     st.ScheduleWake();

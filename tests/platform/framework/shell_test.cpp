@@ -162,6 +162,28 @@ TEST(RunProgramTest, ExitStatusOrStillRunningAfterTheWait)
     EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
 }
 
+// The browser and the composer neither read our input nor write into our terminal, and
+// run in a session of their own.
+TEST(RunProgramTest, StartsDetachedWithItsStandardStreamsOnDevNull)
+{
+    TempDir dir;
+    const std::string report = dir.Path("report");
+    // Read before anything is redirected: $(...) runs in a subshell, $$ names the shell.
+    ASSERT_TRUE(
+        RunProgram({"sh", "-c",
+                    "x=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2; cut -d\" \" -f6 /proc/$$/stat); "
+                    "printf '%s\\n' \"$x\" >\"$0\"",
+                    report}));
+    std::ifstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+    EXPECT_NE(std::stol(lines[3]), static_cast<long>(getsid(0)));
+}
+
 TEST(SplitRecipients, SplitsAtCommasAndSemicolonsAndTrims)
 {
     EXPECT_EQ(SplitRecipients("a@x.example"), std::vector<std::string>{"a@x.example"});
