@@ -14,6 +14,64 @@
 #endif
 
 namespace {
+const char kUsage[] =
+    "Usage: daubery [OPTION...] [PICTURE]\n"
+    "A small raster paint program for BMP, JPEG and PNG pictures.\n"
+    "\n"
+    "  PICTURE                     open this picture (a running Daubery opens it instead)\n"
+    "  --headless --script FILE    run a script on the in-memory window system, without a\n"
+    "                              window (FILE - reads standard input); see the README\n"
+    "  --help                      show this help and exit\n"
+    "  --version                   show the version and exit\n"
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME, -display NAME, -reverse) are passed on.\n";
+
+// Options Qt takes itself, with the number of words after them.
+int QtOptionWords(const std::string& arg)
+{
+    static const char* const withValue[] = {"-platform",     "-style",       "-display",
+                                            "-session",      "-plugin",      "-qwindowgeometry",
+                                            "-qwindowtitle", "-qwindowicon", "-stylesheet"};
+    for (const char* o : withValue)
+        if (arg == o)
+            return 1;
+    return arg == "-reverse" || arg == "-nograb" || arg == "-dograb" || arg == "-sync" ? 0 : -1;
+}
+
+// The command line before any window: help, version, unknown options. Returns the exit
+// status to end with, or -1 to go on.
+int CheckOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--")
+            return -1;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "daubery " << DAUBERY_VERSION << "\n";
+            return 0;
+        }
+        if (arg == "--headless")
+            continue;
+        if (arg == "--script") {
+            ++i;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            int words = QtOptionWords(arg);
+            if (words < 0) {
+                std::cerr << "daubery: unknown option " << arg << "\nTry 'daubery --help'.\n";
+                return 2;
+            }
+            i += words;
+        }
+    }
+    return -1;
+}
+
 int RunHeadless(int argc, char** argv)
 {
     std::string script;
@@ -43,6 +101,8 @@ int main(int argc, char** argv)
     // A write past a file-size limit then fails like any other write, and the save that
     // made it says so instead of the program being killed.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (int code = CheckOptions(argc, argv); code >= 0)
+        return code;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             return RunHeadless(argc, argv);

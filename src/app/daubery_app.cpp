@@ -5,6 +5,7 @@
 #include "app/app_resources.h"
 #include "app/main_frame.h"
 #include "app/my_doc_manager.h"
+#include "app/resources/app_icon.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/about_resources.h"
 #include "dialogs/email.h"
@@ -13,6 +14,7 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/window_system.h"
 #include "view/daubery_view.h"
 
 bool CDauberyApp::InitInstance()
@@ -39,6 +41,9 @@ bool CDauberyApp::InitInstance()
     if (!ProcessShellCommand(newPicture) || !m_pMainWnd)
         return false;
     m_pMainWnd->SetWindowText("DauberyWM5");
+    if (IWindowSystem* ws = Framework::WindowSystem())
+        for (int size : {16, 32, 48, 64, 128, 256})
+            ws->SetAppIcon(size, AppIconPixels(size));
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {

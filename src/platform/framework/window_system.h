@@ -92,6 +92,8 @@ public:
     virtual void DestroyTopLevel(CWnd* wnd) = 0;
     virtual void ShowTopLevel(CWnd* wnd, bool show) = 0;
     virtual void SetCaption(CWnd* wnd, const std::string& caption) = 0;
+    // One size of the program's icon: size x size pixels 0xAARRGGBB, rows top down.
+    virtual void SetAppIcon(int size, const std::vector<std::uint32_t>& argb) {}
     // The desktop's mark of unsaved changes beside the caption.
     virtual void SetModifiedMark(CWnd* wnd, bool modified) {}
     virtual void SetClientSize(CWnd* wnd, int width, int height) = 0;

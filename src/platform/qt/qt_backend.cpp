@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 
@@ -175,6 +178,19 @@ void QtBackend::SetCaption(CWnd* wnd, const std::string& caption)
 {
     if (TopLevelWindow* window = WindowOf(wnd))
         window->SetCaption(caption);
+}
+
+void QtBackend::SetAppIcon(int size, const std::vector<std::uint32_t>& argb)
+{
+    if (size <= 0 || argb.size() != std::size_t(size) * size)
+        return;
+    QImage image(reinterpret_cast<const uchar*>(argb.data()), size, size, size * 4, QImage::Format_ARGB32);
+    QIcon icon = QApplication::windowIcon();
+    // The installed theme icon first, where there is one.
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("org.daubery.Daubery"));
+    icon.addPixmap(QPixmap::fromImage(image.copy()));
+    QApplication::setWindowIcon(icon);
 }
 
 void QtBackend::SetModifiedMark(CWnd* wnd, bool modified)

@@ -39,6 +39,7 @@ public:
     void ShowTopLevel(CWnd* wnd, bool show) override;
     void SetCaption(CWnd* wnd, const std::string& caption) override;
     void SetModifiedMark(CWnd* wnd, bool modified) override;
+    void SetAppIcon(int size, const std::vector<std::uint32_t>& argb) override;
     void SetClientSize(CWnd* wnd, int width, int height) override;
     void Present(CWnd* wnd, const RECT& rect) override;
     void BringToFront(CWnd* wnd) override;

@@ -29,6 +29,8 @@ std::unique_ptr<IWindowSystem> CreateQtWindowSystem(int& argc, char** argv)
         QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
         QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
         app = std::make_unique<QApplication>(argc, argv);
+        // Wayland compositors and task bars find the desktop entry and icon by this name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.daubery.Daubery"));
         QApplication::setQuitOnLastWindowClosed(false);
     }
     return std::make_unique<QtBackend>(std::move(app));

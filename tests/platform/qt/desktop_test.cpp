@@ -1,6 +1,8 @@
 // The program in the Qt window as a desktop user drives it: wheel, keys, menus.
 #include <QAction>
+#include <QApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,4 +204,15 @@ TEST_F(QtDesktopTest, TheTitleMarksUnsavedChanges)
     view->GetDocument()->SetModifiedFlag(false);
     Framework::Idle();
     EXPECT_TRUE(WaitFor([&] { return window->title() == "DauberyWM5"; }));
+}
+
+TEST_F(QtDesktopTest, TheWindowShowsTheProgramsIcon)
+{
+    QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    QImage big = icon.pixmap(256, 256).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(big.size(), QSize(256, 256));
+    // The logo on a clear square: a clear corner, the palette's wood in the middle.
+    EXPECT_EQ(qAlpha(big.pixel(0, 0)), 0);
+    EXPECT_EQ(big.pixel(128, 150), qRgb(0xC8, 0x96, 0x5A));
 }

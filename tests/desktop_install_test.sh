@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The program as the desktop installs it: the command line's help, version and errors;
+# the desktop entry, the metainfo and the man page pass their checkers; cmake --install
+# and the Debian package put every file in place.
+# Usage: desktop_install_test.sh SOURCE_DIR BUILD_DIR DAUBERY
+set -euo pipefail
+src=$1
+build=$2
+exe=$3
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/daubery-install-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Command line.
+"$exe" --help | grep -q "^Usage: daubery" || fail "--help prints no usage"
+[ "$("$exe" --version)" = "daubery $(sed -n 's/^project(Daubery VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" ] ||
+  fail "--version: $("$exe" --version)"
+set +e
+"$exe" --no-such-option >/dev/null 2>"$scratch/err"
+code=$?
+set -e
+[ $code -eq 2 ] || fail "an unknown option exits $code, not 2"
+grep -q "unknown option --no-such-option" "$scratch/err" || fail "an unknown option is not named"
+
+# The checkers of the desktop's own tools.
+desktop-file-validate "$src/desktop/org.daubery.Daubery.desktop"
+appstreamcli validate --no-net "$build/desktop/org.daubery.Daubery.metainfo.xml" >"$scratch/as" 2>&1 ||
+  { cat "$scratch/as"; fail "appstreamcli validate"; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$build/desktop/daubery.1" >"$scratch/man" 2>"$scratch/manerr" ||
+  fail "the man page does not render"
+[ ! -s "$scratch/manerr" ] || { cat "$scratch/manerr"; fail "the man page renders with warnings"; }
+grep -q "daubery - a small raster paint program" "$scratch/man" || fail "the man page has no NAME line"
+
+expected=(
+  usr/bin/daubery
+  usr/share/applications/org.daubery.Daubery.desktop
+  usr/share/metainfo/org.daubery.Daubery.metainfo.xml
+  usr/share/man/man1/daubery.1
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.daubery.Daubery.png")
+done
+check_root() {
+  local root=$1 what=$2
+  for f in "${expected[@]}"; do
+    [ -f "$root/$f" ] || fail "$what: $f is missing"
+  done
+  for size in 16 48 256; do
+    local png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.daubery.Daubery.png"
+    python3 - "$png" "$size" <<'PY' || fail "$what: the ${size} pixel icon is not a ${size} x ${size} PNG"
+import struct, sys
+data = open(sys.argv[1], "rb").read(32)
+w, h = struct.unpack(">II", data[16:24])
+sys.exit(0 if data[:8] == b"\x89PNG\r\n\x1a\n" and w == h == int(sys.argv[2]) else 1)
+PY
+  done
+  "$root/usr/bin/daubery" --version >/dev/null || fail "$what: the installed program does not run"
+}
+
+# cmake --install into a scratch root.
+DESTDIR="$scratch/installed" cmake --install "$build" --prefix /usr >/dev/null
+check_root "$scratch/installed" "cmake --install"
+
+# The Debian package, unpacked into a scratch root.
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
+deb=$(ls "$scratch"/pkg/daubery_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for need in libqt6widgets6 libpng16-16 libjpeg62-turbo fonts-dejavu-core xdg-utils; do
+  [[ $depends == *"$need"* ]] || fail "the package does not depend on $need: $depends"
+done
+dpkg-deb -x "$deb" "$scratch/unpacked"
+check_root "$scratch/unpacked" "the package"
+echo "installed files:"
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$'
