@@ -150,6 +150,15 @@ int CDauberyDoc::SaveBmp(const std::string& path)
     return 0;
 }
 
+bool CDauberyDoc::SaveModified()
+{
+    // Whatever comes next (another picture, the end of the program) the box belongs to
+    // this picture.
+    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
+        owner->EndSelection(true);
+    return CDocument::SaveModified();
+}
+
 void CDauberyDoc::SaveUndo(bool mayTakeBack)
 {
     // An empty picture never becomes the undo copy: the copy it would replace may be

@@ -18,6 +18,8 @@ public:
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
+    // Closes an open text box into this picture first, so the question covers its text.
+    bool SaveModified() override;
 
     // Copies the picture into the undo copy; Undo becomes available. With
     // `mayTakeBack` the copy it replaces and the modified mark are kept until the next

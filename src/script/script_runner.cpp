@@ -209,6 +209,11 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
     }
     needStarted();
     auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
+    // While a selection's own loop holds the stylus, lines that would change the
+    // document, the tool or the zoom are dropped, as the loop drops keys and menus.
+    if (FrameworkState::Get().stylusGrab &&
+        (cmd == "command" || cmd == "zoom" || cmd == "quit" || cmd == "wheel"))
+        return;
     if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag") {
         Stylus(w, 0, false);
     } else if (cmd == "view") {
@@ -347,6 +352,22 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
     }
 }
 
+namespace {
+// 1 to 24 for the names F1 to F24, 0 for any other name.
+int FunctionKeyNumber(const std::string& name)
+{
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F' || name[1] == '0')
+        return 0;
+    int n = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n <= 24 ? n : 0;
+}
+} // namespace
+
 void ScriptRunner::Key(const std::string& combo)
 {
     UINT mods = 0;
@@ -369,8 +390,8 @@ void ScriptRunner::Key(const std::string& combo)
     UINT vk = 0;
     if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
         vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
-    else if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit(static_cast<unsigned char>(rest[1])))
-        vk = VK_F1 + static_cast<UINT>(ToInt(rest.substr(1)) - 1);
+    else if (int f = FunctionKeyNumber(rest); f > 0)
+        vk = VK_F1 + static_cast<UINT>(f - 1);
     else if (rest == "Delete")
         vk = VK_DELETE;
     else if (rest == "Insert")

@@ -47,7 +47,9 @@ int CDauberyView::OnCreate()
 void CDauberyView::OnInitialUpdate()
 {
     m_nZoom = 1;
-    EndSelection(true);
+    // The picture was left with its box closed into it; a box still open here belongs to
+    // no picture, and its text must not reach the new one.
+    EndSelection(false);
     m_bPressed = false;
     m_pPressedRow = nullptr;
     OnUpdate(nullptr, 0, nullptr);
@@ -130,6 +132,29 @@ bool CDauberyView::OnEraseBkgnd(CDC* dc)
         dc->FillRect(&r, gray);
     }
     return true;
+}
+
+void CDauberyView::OnSize(UINT type, int cx, int cy)
+{
+    const CPoint before = GetDeviceScrollPosition();
+    CScrollView::OnSize(type, cx, cy);
+    const CPoint after = GetDeviceScrollPosition();
+    ShiftFrame(before.x - after.x, before.y - after.y);
+}
+
+void CDauberyView::ShiftFrame(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    if (m_pTracker)
+        m_pTracker->m_rect.OffsetRect(dx, dy);
+    if (m_pTextEdit) {
+        CRect box;
+        m_pTextEdit->GetWindowRect(&box);
+        ScreenToClient(&box);
+        box.OffsetRect(dx, dy);
+        m_pTextEdit->MoveWindow(box, true);
+    }
 }
 
 bool CDauberyView::OnScrollBy(CSize delta, bool doScroll)

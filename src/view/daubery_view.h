@@ -29,6 +29,9 @@ public:
     void OnDraw(CDC* dc) override;
     bool OnEraseBkgnd(CDC* dc) override;
     bool OnScrollBy(CSize delta, bool doScroll = true) override;
+    // A bigger window at a scrolled end scrolls back; the frame and the text box move
+    // with the picture.
+    void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
@@ -108,6 +111,8 @@ public:
 
 private:
     void MoveStep(CPoint windowPoint);
+    // Moves the selection frame and the text box by (dx, dy) window pixels.
+    void ShiftFrame(int dx, int dy);
     void ShowDirty(const CRect& canvasDirty);
 
     // Selection.
