@@ -159,6 +159,13 @@ bool CDauberyDoc::SaveModified()
     return CDocument::SaveModified();
 }
 
+bool CDauberyDoc::SaveAtSessionEnd()
+{
+    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
+        owner->EndSelection(true);
+    return CDocument::SaveAtSessionEnd();
+}
+
 void CDauberyDoc::SaveUndo(bool mayTakeBack)
 {
     // An empty picture never becomes the undo copy: the copy it would replace may be

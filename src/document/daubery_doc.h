@@ -18,8 +18,10 @@ public:
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
-    // Closes an open text box into this picture first, so the question covers its text.
+    // Both close an open text box into this picture first, so the question (or the
+    // silent save) covers its text.
     bool SaveModified() override;
+    bool SaveAtSessionEnd() override;
 
     // Copies the picture into the undo copy; Undo becomes available. With
     // `mayTakeBack` the copy it replaces and the modified mark are kept until the next

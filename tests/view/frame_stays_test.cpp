@@ -72,6 +72,18 @@ TEST_F(FrameStays, DeclinedTextReachesNoOtherPicture)
     EXPECT_EQ(Inked(), 0);
 }
 
+TEST_F(FrameStays, SessionEndSavesTheTextOfAnOpenBoxWithTheNewPicture)
+{
+    ASSERT_EQ(Run("start\n" + kTypeIntoABox + "session-end\n"), 0) << err.str();
+    CDIBSectionLiteEx saved;
+    ASSERT_TRUE(saved.LoadBmp(Documents() + "/Untitled.BMP"));
+    int inked = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 160; ++x)
+            inked += saved.ReadPixel(x, y) != kWhite;
+    EXPECT_GT(inked, 20);
+}
+
 TEST_F(FrameStays, FrameAndPieceStayOverTheirPixelsWhenTheViewGrowsAtAScrolledEnd)
 {
     // At the right and bottom ends, hiding both palettes widens and heightens the view,
