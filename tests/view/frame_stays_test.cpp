@@ -135,6 +135,10 @@ TEST_F(FrameStays, TextBoxStaysOverItsPixelsWhenTheViewGrowsAtAScrolledEnd)
     ASSERT_EQ(Run(setup + "command " + std::to_string(ID_TOGGLE_TOOLBOX) + "\n"), 0) << err.str();
     ASSERT_NE(View()->m_pTextEdit, nullptr);
     EXPECT_EQ(boxOnCanvas(), before);
+    // Scrolling carries the box along too, and its text lands where the box showed it.
+    ASSERT_EQ(Run(setup + "scroll 0 0\nstate\n"), 0) << err.str();
+    ASSERT_NE(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(boxOnCanvas(), before);
 }
 
 TEST_F(FrameStays, SelectionLoopDropsLinesThatWouldChangeDocumentToolOrZoom)
