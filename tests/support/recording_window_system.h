@@ -17,6 +17,7 @@ public:
     bool heldByOther = false;
     bool hasBlock = false;
     std::vector<BYTE> block;
+    std::string text;
 
     int MessageBox(const std::string& text, const std::string&, UINT) override
     {
@@ -34,6 +35,7 @@ public:
     {
         block.clear();
         hasBlock = false;
+        text.clear();
     }
     bool ClipboardGetDib(std::vector<BYTE>& b) override
     {
@@ -41,6 +43,16 @@ public:
         return hasBlock;
     }
     bool ClipboardHasDib() override { return hasBlock; }
+    void ClipboardSetText(const std::string& utf8) override
+    {
+        ClipboardClear();
+        text = utf8;
+    }
+    bool ClipboardGetText(std::string& utf8) override
+    {
+        utf8 = text;
+        return !text.empty();
+    }
 
     void CreateTopLevel(CWnd*) override {}
     void DestroyTopLevel(CWnd*) override {}

@@ -204,3 +204,32 @@ TEST_F(TextTool, ScriptAnswersTheFontDialogBySelectingListEntries)
               0)
         << "no entry 9";
 }
+
+// While the box has the focus, the editing and clipboard keys are its own; once it is
+// closed they are the picture's commands again.
+TEST_F(TextTool, EditingKeysEditTheBoxTextAndLeaveThePictureAlone)
+{
+    std::string script = Begin() + Drag(10, 10, 70, 40) + "type \"hello world\"\nkey Ctrl+A\nkey Ctrl+C\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    std::string clip;
+    ASSERT_TRUE(Ws()->ClipboardGetText(clip));
+    EXPECT_EQ(clip, "hello world");
+    EXPECT_FALSE(Ws()->ClipboardHasDib()) << "no picture copied";
+    ASSERT_NE(View()->m_pTextEdit, nullptr);
+
+    script +=
+        "key Delete\ntype abc\nkey Backspace\nkey Shift+Home\nkey Ctrl+X\nkey Ctrl+V\nkey Shift+Insert\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ASSERT_NE(View()->m_pTextEdit, nullptr) << "Delete and Cut did not clear the selection";
+    EXPECT_EQ(BoxText(), "abab");
+    ASSERT_TRUE(Ws()->ClipboardGetText(clip));
+    EXPECT_EQ(clip, "ab");
+    EXPECT_EQ(Selection(), CRect(10, 10, 70, 40)) << "the box's frame is where it was";
+    ExpectPicture(White, "nothing drawn while the box is open");
+
+    // Closed, Ctrl+A selects the whole picture again.
+    script += "view down 75 55\nview up 75 55\n" + CommandLine(ID_TOOL_SELECT) + "key Ctrl+A\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(View()->m_pTextEdit, nullptr);
+    EXPECT_EQ(Selection(), CRect(0, 0, 80, 60));
+}

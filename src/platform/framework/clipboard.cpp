@@ -67,6 +67,21 @@ bool IsClipboardFormatAvailable(UINT format)
     return format == CF_DIB && ws && ws->ClipboardHasDib();
 }
 
+bool SetClipboardText(const std::string& utf8)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws || ws->ClipboardHeldByOther())
+        return false;
+    ws->ClipboardSetText(utf8);
+    return true;
+}
+
+bool GetClipboardText(std::string& utf8)
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    return ws && !ws->ClipboardHeldByOther() && ws->ClipboardGetText(utf8);
+}
+
 void SetClipboardFailureForTest(bool failAllocation, bool refuseData, bool failEmpty)
 {
     g_failAllocation = failAllocation;

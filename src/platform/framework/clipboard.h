@@ -2,6 +2,7 @@
 // holding device-independent bitmaps (CF_DIB, the packed block).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/gdi/win_types.h"
@@ -18,6 +19,12 @@ bool SetClipboardData(UINT format, std::vector<BYTE> block);
 // The block of that format, or false when there is none.
 bool GetClipboardData(UINT format, std::vector<BYTE>& block);
 bool IsClipboardFormatAvailable(UINT format);
+
+// The text clipboard of edit fields, used without opening the clipboard: UTF-8 text
+// put on it (replacing what it held) or read from it. False when another program holds
+// the clipboard open, or, when reading, it holds no text.
+bool SetClipboardText(const std::string& utf8);
+bool GetClipboardText(std::string& utf8);
 // For tests: makes the next block allocation fail, the next hand-over be refused, or
 // the next emptying fail.
 void SetClipboardFailureForTest(bool failAllocation, bool refuseData, bool failEmpty = false);

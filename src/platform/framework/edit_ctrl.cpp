@@ -103,49 +103,12 @@ void CEdit::MoveCaret(int pos, bool extend)
     Invalidate(true);
 }
 
-void CEdit::OnKeyDown(UINT vk, UINT modifiers)
+void CEdit::OnChar(const std::string& utf8)
 {
-    const bool shift = (modifiers & MOD_SHIFT) != 0;
-    int start, end;
-    GetSel(start, end);
-    const bool hasSel = start != end;
-    switch (vk) {
-    case VK_RETURN:
-        if (IsMultiLine() && !(m_dwStyle & ES_READONLY))
-            ReplaceSel("\n");
-        break;
-    case VK_LEFT:
-        MoveCaret(hasSel && !shift ? start : PrevChar(m_nCaret), shift);
-        break;
-    case VK_RIGHT:
-        MoveCaret(hasSel && !shift ? end : NextChar(m_nCaret), shift);
-        break;
-    case VK_HOME:
-        MoveCaret(0, shift);
-        break;
-    case VK_END:
-        MoveCaret(Length(), shift);
-        break;
-    case VK_BACK:
-    case VK_DELETE:
-        if (m_dwStyle & ES_READONLY) {
-            MessageBeep(MB_OK);
-            break;
-        }
-        if (!hasSel) {
-            if (vk == VK_BACK)
-                m_nAnchor = PrevChar(m_nCaret);
-            else
-                m_nAnchor = NextChar(m_nCaret);
-        }
-        ReplaceSel("");
-        break;
-    default:
-        break;
-    }
+    InsertText(utf8, false);
 }
 
-void CEdit::OnChar(const std::string& utf8)
+void CEdit::InsertText(const std::string& utf8, bool keepBreaks)
 {
     std::string accepted;
     bool refused = false;
@@ -156,8 +119,8 @@ void CEdit::OnChar(const std::string& utf8)
         std::string ch = utf8.substr(i, n);
         i += n;
         unsigned char lead = static_cast<unsigned char>(ch[0]);
-        // Control characters arrive as keys.
-        if (lead < 0x20 || lead == 0x7F)
+        // Control characters arrive as keys; pasted text keeps its line breaks.
+        if ((lead < 0x20 && !(keepBreaks && lead == '\n')) || lead == 0x7F)
             continue;
         if ((m_dwStyle & ES_NUMBER) && !(lead >= '0' && lead <= '9')) {
             refused = true;

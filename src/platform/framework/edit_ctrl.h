@@ -33,7 +33,20 @@ public:
     using CDialogControl::SetFont;
     void SetFont(CFont* font, bool redraw);
 
+    // The desktop's editing commands: the clipboard holds text.
+    void SelectAll() { SetSel(0, -1); }
+    // Copy is false when nothing was selected or the clipboard would not take it.
+    bool Copy();
+    void Cut();
+    void Paste();
+
+    // Editing and moving keys: arrows, Home and End (Shift extends the selection; in a
+    // multi-line field Up and Down change lines and Home and End go to the line's ends,
+    // with Ctrl to the text's), Backspace and Delete, Ctrl+A, and the clipboard's
+    // Ctrl+C/X/V, Ctrl+Insert, Shift+Delete and Shift+Insert.
     void OnKeyDown(UINT vk, UINT modifiers) override;
+    // Those keys are the field's, not the accelerators'.
+    bool TakesKeyFirst(UINT vk, UINT modifiers) const override;
     void OnChar(const std::string& utf8) override;
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnSetFocus() override;
@@ -47,6 +60,13 @@ private:
     int PrevChar(int pos) const;
     int NextChar(int pos) const;
     void MoveCaret(int pos, bool extend);
+    // Typed or pasted text in place of the selection, as the style allows: digits only,
+    // no growing past the width without scrolling, nothing in a read-only field.
+    void InsertText(const std::string& utf8, bool keepBreaks);
+    // The caret's new place one display line up (-1) or down (1) at the same x, or
+    // at the start or end (`toEnd`) of its display line.
+    int LineStep(int direction);
+    int LineEdge(bool toEnd);
     // Left edge of the text, in client pixels, after keeping the caret in view.
     int TextOrigin(CDC* dc);
     CRect Inner() const;
@@ -59,6 +79,8 @@ private:
     // Byte ranges of the display lines; a line's end excludes the break that ends it.
     std::vector<Line> Lines(CDC* dc) const;
     int LineOf(const std::vector<Line>& lines, int pos) const;
+    // The character boundary of display line `row` nearest `x` (client pixels).
+    int NearestOnLine(CDC* dc, const std::vector<Line>& lines, int row, int x) const;
     void PaintMultiLine(CDC* dc);
     void MultiLineTap(CPoint p);
 

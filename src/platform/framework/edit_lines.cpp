@@ -170,21 +170,6 @@ void CEdit::MultiLineTap(CPoint p)
     dc.GetTextMetrics(&tm);
     auto lines = Lines(&dc);
     CRect inner = Inner();
-    int row = std::clamp((p.y - inner.top) / std::max(1, static_cast<int>(tm.tmHeight)), 0,
-                         static_cast<int>(lines.size()) - 1);
-    const Line& l = lines[static_cast<std::size_t>(row)];
-    std::string_view text(m_strText);
-    int best = l.start;
-    int bestDistance = -1;
-    for (int pos = l.start;; pos = CharEnd(m_strText, pos)) {
-        int x = inner.left + dc.GetTextExtent(text.substr(l.start, pos - l.start)).cx;
-        int distance = std::abs(x - p.x);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = pos;
-            bestDistance = distance;
-        }
-        if (pos >= l.end)
-            break;
-    }
-    MoveCaret(best, false);
+    int row = (p.y - inner.top) / std::max(1, static_cast<int>(tm.tmHeight));
+    MoveCaret(NearestOnLine(&dc, lines, row, p.x - inner.left), false);
 }

@@ -167,9 +167,13 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
             st.stylusCancel();
         return;
     }
+    CWnd* focus = st.focus;
+    if (focus && focus->GetTopLevel() == top && focus->TakesKeyFirst(vk, modifiers)) {
+        focus->OnKeyDown(vk, modifiers);
+        return;
+    }
     if (top->TranslateAccelerator(vk, modifiers))
         return;
-    CWnd* focus = FrameworkState::Get().focus;
     (focus ? focus : top)->OnKeyDown(vk, modifiers);
 }
 

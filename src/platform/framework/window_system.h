@@ -126,6 +126,10 @@ public:
     virtual void ClipboardClear() = 0;
     virtual bool ClipboardGetDib(std::vector<BYTE>& block) = 0;
     virtual bool ClipboardHasDib() = 0;
+    // Plain text (UTF-8) on the clipboard, for edit fields; setting it replaces the
+    // block, as setting the block replaces the text. False when it holds no text.
+    virtual void ClipboardSetText(const std::string& utf8) = 0;
+    virtual bool ClipboardGetText(std::string& utf8) = 0;
 
     virtual CSize ScreenSize() = 0;
     virtual bool IsHeadless() const = 0;

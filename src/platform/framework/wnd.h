@@ -106,6 +106,9 @@ public:
     // turn on to the parent.
     virtual bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) { return false; }
     virtual void OnKeyDown(UINT vk, UINT modifiers) {}
+    // True when this window, having the focus, keeps the key from its top-level
+    // window's accelerators (an edit field's Delete or Ctrl+C edit its text).
+    virtual bool TakesKeyFirst(UINT vk, UINT modifiers) const { return false; }
     // The tip for client point `p`; "" for none.
     virtual std::string GetToolTip(CPoint p) { return {}; }
     virtual void OnChar(const std::string& utf8) {}

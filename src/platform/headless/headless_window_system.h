@@ -118,6 +118,7 @@ public:
     bool ClipboardHeldByOther() override { return m_clipboardHeld; }
     void ClipboardSetDib(const std::vector<BYTE>& block) override
     {
+        ClipboardClear();
         m_clipboard = block;
         m_hasClipboard = true;
     }
@@ -125,6 +126,19 @@ public:
     {
         m_clipboard.clear();
         m_hasClipboard = false;
+        m_clipboardText.reset();
+    }
+    void ClipboardSetText(const std::string& utf8) override
+    {
+        ClipboardClear();
+        m_clipboardText = utf8;
+    }
+    bool ClipboardGetText(std::string& utf8) override
+    {
+        if (!m_clipboardText)
+            return false;
+        utf8 = *m_clipboardText;
+        return true;
     }
     bool ClipboardGetDib(std::vector<BYTE>& block) override
     {
@@ -152,6 +166,7 @@ private:
     std::map<CWnd*, std::vector<MenuItem>> m_menus;
     std::vector<BYTE> m_clipboard;
     bool m_hasClipboard = false;
+    std::optional<std::string> m_clipboardText;
     bool m_clipboardHeld = false;
     bool m_running = false;
     bool m_quit = false;

@@ -356,6 +356,20 @@ bool QtBackend::ClipboardHasDib()
     return MimeDataHasPicture(QGuiApplication::clipboard()->mimeData());
 }
 
+void QtBackend::ClipboardSetText(const std::string& utf8)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+bool QtBackend::ClipboardGetText(std::string& utf8)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return false;
+    utf8 = data->text().toStdString();
+    return true;
+}
+
 CSize QtBackend::ScreenSize()
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -58,6 +58,8 @@ public:
     void ClipboardClear() override;
     bool ClipboardGetDib(std::vector<BYTE>& block) override;
     bool ClipboardHasDib() override;
+    void ClipboardSetText(const std::string& utf8) override;
+    bool ClipboardGetText(std::string& utf8) override;
     CSize ScreenSize() override;
     bool IsHeadless() const override { return false; }
     std::string UiFontPath() override;

@@ -1,5 +1,5 @@
 // The list box: sorted and unsorted entries, the prefix search, and which selections
-// reach the dialog; and the multi-line edit's wrapping and taps.
+// reach the dialog; and the multi-line edit's wrapping, taps, line keys and pasting.
 #include "platform/framework/dialog_fixture.h"
 #include "platform/framework/list_box.h"
 
@@ -258,4 +258,45 @@ TEST_F(ListBoxTest, MultiLineEditWrapsWithoutRefusingAndATapFindsTheLine)
     });
     EXPECT_FALSE(dlg.notices.empty()) << "typing reports the change";
     EXPECT_EQ(dlg.notices.back(), std::make_pair(203u, EN_CHANGE));
+}
+
+TEST_F(ListBoxTest, MultiLineEditMovesByLinesAndPastesItsLineBreaks)
+{
+    Run([&] {
+        CEdit* e = dlg.Edit();
+        dlg.GotoDlgCtrl(e);
+        e->SetWindowText("ab\ncdef\ng");
+        e->SetSel(0, 0);
+        struct Step {
+            UINT vk;
+            UINT mods;
+            int anchor;
+            int caret;
+        };
+        // Lines "ab" (0-2), "cdef" (3-7), "g" (8-9).
+        const Step steps[] = {
+            {VK_DOWN, 0, 3, 3},
+            {VK_END, 0, 7, 7},
+            {VK_UP, MOD_SHIFT, 7, 2},
+            {VK_HOME, MOD_SHIFT, 7, 0},
+            {VK_DOWN, 0, 3, 3},
+            {VK_DOWN, 0, 8, 8},
+            {VK_DOWN, 0, 9, 9},
+            {VK_HOME, MOD_CONTROL, 0, 0},
+            {VK_END, MOD_CONTROL | MOD_SHIFT, 0, 9},
+        };
+        for (const Step& s : steps) {
+            Framework::DeliverKey(&dlg, s.vk, s.mods);
+            int a, b;
+            e->GetSel(a, b);
+            EXPECT_EQ(std::make_pair(a, b),
+                      std::make_pair(std::min(s.anchor, s.caret), std::max(s.anchor, s.caret)))
+                << "key " << s.vk << " with " << s.mods;
+            EXPECT_EQ(e->GetCaret(), s.caret) << "key " << s.vk << " with " << s.mods;
+        }
+        ws.ClipboardSetText("x\r\ny\rz");
+        Framework::DeliverKey(&dlg, 'V', MOD_CONTROL);
+        EXPECT_EQ(e->GetWindowText(), "x\ny\nz");
+        EXPECT_EQ(e->GetLineCount(), 3);
+    });
 }

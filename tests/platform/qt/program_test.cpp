@@ -1,11 +1,16 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
+#include "platform/framework/edit_ctrl.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 
@@ -68,4 +73,48 @@ TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
     frame->View()->GetDocument()->SetModifiedFlag(false);
     app.reset();
     EXPECT_EQ(QtClientWidget(&QtSystem(), frame), nullptr);
+}
+
+// In the real window the text box keeps Ctrl+A, the clipboard keys and Delete: they go
+// through Qt's key events and the desktop clipboard, not the picture commands.
+TEST(QtProgramTest, TheTextBoxTakesTheEditingKeysAndTheDesktopClipboard)
+{
+    QtSystem();
+    auto app = std::make_unique<CDauberyApp>();
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
+    QWidget* widget = QtClientWidget(&QtSystem(), frame);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+    frame->OnCommand(ID_TOOL_TEXT, 0);
+
+    // The box's drag runs the tracker's own loop, which takes the moves and the lift.
+    CPoint origin = frame->View()->ClientOriginInTop();
+    QWindow* window = widget->window()->windowHandle();
+    auto at = [&](int x, int y) {
+        return widget->mapTo(widget->window(), QPoint(origin.x + x, origin.y + y));
+    };
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(window, at(60, 30));
+        QTest::mouseMove(window, at(150, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(150, 60));
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, at(10, 10));
+    ASSERT_TRUE(WaitFor([&] { return frame->View()->m_pTextEdit != nullptr; }));
+    CEdit* box = frame->View()->m_pTextEdit;
+
+    for (QChar c : QString("hi there"))
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return QGuiApplication::clipboard()->text() == "hi there"; }));
+    QTest::keyClick(window, Qt::Key_Delete);
+    EXPECT_EQ(box->GetWindowText(), "");
+    ASSERT_EQ(frame->View()->m_pTextEdit, box) << "Delete did not clear the selection";
+    QGuiApplication::clipboard()->setText("from elsewhere");
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->GetWindowText(), "from elsewhere");
+
+    frame->View()->GetDocument()->SetModifiedFlag(false);
+    app.reset();
 }
