@@ -155,3 +155,40 @@ TEST_F(DialogsFixture, AboutFollowsTheScreenTurningAndBack)
                 Press(IDCANCEL);
             }});
 }
+
+// A link's text sits where its style puts it: at the left edge, centred, or against the
+// right edge, with the link's blue spread evenly around the middle when centred.
+TEST_F(DialogsFixture, LinkTextFollowsItsAlignment)
+{
+    ASSERT_EQ(Run(""), 0);
+    Command(ID_APP_ABOUT, {[&] {
+                CHotStatic* link = Link(IDC_LINK_PRODUCT);
+                const CRect r = link->GetWindowRectInParent();
+                // Left and right ends of the blue ink in the link's area, in its client pixels.
+                auto inkSpan = [&] {
+                    Framework::Idle();
+                    CDC dc;
+                    dc.CreateCompatibleDC(nullptr);
+                    HGDIOBJ old = dc.SelectObject(link->GetTopLevel()->GetSurface());
+                    int left = r.Width(), right = -1;
+                    for (int y = r.top; y < r.bottom; ++y)
+                        for (int x = r.left; x < r.right; ++x)
+                            if (dc.GetPixel(x, y) == link->m_crLink) {
+                                left = std::min(left, static_cast<int>(x - r.left));
+                                right = std::max(right, static_cast<int>(x - r.left));
+                            }
+                    dc.SelectObject(old);
+                    return std::make_pair(left, r.Width() - 1 - right);
+                };
+                auto [leftMargin, rightMargin] = inkSpan();
+                EXPECT_LE(leftMargin, 1) << "left-aligned as the template says";
+                EXPECT_GT(rightMargin, 10);
+                link->SetAlignment(SS_CENTER);
+                std::tie(leftMargin, rightMargin) = inkSpan();
+                EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << leftMargin << " " << rightMargin;
+                link->SetAlignment(SS_RIGHT);
+                std::tie(leftMargin, rightMargin) = inkSpan();
+                EXPECT_LE(rightMargin, 1);
+                Press(IDCANCEL);
+            }});
+}
