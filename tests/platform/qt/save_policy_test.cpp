@@ -17,16 +17,20 @@
 #include "qt_test_support.h"
 
 namespace {
-// Presses `button` of the next message box once it is up and keeps its text.
-void AnswerNextMessageBox(QMessageBox::StandardButton button, QString& text)
+// Presses `button` of the next message box once it is up and keeps its text; `seen`
+// runs on the box first.
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString& text,
+                          std::function<void(QMessageBox*)> seen = {})
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, button, &text] {
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &text, seen] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             text = box->text();
+            if (seen)
+                seen(box);
             box->button(button)->click();
         }
     });
@@ -95,4 +99,27 @@ TEST_F(QtSavePolicyTest, SigtermSavesTheNeverSavedPictureWithoutAQuestionAndEnds
     ASSERT_TRUE(saved.LoadBmp(Documents() + "/Untitled.BMP"));
     EXPECT_EQ(saved.ReadPixel(20, 20), RGB(0, 0, 0));
     EXPECT_EQ(saved.ReadPixel(21, 20), RGB(255, 255, 255));
+}
+
+// Started with a file that cannot be opened, the window comes up with a new picture and
+// the message over it.
+TEST(QtStartTest, AFileThatCannotBeOpenedGivesTheWindowWithANewPictureAndTheMessage)
+{
+    QtSystem();
+    auto app = std::make_unique<CDauberyApp>();
+    app->SetArguments({"/nonexistent-daubery-folder/gone.bmp"});
+    QString message;
+    bool windowShown = false;
+    AnswerNextMessageBox(QMessageBox::Ok, message, [&](QMessageBox* box) {
+        windowShown = box->parentWidget() && box->parentWidget()->window()->isVisible();
+    });
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(message, "Cannot open gone.bmp: the file cannot be read");
+    EXPECT_TRUE(windowShown);
+    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* doc = static_cast<CDauberyDoc*>(frame->GetActiveDocument());
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_FALSE(doc->m_picture.IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
 }
