@@ -1,5 +1,5 @@
 // Opening and saving through the whole program: the file dialogs and what they
-// propose, the save question, the silent saving of an untouched-by-commands picture,
+// propose, the save question (close, exit, New, Open), the unattended save at a session end,
 // the open and save edge cases, and files left intact by failed saves.
 #include "app/files_fixture.h"
 

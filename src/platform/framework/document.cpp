@@ -149,7 +149,8 @@ void CDocument::OnFileSave()
 
 void CDocument::OnFileSaveAs()
 {
-    // The frame has already asked for the new name of a document that has a path.
+    // A document with a path has been asked for its new name and saved by the frame;
+    // here it is one without, which DoSave asks for a name.
     DoFileSave();
 }
 

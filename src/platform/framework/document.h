@@ -33,7 +33,7 @@ public:
     virtual bool DoFileSave();
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
-    // File Save and File Save As: both save to the document's path when it has one.
+    // File Save saves to the document's path; both ask for a name when it has none.
     void OnFileSave();
     void OnFileSaveAs();
 
