@@ -7,15 +7,16 @@ bool CDauberyDoc::LoadPng(const std::string& path)
 {
     m_metadata.Clear();
     DecodedBitmap decoded;
-    if (!DecodePngFile(path, decoded)) {
+    bool pictureFailed = false;
+    if (!DecodePngFileInto(path, m_picture, decoded, &pictureFailed)) {
         m_picture.Reset();
-        ReportOpenFailure(path, "Read Error");
+        ReportOpenFailure(path, pictureFailed ? "Load Error" : "Read Error");
         return false;
     }
     int orientation = 1;
     TakePngExif(decoded.exif, m_metadata, orientation);
     m_metadata.icc = std::move(decoded.icc);
-    if (!m_picture.CreateFromInfo(&decoded.info, decoded.rows.data()) || !m_picture.Orient(orientation)) {
+    if (!m_picture.Orient(orientation)) {
         m_picture.Reset();
         m_metadata.Clear();
         ReportOpenFailure(path, "Load Error");

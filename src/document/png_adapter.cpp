@@ -174,6 +174,9 @@ bool ProfileAccepted(const std::vector<BYTE>& profile, int colorType)
 
 struct DecodeScratch {
     std::vector<BYTE> rows;
+    // When given, the rows are decoded straight into this picture, made for them.
+    CDIBSectionLite* picture = nullptr;
+    bool pictureFailed = false;
 };
 
 // Chunks the picture does not use, whose whole claimed length libpng would otherwise
@@ -257,7 +260,8 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     const std::uint64_t working =
         2 * (std::uint64_t(width) * 8 + 64) + std::uint64_t(width) * 4 * (interlaced ? height : 1);
     if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || stride * height > 0xFFFFFFFFu ||
-        stride * height + working > GetDibMemoryCap() || !Resize(bitmap.rows, stride * height))
+        stride * height + working > GetDibMemoryCap() ||
+        (!scratch.picture && !Resize(bitmap.rows, stride * height)))
         png_error(png, "image too large");
     // The table is taken before libpng starts its row transformations, which would
     // composite the palette's transparent entries.
@@ -291,17 +295,32 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     if (!expected || store.rowBytes > stride * (store.channels == 4 ? 2 : 1))
         png_error(png, "unexpected row layout");
 
-    // Interlaced passes are merged into rows kept whole until the last pass.
-    const std::uint64_t kept = passes > 1 ? height : 1;
-    if (!Resize(scratch.rows, store.rowBytes * kept))
-        png_error(png, "image too large");
     BYTE* bits = bitmap.rows.data();
+    if (scratch.picture) {
+        if (!scratch.picture->CreateFromInfo(&bitmap.info, nullptr)) {
+            scratch.pictureFailed = true;
+            png_error(png, "the picture cannot be made");
+        }
+        bits = scratch.picture->m_pBits;
+    }
+    // Rows libpng gives as they are stored are read into place, interlaced passes
+    // merging there too; the others pass through rows of their own, kept whole while
+    // interlaced passes are merged.
+    const bool inPlace = !store.twoBit && store.channels != 4;
+    const std::uint64_t kept = inPlace ? 0 : passes > 1 ? height : 1;
+    if (kept && !Resize(scratch.rows, store.rowBytes * kept))
+        png_error(png, "image too large");
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 k = 0; k < height; ++k) {
+            BYTE* target = bits + stride * (height - 1 - k);
+            if (inPlace) {
+                png_read_row(png, target, nullptr);
+                continue;
+            }
             BYTE* row = scratch.rows.data() + (passes > 1 ? store.rowBytes * k : 0);
             png_read_row(png, row, nullptr);
             if (pass == passes - 1)
-                store(row, bits + stride * (height - 1 - k));
+                store(row, target);
         }
     }
     png_read_end(png, info);
@@ -411,6 +430,27 @@ bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message)
     }
     if (message)
         *message = state.message;
+    return ok;
+}
+
+bool DecodePngFileInto(const std::string& path, CDIBSectionLite& picture, DecodedBitmap& details,
+                       bool* pictureFailed, std::string* message)
+{
+    ErrorState state;
+    DecodeScratch scratch;
+    scratch.picture = &picture;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool ok = file && Decode(file, details, state, scratch);
+    if (file)
+        std::fclose(file);
+    if (!ok) {
+        picture.Reset();
+        details = DecodedBitmap{};
+    }
+    if (pictureFailed)
+        *pictureFailed = scratch.pictureFailed;
+    if (message)
+        *message = file ? state.message : "cannot open file";
     return ok;
 }
 

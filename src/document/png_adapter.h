@@ -22,6 +22,12 @@ struct DecodedBitmap {
 // libpng's last message is kept in `message` when one is given.
 bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message = nullptr);
 bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* message = nullptr);
+// The same, with the rows decoded straight into `picture`, made from the file's header
+// and colour table: an open holds one copy of the pixels. `details` gets everything
+// but the rows. On failure `picture` is left empty and `pictureFailed` tells whether
+// it was the picture that could not be made.
+bool DecodePngFileInto(const std::string& path, CDIBSectionLite& picture, DecodedBitmap& details,
+                       bool* pictureFailed = nullptr, std::string* message = nullptr);
 
 // A bitmap to encode: header, its `colorCount` table entries (or masks) and stored rows.
 struct PngSource {

@@ -1,6 +1,7 @@
 // Every file of the PngSuite: the broken ones are refused, every other one decodes to
 // the depth, colour table and pixels its kind of file gives, checked against a plain
 // libpng decode.
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,27 @@ TEST_P(PngSuite, DecodesAsItsKindOfFileGives)
                               << expected.r;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// An open decodes straight into the picture: the same header, table and rows as the
+// decoded bitmap, and nothing left behind when the file is refused.
+TEST_P(PngSuite, DecodedIntoAPictureGivesTheSameRows)
+{
+    const std::string path = TestData("pngsuite/" + GetParam());
+    DecodedBitmap bitmap, details;
+    const bool decoded = DecodePngFile(path, bitmap);
+    CDIBSectionLite picture;
+    bool pictureFailed = true;
+    ASSERT_EQ(DecodePngFileInto(path, picture, details, &pictureFailed), decoded);
+    EXPECT_FALSE(pictureFailed);
+    if (!decoded) {
+        EXPECT_TRUE(picture.IsEmpty());
+        return;
+    }
+    EXPECT_TRUE(details.rows.empty());
+    EXPECT_EQ(std::memcmp(&picture.m_info.bmiHeader, &bitmap.info.bmiHeader, sizeof(BITMAPINFOHEADER)), 0);
+    EXPECT_EQ(std::memcmp(picture.m_info.bmiColors, bitmap.info.bmiColors, sizeof bitmap.info.bmiColors), 0);
+    EXPECT_EQ(std::vector<BYTE>(picture.m_pBits, picture.m_pBits + picture.RowBytes()), bitmap.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngSuite, ::testing::ValuesIn(SuiteFiles()),
