@@ -306,6 +306,14 @@ void CMainFrame::SetSlideShow(bool on)
     }
 }
 
+void CMainFrame::OnOpenFiles(const std::vector<std::string>& paths)
+{
+    if (m_bSlideShow)
+        SetSlideShow(false);
+    if (CWinApp* app = AfxGetApp(); app && !paths.empty())
+        app->OpenDocumentFile(paths.front());
+}
+
 void CMainFrame::OnSlideTimer()
 {
     if (!m_bSlideShow || m_slideFiles.empty())

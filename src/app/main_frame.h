@@ -22,6 +22,9 @@ public:
     bool OnCommand(UINT id, long lParam) override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
     void OnTimer(UINT id) override;
+    // A dropped picture or one a second start names: the first of them opens as File
+    // Open opens a chosen file, after the save question; a slide show ends first.
+    void OnOpenFiles(const std::vector<std::string>& paths) override;
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;

@@ -245,6 +245,10 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         need(3);
         if (CDauberyView* v = frame->View())
             v->ScrollToPosition(CPoint(ToInt(w[1]), ToInt(w[2])));
+    } else if (cmd == "drop") {
+        need(2);
+        // As the desktop hands files over: dropped on the window, or from a second start.
+        Framework::DeliverOpenFiles(ActiveWindow(), std::vector<std::string>(w.begin() + 1, w.end()));
     } else if (cmd == "wheel") {
         need(3);
         Wheel(w);

@@ -24,3 +24,39 @@ TEST_F(DesktopMenu, SendOnTheFileMenuAsksForTheMailAndCtrlQExits)
     EXPECT_EQ(inDialog.find("\"dialog\": null"), std::string::npos) << "the mail dialog is open";
     EXPECT_NE(LastState().find("\"running\": false"), std::string::npos) << LastState();
 }
+
+TEST_F(DesktopMenu, ADroppedPictureOpensAfterTheSaveQuestion)
+{
+    TempDir dir;
+    const std::string a = dir.Path("a.bmp");
+    WriteSolidBmp(a, 7, 5, RGB(255, 0, 0));
+    struct Case {
+        std::string before;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"", true},
+        // A changed picture: No opens, Cancel keeps it.
+        {"command ID_TOOL_PEN\nview tap 20 20\ncommand ID_TOOL_PEN\nanswer message no\n", true},
+        {"command ID_TOOL_PEN\nview tap 20 20\ncommand ID_TOOL_PEN\nanswer message cancel\n", false},
+        // A slide show ends.
+        {"answer file \"" + dir.Path("a.bmp") + "\"\ncommand ID_FILE_SLIDESHOW\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(Run(c.before + "drop \"" + a + "\"\n"), 0) << err.str();
+        EXPECT_EQ(Doc()->GetPathName() == a, c.opened);
+        EXPECT_EQ(Doc()->m_picture.Width() == 7, c.opened);
+        EXPECT_FALSE(Frame()->m_bSlideShow);
+    }
+}
+
+TEST_F(DesktopMenu, ADroppedFileThatIsNoPictureSaysSoAndKeepsThePicture)
+{
+    TempDir dir;
+    WriteText(dir.Path("notes.txt"), "hello");
+    ASSERT_EQ(Run("drop \"" + dir.Path("notes.txt") + "\"\n"), 0) << err.str();
+    EXPECT_FALSE(Messages().empty());
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Doc()->m_picture.Width(), 344);
+}

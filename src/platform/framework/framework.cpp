@@ -177,6 +177,12 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
     (focus ? focus : top)->OnKeyDown(vk, modifiers);
 }
 
+void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths)
+{
+    if (IsLive(top) && !FrameworkState::Get().stylusGrab && !paths.empty())
+        top->OnOpenFiles(paths);
+}
+
 std::string ToolTipAt(CWnd* top, POINT point)
 {
     if (!IsLive(top))

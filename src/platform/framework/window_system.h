@@ -152,6 +152,10 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
 // parents until one takes it.
 void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
+// Picture files the desktop hands over (dropped on the window, or named by a second
+// start): the window opens them as File Open opens a chosen file, the save question
+// first. Dropped while a drag holds the stylus.
+void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths);
 // The tip of what lies under `point`: a button's command name; "" for none.
 std::string ToolTipAt(CWnd* top, POINT point);
 void DeliverChar(CWnd* top, const std::string& utf8);

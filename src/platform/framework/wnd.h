@@ -109,6 +109,9 @@ public:
     // True when this window, having the focus, keeps the key from its top-level
     // window's accelerators (an edit field's Delete or Ctrl+C edit its text).
     virtual bool TakesKeyFirst(UINT vk, UINT modifiers) const { return false; }
+    // Files to open from the desktop (see Framework::DeliverOpenFiles); the default
+    // ignores them.
+    virtual void OnOpenFiles(const std::vector<std::string>& paths) {}
     // The tip for client point `p`; "" for none.
     virtual std::string GetToolTip(CPoint p) { return {}; }
     virtual void OnChar(const std::string& utf8) {}

@@ -11,10 +11,12 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/framework/app.h"
 #include "platform/framework/wnd.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/session_end.h"
+#include "platform/qt/single_instance.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/top_level_window.h"
 
@@ -111,6 +113,33 @@ void QtBackend::PostMenuCommand(CWnd* wnd, UINT id)
             AfterDelivery();
         },
         Qt::QueuedConnection);
+}
+
+void QtBackend::PostOpenFiles(CWnd* wnd, std::vector<std::string> files)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, wnd, files = std::move(files)] {
+            if (AcceptsInput(wnd) && !QApplication::activeModalWidget())
+                Framework::DeliverOpenFiles(wnd, files);
+            else
+                Beep(MB_OK);
+            AfterDelivery();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtBackend::TakeHandOver(const HandOver& request)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!main)
+        return;
+    // Qt's Wayland window hands this token to the compositor when it asks to be activated.
+    if (!request.activationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(request.activationToken));
+    BringToFront(main);
+    if (!request.files.empty())
+        PostOpenFiles(main, request.files);
 }
 
 void QtBackend::DeliverClose(CWnd* wnd)

@@ -17,6 +17,7 @@ class QApplication;
 class SessionEndWatcher;
 class TopLevelWindow;
 class SurfaceWidget;
+struct HandOver;
 
 class QtBackend : public QObject, public IWindowSystem {
 public:
@@ -28,6 +29,12 @@ public:
     // queue is empty, and a finished modal loop returns.
     void AfterDelivery();
     void PostMenuCommand(CWnd* wnd, UINT id);
+    // Opens files from the event loop, once the drop or the call that brought them has
+    // returned, unless a dialog or message box is open then.
+    void PostOpenFiles(CWnd* wnd, std::vector<std::string> files);
+    // A later start's request: the main window comes forward (with the desktop's
+    // activation token where it gave one) and opens the picture named.
+    void TakeHandOver(const HandOver& request);
     void DeliverClose(CWnd* wnd);
     TopLevelWindow* WindowOf(CWnd* wnd) const;
     // False while one of the window's dialogs is shown: like a disabled owner, the

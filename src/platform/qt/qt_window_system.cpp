@@ -1,6 +1,7 @@
 #include "platform/qt/qt_window_system.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,6 +82,18 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
     std::unique_ptr<IWindowSystem> ws = CreateQtWindowSystem(argc, argv);
     Framework::SetWindowSystem(ws.get());
     SingleInstance instance(QCoreApplication::applicationFilePath().toStdString());
+    // The picture this start names goes to a running instance with its full path, as
+    // that one's working folder may differ; the launcher's token lets it come forward.
+    HandOver request;
+    for (int i = 1; i < argc; ++i) {
+        QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.isEmpty() || arg.startsWith(u'-'))
+            continue;
+        request.files.push_back(QFileInfo(arg).absoluteFilePath().toStdString());
+        break;
+    }
+    request.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+    instance.SetHandOver(std::move(request));
     int code = 0;
     if (!instance.HandOverToRunningInstance()) {
         std::unique_ptr<CWinApp> app = makeApp();
@@ -94,11 +107,8 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
                 std::fprintf(stderr, "daubery: another instance is running but does not answer\n");
                 AfxMessageBox("Another Daubery is running but does not answer; this one runs on its own.");
             }
-            IWindowSystem* raw = ws.get();
-            instance.ListenForOtherInstances([raw] {
-                if (CWnd* main = AfxGetMainWnd())
-                    raw->BringToFront(main);
-            });
+            auto* backend = static_cast<QtBackend*>(ws.get());
+            instance.ListenForOtherInstances([backend](const HandOver& h) { backend->TakeHandOver(h); });
             code = app->Run();
         } else {
             code = 1;

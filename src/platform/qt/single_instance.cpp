@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -124,7 +125,15 @@ bool SingleInstance::AskToRaise(int timeoutMs)
     socket.connectToServer(QString::fromStdString(m_folder + "/" + m_name + ".sock"));
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return false;
-    socket.write("raise\n");
+    // One line each: the token, the files (hex, so any byte of a name passes), then the
+    // request itself.
+    QByteArray message;
+    if (!m_request.activationToken.empty())
+        message += "token " + QByteArray::fromStdString(m_request.activationToken).toHex() + "\n";
+    for (const std::string& file : m_request.files)
+        message += "open " + QByteArray::fromStdString(file).toHex() + "\n";
+    message += "raise\n";
+    socket.write(message);
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return false;
     QByteArray reply;
@@ -136,9 +145,17 @@ bool SingleInstance::AskToRaise(int timeoutMs)
 
 bool SingleInstance::ListenForOtherInstances(std::function<void()> raise)
 {
+    return ListenForOtherInstances([raise = std::move(raise)](const HandOver&) {
+        if (raise)
+            raise();
+    });
+}
+
+bool SingleInstance::ListenForOtherInstances(std::function<void(const HandOver&)> handle)
+{
     if (!m_bOwner)
         return false;
-    m_raise = std::move(raise);
+    m_handle = std::move(handle);
     QString path = QString::fromStdString(m_folder + "/" + m_name + ".sock");
     // We hold the lock, so a socket file left here belongs to an instance that died.
     QLocalServer::removeServer(path);
@@ -163,22 +180,34 @@ void SingleInstance::Serve(QLocalSocket* socket)
         socket->deleteLater();
         return;
     }
-    // A caller that says nothing useful is dropped.
+    // A caller that says nothing useful is dropped, and so is one that says too much.
     QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
-    auto handle = [this, socket] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > 64)
+    auto request = std::make_shared<HandOver>();
+    auto handle = [this, socket, request] {
+        constexpr qint64 kMaxLine = 16 * 1024;
+        while (socket->canReadLine()) {
+            QByteArray line = socket->readLine(kMaxLine + 1).trimmed();
+            if (line == "raise") {
+                socket->write("ok\n");
+                socket->flush();
+                socket->disconnectFromServer();
+                if (m_handle)
+                    m_handle(*request);
+                return;
+            }
+            if (line.startsWith("token ") && request->activationToken.empty()) {
+                request->activationToken = QByteArray::fromHex(line.mid(6)).toStdString();
+            } else if (line.startsWith("open ") && request->files.size() < 16) {
+                std::string file = QByteArray::fromHex(line.mid(5)).toStdString();
+                if (!file.empty() && file[0] == '/' && file.find('\0') == std::string::npos)
+                    request->files.push_back(file);
+            } else {
                 socket->abort();
-            return;
+                return;
+            }
         }
-        QByteArray line = socket->readLine().trimmed();
-        if (line == "raise") {
-            socket->write("ok\n");
-            socket->flush();
-            if (m_raise)
-                m_raise();
-        }
-        socket->disconnectFromServer();
+        if (socket->bytesAvailable() > kMaxLine)
+            socket->abort();
     };
     QObject::connect(socket, &QLocalSocket::readyRead, socket, handle);
     handle();

@@ -9,8 +9,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLocalSocket;
+
+// What a later start hands to the running instance: the picture to open (an absolute
+// path) and the desktop's activation token, either possibly empty.
+struct HandOver {
+    std::vector<std::string> files;
+    std::string activationToken;
+};
 
 class SingleInstance {
 public:
@@ -25,11 +33,15 @@ public:
     // running instance did not answer within `tries` looks `intervalMs` apart (never
     // longer than a second in all), or when no private folder could be had.
     bool HandOverToRunningInstance(int tries = 8, int intervalMs = 125);
+    // What HandOverToRunningInstance passes on; nothing unless set.
+    void SetHandOver(HandOver request) { m_request = std::move(request); }
     // After HandOverToRunningInstance: another instance holds the lock but gave no
     // answer, so this one runs beside it.
     bool OtherInstanceUnanswered() const { return m_bUnanswered; }
     // Answers later starts by calling `raise`; false unless this process holds the lock.
     bool ListenForOtherInstances(std::function<void()> raise);
+    // The same, with what the later start handed over.
+    bool ListenForOtherInstances(std::function<void(const HandOver&)> handle);
 
     // The folder in use, "" when none is safe (not a real folder of ours, or open to others).
     const std::string& Folder() const { return m_folder; }
@@ -49,5 +61,6 @@ private:
     bool m_bOwner = false;
     bool m_bUnanswered = false;
     std::unique_ptr<QLocalServer> m_server;
-    std::function<void()> m_raise;
+    std::function<void(const HandOver&)> m_handle;
+    HandOver m_request;
 };

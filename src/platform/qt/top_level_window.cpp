@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/surface_widget.h"
@@ -27,6 +31,48 @@ TopLevelWindow::TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner)
         menuBar()->setActiveAction(menuBar()->actions().first());
     });
     addAction(f10);
+    setAcceptDrops(owner == nullptr);
+}
+
+namespace {
+// The local files of a drop: file:// addresses only.
+std::vector<std::string> DroppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+} // namespace
+
+void TopLevelWindow::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_wnd && m_backend.AcceptsInput(m_wnd) && !DroppedFiles(e->mimeData()).empty())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TopLevelWindow::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (m_wnd && m_backend.AcceptsInput(m_wnd) && !DroppedFiles(e->mimeData()).empty())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TopLevelWindow::dropEvent(QDropEvent* e)
+{
+    std::vector<std::string> files = DroppedFiles(e->mimeData());
+    if (!m_wnd || !m_backend.AcceptsInput(m_wnd) || files.empty()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    m_backend.PostOpenFiles(m_wnd, std::move(files));
 }
 
 TopLevelWindow::~TopLevelWindow() = default;

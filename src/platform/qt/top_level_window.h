@@ -30,6 +30,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Picture files dropped on a main window open through the framework.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     QtBackend& m_backend;

@@ -6,7 +6,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QToolTip>
+#include <QUrl>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/single_instance.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 
@@ -215,4 +220,69 @@ TEST_F(QtDesktopTest, TheWindowShowsTheProgramsIcon)
     // The logo on a clear square: a clear corner, the palette's wood in the middle.
     EXPECT_EQ(qAlpha(big.pixel(0, 0)), 0);
     EXPECT_EQ(big.pixel(128, 150), qRgb(0xC8, 0x96, 0x5A));
+}
+
+namespace {
+// A 6 x 4 BMP in a fresh folder.
+std::string MakeBmp(QTemporaryDir& dir, const char* name)
+{
+    std::string path = dir.filePath(name).toStdString();
+    CDIBSectionLiteEx pic;
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 6;
+    h.biHeight = 4;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    pic.CreateFromInfo(&h, nullptr, nullptr);
+    pic.SaveBmp(path);
+    return path;
+}
+} // namespace
+
+TEST_F(QtDesktopTest, APictureDroppedOnTheWindowOpens)
+{
+    QTemporaryDir dir;
+    std::string path = MakeBmp(dir, "dropped.bmp");
+    QWidget* window = widget->window();
+    QPoint at = widget->mapTo(window, InView(CPoint(30, 30)).toPoint());
+    auto drag = [&](const QList<QUrl>& urls, QEvent::Type type) {
+        QMimeData data;
+        data.setUrls(urls);
+        if (type == QEvent::Drop) {
+            QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(window, &e);
+            return e.isAccepted();
+        }
+        QDragEnterEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &e);
+        return e.isAccepted();
+    };
+    EXPECT_FALSE(drag({QUrl("https://example.org/a.png")}, QEvent::DragEnter)) << "only local files";
+    EXPECT_TRUE(drag({QUrl::fromLocalFile(QString::fromStdString(path))}, QEvent::DragEnter));
+    EXPECT_TRUE(drag({QUrl::fromLocalFile(QString::fromStdString(path))}, QEvent::Drop));
+    EXPECT_TRUE(WaitFor([&] { return view->GetDocument()->GetPathName() == path; }));
+    EXPECT_EQ(static_cast<CDauberyDoc*>(view->GetDocument())->m_picture.Width(), 6);
+}
+
+TEST_F(QtDesktopTest, ASecondStartsPictureOpensAndTheWindowComesForward)
+{
+    QTemporaryDir dir;
+    std::string path = MakeBmp(dir, "second.bmp");
+    auto* backend = dynamic_cast<QtBackend*>(&QtSystem());
+    ASSERT_NE(backend, nullptr);
+    widget->window()->showMinimized();
+    HandOver request;
+    request.files = {path};
+    request.activationToken = "token-1";
+    backend->TakeHandOver(request);
+    EXPECT_FALSE(widget->window()->isMinimized());
+    EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), "token-1");
+    EXPECT_TRUE(WaitFor([&] { return view->GetDocument()->GetPathName() == path; }));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    // Without a file it only comes forward.
+    backend->TakeHandOver({});
+    QTest::qWait(50);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), path);
 }

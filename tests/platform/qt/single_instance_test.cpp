@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -157,4 +158,66 @@ TEST_F(SingleInstanceTest, OnlyAFolderOfOursThatOthersCannotEnter)
     EXPECT_EQ(refused.Folder(), "");
     EXPECT_FALSE(refused.HandOverToRunningInstance(2, 10));
     EXPECT_FALSE(refused.ListenForOtherInstances([] {}));
+}
+
+TEST_F(SingleInstanceTest, TheSecondStartHandsOverItsPictureAndToken)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    std::vector<HandOver> got;
+    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) { got.push_back(h); }));
+    struct Case {
+        HandOver sent;
+    };
+    // Any byte of a name passes, newlines and spaces included.
+    const Case cases[] = {
+        {{{}, ""}}, {{{"/home/u/My Pictures/a b.png"}, "tok-123_abc"}}, {{{"/tmp/line\nbreak.bmp"}, ""}}};
+    for (const Case& c : cases) {
+        std::atomic<bool> finished = false;
+        bool handed = false;
+        std::thread other([&] {
+            SingleInstance second(kExe, folder);
+            second.SetHandOver(c.sent);
+            handed = second.HandOverToRunningInstance(40, 10);
+            finished = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 20000));
+        other.join();
+        EXPECT_TRUE(handed);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return got.size() == static_cast<std::size_t>(&c - cases + 1); }, 5000));
+        EXPECT_EQ(got.back().files, c.sent.files);
+        EXPECT_EQ(got.back().activationToken, c.sent.activationToken);
+    }
+}
+
+TEST_F(SingleInstanceTest, ARequestWithNonsenseOrARelativePathIsRefused)
+{
+    SingleInstance first(kExe, folder);
+    ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
+    std::vector<HandOver> got;
+    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) { got.push_back(h); }));
+    const std::string sock = folder + "/" + SingleInstance::NameFor(kExe) + ".sock";
+    auto send = [&](const QByteArray& bytes) {
+        QByteArray reply;
+        std::atomic<bool> finished = false;
+        std::thread other([&] {
+            QLocalSocket s;
+            s.connectToServer(QString::fromStdString(sock));
+            if (s.waitForConnected(2000)) {
+                s.write(bytes);
+                s.waitForBytesWritten(2000);
+                while (s.waitForReadyRead(1000))
+                    reply += s.readAll();
+            }
+            finished = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 10000));
+        other.join();
+        return reply;
+    };
+    EXPECT_EQ(send("rm -rf /\nraise\n"), "");
+    EXPECT_EQ(send("open " + QByteArray("relative.png").toHex() + "\nraise\n"), "ok\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 1; }, 5000));
+    EXPECT_TRUE(got[0].files.empty()) << "a relative name is dropped, the raise stays";
 }
