@@ -157,6 +157,19 @@ TEST_F(FrameStays, SelectionLoopDropsLinesThatWouldChangeDocumentToolOrZoom)
     EXPECT_EQ(Selection(), CRect(20, 20, 60, 50));
 }
 
+TEST_F(FrameStays, SessionEndUnderASelectionLoopWaitsForTheLoop)
+{
+    // The drag is given up and the session then ends as usual, saving the new picture.
+    ASSERT_EQ(Run("start\ncommand " + std::to_string(ID_TOOL_PEN) + "\nview tap 300 300\ncommand " +
+                  std::to_string(ID_TOOL_SELECT) + "\nview down 20 20\nview move 40 40\nsession-end\n"),
+              0)
+        << err.str();
+    EXPECT_FALSE(Running());
+    CDIBSectionLiteEx saved;
+    ASSERT_TRUE(saved.LoadBmp(Documents() + "/Untitled.BMP"));
+    EXPECT_NE(saved.ReadPixel(300, 300), kWhite);
+}
+
 TEST_F(FrameStays, UnknownKeyNamesAreScriptErrors)
 {
     struct Case {

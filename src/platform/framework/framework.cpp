@@ -209,6 +209,15 @@ void DeliverClose(CWnd* top)
 
 void DeliverSessionEnd()
 {
+    FrameworkState& st = FrameworkState::Get();
+    // The end of the session must not pull the windows from under a tracker's loop: the
+    // tracking is given up and the end comes once the loop has returned.
+    if (st.stylusGrab) {
+        st.sessionEndAfterGrab = true;
+        if (st.stylusCancel)
+            st.stylusCancel();
+        return;
+    }
     if (CWinApp* app = AfxGetApp())
         app->OnEndSession();
 }

@@ -47,6 +47,8 @@ struct FrameworkState {
     std::function<void(Framework::MouseKind kind, POINT screen)> stylusGrab;
     // Gives up the grab's tracking (Escape).
     std::function<void()> stylusCancel;
+    // A session end arrived under the grab; it is posted once the grab ends.
+    bool sessionEndAfterGrab = false;
 
     std::deque<std::function<void()>> posted;
     void Post(std::function<void()> fn);

@@ -282,6 +282,10 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
         {
             st.stylusGrab = nullptr;
             st.stylusCancel = nullptr;
+            if (st.sessionEndAfterGrab) {
+                st.sessionEndAfterGrab = false;
+                st.Post([] { Framework::DeliverSessionEnd(); });
+            }
             if (shown && wnd->IsCreated())
                 InvertOutline(wnd, shownHit);
             if (CWnd::GetCapture() == wnd)
