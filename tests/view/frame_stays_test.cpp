@@ -1,5 +1,5 @@
 // The text box and the selection stay with their picture: a box still open when the
-// picture is left is closed into it before the save question, the frame and the box
+// picture is left is closed into it before the save question (or the silent save), the frame and the box
 // keep over their pixels when the view grows at a scrolled end, and a selection's own
 // loop takes no line that would change the document, the tool or the zoom.
 #include <filesystem>
@@ -45,6 +45,7 @@ TEST_F(FrameStays, OpenTextBoxIsClosedIntoThePictureBeforeItIsLeft)
         {"slide show",
          "answer file " + File("slides/a.bmp") + "\ncommand " + std::to_string(ID_FILE_SLIDESHOW)},
         {"exit", "quit"},
+        {"window close", "close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
