@@ -5,7 +5,10 @@ set -euo pipefail
 exe=$1
 script=$2
 expect=${script%.script}.expect.json
-out=$("$exe" --headless --script "$script")
+# A state folder of its own: no recovery copy of another run is offered, none is left.
+state=$(mktemp -d "${TMPDIR:-/tmp}/daubery-state-XXXXXX")
+trap 'rm -rf "$state"' EXIT
+out=$(XDG_STATE_HOME=$state "$exe" --headless --script "$script")
 last=$(printf '%s\n' "$out" | grep '^{' | tail -n 1)
 python3 - "$expect" "$last" <<'PY'
 import json, sys

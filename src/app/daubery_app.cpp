@@ -51,6 +51,7 @@ bool CDauberyApp::InitInstance()
         if (m_pMainWnd)
             m_pMainWnd->SetWindowText("DauberyWM5");
     }
+    OfferRecovery();
     return true;
 }
 

@@ -10,6 +10,8 @@ public:
     void ChooseStartSize();
     // The About command: the About box, modal.
     void OnAbout();
+    // Offers the picture of a recovery copy that an ended process left behind.
+    void OfferRecovery();
 
     // Client size of the main window at start; 0 chooses one that suits the screen.
     int m_nStartWidth = 0;

@@ -5,6 +5,7 @@
 
 #include "app/app_resources.h"
 #include "dialogs/my_font_dialog.h"
+#include "document/daubery_doc.h"
 #include "document/image_formats.h"
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
@@ -253,9 +254,19 @@ void CMainFrame::OnUpdatePaletteBox(CCmdUI* ui)
     OnColorCommand(ID_COLOR_FIRST + static_cast<UINT>(m_wndColorBar.m_nColorIndex));
 }
 
-void CMainFrame::OnTimer(UINT)
+void CMainFrame::OnTimer(UINT id)
 {
+    if (id == ID_RECOVERY_TIMER) {
+        m_recovery.OnTimer(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), GetCapture() != nullptr);
+        return;
+    }
     OnSlideTimer();
+}
+
+void CMainFrame::OnIdleUpdate()
+{
+    CFrameWnd::OnIdleUpdate();
+    m_recovery.OnIdle(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), GetCapture() != nullptr);
 }
 
 void CMainFrame::OnSlideShow()

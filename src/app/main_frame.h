@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recovery_keeper.h"
 #include "palettes/color_dlg_bar.h"
 #include "palettes/tools_bar.h"
 #include "platform/framework/frame_wnd.h"
@@ -25,6 +26,7 @@ public:
     // A dropped picture or one a second start names: the first of them opens as File
     // Open opens a chosen file, after the save question; a slide show ends first.
     void OnOpenFiles(const std::vector<std::string>& paths) override;
+    void OnIdleUpdate() override;
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
@@ -54,6 +56,7 @@ public:
     CColorDlgBar m_wndColorBar;
     CStatic m_wndOptionPicture;
     CStatic m_wndColorSwatch;
+    CRecoveryKeeper m_recovery{this};
 
 private:
     bool BuildToolsBar();

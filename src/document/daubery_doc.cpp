@@ -184,6 +184,7 @@ void CDauberyDoc::SaveUndo(bool mayTakeBack)
     // Into the undo copy's own memory when it has the picture's size and depth.
     m_undo.CopyFrom(m_picture);
     m_bCanUndo = true;
+    ++m_nChanges;
 }
 
 void CDauberyDoc::TakeBackUndo()
@@ -191,6 +192,7 @@ void CDauberyDoc::TakeBackUndo()
     if (!m_bMayTakeBack)
         return;
     m_bMayTakeBack = false;
+    ++m_nChanges;
     m_undo.Swap(m_undoTakenBack);
     m_undoTakenBack.Reset();
     m_bCanUndo = m_bCouldUndo;
@@ -199,6 +201,8 @@ void CDauberyDoc::TakeBackUndo()
 
 void CDauberyDoc::KeepUndo()
 {
+    // Called before each change that does not take a snapshot of its own.
+    ++m_nChanges;
     m_bMayTakeBack = false;
     m_undoTakenBack.Reset();
 }

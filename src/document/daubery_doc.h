@@ -6,6 +6,8 @@
 
 #include "canvas/dib_section_lite_ex.h"
 #include "document/picture_metadata.h"
+
+struct RecoveryCopy;
 #include "platform/framework/document.h"
 
 class CDauberyDoc : public CDocument {
@@ -54,6 +56,8 @@ public:
     int SaveJpeg(const std::string& path);
     bool LoadPng(const std::string& path);
     int SavePng(const std::string& path);
+    // Takes the picture, path, title and metadata of a recovery copy, marked modified.
+    bool RestoreRecovered(const RecoveryCopy& copy);
 
     CDIBSectionLiteEx m_picture;
     CDIBSectionLite m_undo;
@@ -67,4 +71,7 @@ public:
     // belongs to the document, not to one state of the pixels, so Undo and the image
     // commands keep it.
     PictureMetadata m_metadata;
+    // Counts the changes to the picture (each undo snapshot, kept gesture and Undo), so that a
+    // change can be noticed without looking at the pixels.
+    unsigned m_nChanges = 0;
 };

@@ -76,6 +76,8 @@ std::string ScriptRunner::StateJson()
     j.Key("canUndo").Bool(doc && doc->m_bCanUndo);
     j.Key("path").Str(doc ? doc->GetPathName() : "");
     j.Key("title").Str(doc ? doc->GetTitle() : "");
+    // Waits for the writer, so that a script sees what a crash now would leave.
+    j.Key("recoveryCopy").Str(frame ? frame->m_recovery.CopyOnDisk() : "");
     std::string caption;
     if (frame)
         caption = frame->GetWindowText();

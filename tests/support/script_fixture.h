@@ -28,16 +28,19 @@ protected:
     {
         Remember("HOME", m_home);
         Remember("XDG_CONFIG_HOME", m_config);
+        Remember("XDG_STATE_HOME", m_state);
         m_homePath = m_homeDir.Path("home");
         std::filesystem::create_directory(m_homePath);
         setenv("HOME", m_homePath.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_STATE_HOME");
     }
     ~ScriptFixture() override
     {
         m_runner.reset();
         Restore("HOME", m_home);
         Restore("XDG_CONFIG_HOME", m_config);
+        Restore("XDG_STATE_HOME", m_state);
     }
 
     // Runs `script` as it stands; the program stays alive afterwards for direct checks.
@@ -51,6 +54,9 @@ protected:
         m_runner = std::make_unique<ScriptRunner>(*m_in, out, err);
         return m_runner->Run();
     }
+
+    // Ends the program object as the end of the process would.
+    void End() { m_runner.reset(); }
 
     HeadlessWindowSystem* Ws() const { return m_runner->WindowSystem(); }
     bool Running() const { return m_runner->App()->m_pMainWnd != nullptr; }
@@ -96,6 +102,7 @@ private:
     std::string m_homePath;
     std::optional<std::string> m_home;
     std::optional<std::string> m_config;
+    std::optional<std::string> m_state;
     std::unique_ptr<std::istringstream> m_in;
     std::unique_ptr<ScriptRunner> m_runner;
 };

@@ -1,0 +1,111 @@
+#include "app/recovery_keeper.h"
+
+#include <filesystem>
+
+#include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
+#include "platform/framework/wnd.h"
+
+CRecoveryKeeper::~CRecoveryKeeper()
+{
+    if (!m_keep)
+        Discard();
+}
+
+std::string CRecoveryKeeper::File()
+{
+    if (m_file.empty()) {
+        const std::string folder = RecoveryFolder();
+        if (!folder.empty())
+            m_file = OwnRecoveryFile(folder);
+    }
+    return m_file;
+}
+
+void CRecoveryKeeper::OnIdle(CDauberyDoc* doc, bool busy)
+{
+    if (!doc || !doc->IsModified()) {
+        Discard();
+        return;
+    }
+    const Seen now{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};
+    // Every pass of a stroke, and the pass after it ends, starts the quiet time again.
+    const bool changed = busy || m_wasBusy || now != m_seen || (!m_haveCopy && !m_pending);
+    m_wasBusy = busy;
+    m_seen = now;
+    if (changed) {
+        m_snapshot.reset();
+        m_pending = true;
+        m_owner->SetTimer(ID_RECOVERY_TIMER, kDelayMs);
+    }
+}
+
+void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
+{
+    m_owner->KillTimer(ID_RECOVERY_TIMER);
+    // A stroke under way is never copied half done; its end starts the wait again.
+    if (busy || !m_pending || !doc || !doc->IsModified() || File().empty()) {
+        m_snapshot.reset();
+        return;
+    }
+    if (m_snapshot && !m_snapshot->Unchanged(*doc)) {
+        m_snapshot.reset();
+        m_owner->SetTimer(ID_RECOVERY_TIMER, kDelayMs);
+        return;
+    }
+    if (!m_snapshot)
+        m_snapshot = std::make_unique<RecoverySnapshot>(*doc, m_writer.TakeRoom());
+    if (!m_snapshot->Continue(kSliceBytes)) {
+        if (m_snapshot->Failed())
+            m_snapshot.reset();
+        else
+            m_owner->SetTimer(ID_RECOVERY_TIMER, 1);
+        return;
+    }
+    Hand(doc, m_snapshot->Take());
+    m_snapshot.reset();
+}
+
+void CRecoveryKeeper::Hand(CDauberyDoc* doc, RecoveryCopy copy)
+{
+    if (copy.dib.empty() || File().empty())
+        return;
+    m_writer.Write(m_file, std::move(copy));
+    m_seen = Seen{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};
+    m_pending = false;
+    m_haveCopy = true;
+}
+
+void CRecoveryKeeper::Discard()
+{
+    if ((m_pending || m_snapshot) && m_owner)
+        m_owner->KillTimer(ID_RECOVERY_TIMER);
+    m_snapshot.reset();
+    m_pending = false;
+    if (m_haveCopy)
+        m_writer.Remove(m_file);
+    m_haveCopy = false;
+}
+
+void CRecoveryKeeper::WriteNow(CDauberyDoc* doc)
+{
+    if (!doc || !doc->IsModified())
+        return;
+    m_owner->KillTimer(ID_RECOVERY_TIMER);
+    m_snapshot.reset();
+    Hand(doc, SnapshotForRecovery(*doc));
+    m_writer.Wait();
+}
+
+void CRecoveryKeeper::KeepForNextStart(CDauberyDoc* doc)
+{
+    WriteNow(doc);
+    m_keep = m_haveCopy;
+}
+
+std::string CRecoveryKeeper::CopyOnDisk()
+{
+    m_writer.Wait();
+    std::error_code ignored;
+    return m_haveCopy && std::filesystem::exists(m_file, ignored) ? m_file : std::string();
+}

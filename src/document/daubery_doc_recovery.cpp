@@ -1,0 +1,32 @@
+// The document's side of crash recovery: taking back a picture from a recovery copy.
+#include "canvas/packed_dib.h"
+#include "document/daubery_doc.h"
+#include "document/recovery_copy.h"
+#include "platform/framework/app.h"
+#include "platform/framework/view.h"
+#include "platform/framework/wnd.h"
+
+bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
+{
+    CDIBSectionLite picture;
+    if (!ReadPackedDib(copy.dib.data(), copy.dib.size(), picture))
+        return false;
+    DeleteContents();
+    if (!m_picture.CopyFrom(picture))
+        return false;
+    m_metadata = copy.metadata;
+    if (copy.path.empty())
+        m_strPathName.clear();
+    else
+        SetPathName(copy.path);
+    SetTitle(copy.title);
+    // The caption as opening the file (or starting a new picture) would have set it.
+    if (CWnd* main = AfxGetMainWnd()) {
+        const std::size_t slash = copy.path.rfind('/');
+        main->SetWindowText(copy.path.empty() ? "Daubery WM 5.0" : copy.path.substr(slash + 1));
+    }
+    SetModifiedFlag(true);
+    for (CView* view : m_views)
+        view->OnInitialUpdate();
+    return true;
+}

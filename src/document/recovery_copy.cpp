@@ -1,0 +1,374 @@
+#include "document/recovery_copy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/daubery_doc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file: a magic line, then records of a four-letter tag, a 64-bit little-endian
+// length and that many bytes. Unknown tags are skipped.
+constexpr char kMagic[] = "DAUBERY RECOVERY 1\n";
+constexpr std::size_t kMagicSize = sizeof kMagic - 1;
+constexpr char kSuffix[] = ".recovery";
+
+// Field 22 of /proc/PID/stat: when the process started. The process name (field 2) is
+// in parentheses and may itself hold spaces or parentheses, so counting starts after
+// its last closing parenthesis.
+std::uint64_t StartTime(long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::size_t at = close + 1;
+    for (int field = 3; field < 22; ++field) {
+        at = text.find(' ', at + 1);
+        if (at == std::string::npos)
+            return 0;
+    }
+    return std::strtoull(text.c_str() + at + 1, nullptr, 10);
+}
+
+bool ProcessGone(long pid, std::uint64_t started)
+{
+    if (pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH))
+        return true;
+    // A new process that was given the same number is not the one that wrote the copy.
+    const std::uint64_t now = StartTime(pid);
+    return now != 0 && started != 0 && now != started;
+}
+
+void PutRecord(std::vector<BYTE>& out, const char* tag, const BYTE* data, std::size_t size)
+{
+    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(BYTE(std::uint64_t(size) >> (8 * i)));
+    out.insert(out.end(), data, data + size);
+}
+
+void PutText(std::vector<BYTE>& out, const char* tag, const std::string& text)
+{
+    PutRecord(out, tag, reinterpret_cast<const BYTE*>(text.data()), text.size());
+}
+
+// Reads the records one by one, each length checked against what is left of the file;
+// `headOnly` stops before the picture.
+bool ReadCopy(const std::string& file, RecoveryCopy& copy, bool headOnly)
+{
+    copy = RecoveryCopy{};
+    std::ifstream in(file, std::ios::binary);
+    std::error_code error;
+    const std::uint64_t fileSize = fs::file_size(file, error);
+    char magic[kMagicSize];
+    if (!in || error || !in.read(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
+        return false;
+    std::uint64_t left = fileSize - kMagicSize;
+    bool havePid = false;
+    while (left > 0) {
+        BYTE head[12];
+        if (left < sizeof head || !in.read(reinterpret_cast<char*>(head), sizeof head))
+            return false;
+        left -= sizeof head;
+        const std::string tag(head, head + 4);
+        std::uint64_t size = 0;
+        for (int i = 0; i < 8; ++i)
+            size |= std::uint64_t(head[4 + i]) << (8 * i);
+        if (size > left)
+            return false;
+        left -= size;
+        if (tag == "DIB " && headOnly)
+            return havePid;
+        std::vector<BYTE> data;
+        try {
+            data.resize(std::size_t(size));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size)))
+            return false;
+        const bool isText = tag == "PID " || tag == "STRT" || tag == "PATH" || tag == "TITL";
+        const std::string text = isText ? std::string(data.begin(), data.end()) : std::string();
+        if (tag == "PID ") {
+            copy.pid = std::strtol(text.c_str(), nullptr, 10);
+            havePid = true;
+        } else if (tag == "STRT") {
+            copy.started = std::strtoull(text.c_str(), nullptr, 10);
+        } else if (tag == "PATH") {
+            copy.path = text;
+        } else if (tag == "TITL") {
+            copy.title = text;
+        } else if (tag == "EXIF") {
+            copy.metadata.exif = std::move(data);
+        } else if (tag == "ICCP") {
+            copy.metadata.icc = std::move(data);
+        } else if (tag == "XMP ") {
+            copy.metadata.xmp = std::move(data);
+        } else if (tag == "DIB ") {
+            copy.dib = std::move(data);
+        }
+    }
+    return havePid && !copy.dib.empty();
+}
+
+} // namespace
+
+std::string RecoveryFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base;
+    if (state && state[0] == '/')
+        base = state;
+    else if (home && *home)
+        base = fs::path(home) / ".local" / "state";
+    else
+        return {};
+    const fs::path folder = base / "daubery" / "recovery";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error))
+        return {};
+    // Only the user may see what was being drawn.
+    if (chmod(folder.c_str(), 0700) != 0 || chmod(folder.parent_path().c_str(), 0700) != 0)
+        return {};
+    return folder.string();
+}
+
+std::string OwnRecoveryFile(const std::string& folder)
+{
+    return folder + "/" + std::to_string(long(getpid())) + kSuffix;
+}
+
+RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc)
+{
+    RecoverySnapshot snapshot(doc);
+    snapshot.Continue(SIZE_MAX);
+    return snapshot.Take();
+}
+
+RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> room)
+{
+    m_copy.pid = long(getpid());
+    m_copy.started = StartTime(m_copy.pid);
+    m_copy.path = doc.GetPathName();
+    m_copy.title = doc.GetTitle();
+    m_copy.metadata = doc.m_metadata;
+    m_changes = doc.m_nChanges;
+    // Every row the picture holds, whatever its header's image size says; the bytes are
+    // copied once, into room that is not cleared first.
+    const CDIBSectionLite& picture = doc.m_picture;
+    if (picture.IsEmpty()) {
+        m_failed = true;
+        return;
+    }
+    m_bits = picture.m_pBits;
+    m_rows = picture.RowBytes();
+    BITMAPINFOHEADER header = picture.m_info.bmiHeader;
+    header.biSizeImage = static_cast<DWORD>(m_rows);
+    const std::size_t colors = sizeof(RGBQUAD) * static_cast<std::size_t>(picture.m_nColorCount);
+    m_copy.dib = std::move(room);
+    m_copy.dib.clear();
+    try {
+        m_copy.dib.reserve(sizeof header + colors + m_rows);
+    } catch (const std::bad_alloc&) {
+        m_failed = true;
+        return;
+    }
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&header);
+    m_copy.dib.insert(m_copy.dib.end(), bytes, bytes + sizeof header);
+    bytes = reinterpret_cast<const BYTE*>(picture.m_info.bmiColors);
+    m_copy.dib.insert(m_copy.dib.end(), bytes, bytes + colors);
+}
+
+bool RecoverySnapshot::Continue(std::size_t bytes)
+{
+    if (m_failed)
+        return false;
+    const std::size_t n = std::min(bytes, m_rows - m_done);
+    m_copy.dib.insert(m_copy.dib.end(), m_bits + m_done, m_bits + m_done + n);
+    m_done += n;
+    return m_done == m_rows;
+}
+
+bool RecoverySnapshot::Unchanged(const CDauberyDoc& doc) const
+{
+    return !m_failed && doc.m_nChanges == m_changes && doc.m_picture.m_pBits == m_bits &&
+           doc.m_picture.RowBytes() == m_rows;
+}
+
+bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy)
+{
+    if (copy.dib.empty())
+        return false;
+    std::vector<BYTE> head(kMagic, kMagic + kMagicSize);
+    PutText(head, "PID ", std::to_string(copy.pid));
+    PutText(head, "STRT", std::to_string(copy.started));
+    PutText(head, "PATH", copy.path);
+    PutText(head, "TITL", copy.title);
+    PutRecord(head, "EXIF", copy.metadata.exif.data(), copy.metadata.exif.size());
+    PutRecord(head, "ICCP", copy.metadata.icc.data(), copy.metadata.icc.size());
+    PutRecord(head, "XMP ", copy.metadata.xmp.data(), copy.metadata.xmp.size());
+    // The picture goes last and straight from its block, without a second copy.
+    std::vector<BYTE> dibHead;
+    PutRecord(dibHead, "DIB ", nullptr, 0);
+    for (int i = 0; i < 8; ++i)
+        dibHead[4 + i] = BYTE(std::uint64_t(copy.dib.size()) >> (8 * i));
+    // A temporary file of the user's alone, synced, then renamed over the copy. (The
+    // shared safe-save helper is not used: it settles file modes through the process's
+    // umask, which is not safe off the main thread.)
+    std::string temp = file + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    auto put = [fd](const BYTE* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::write(fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    };
+    bool ok = put(head.data(), head.size()) && put(dibHead.data(), dibHead.size()) &&
+              put(copy.dib.data(), copy.dib.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok && std::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    const std::string folder = fs::path(file).parent_path().string();
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+bool ReadRecoveryCopy(const std::string& file, RecoveryCopy& copy)
+{
+    return ReadCopy(file, copy, false);
+}
+
+std::vector<std::string> AbandonedRecoveryCopies(const std::string& folder)
+{
+    std::vector<std::pair<fs::file_time_type, std::string>> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        // The writer's number is in the name; the start time inside tells a reused number.
+        const long pid = std::strtol(name.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == long(getpid()) || !entry.is_regular_file(error))
+            continue;
+        // The temporary file of a write that was cut off by the end of its process.
+        if (name.find(std::string(kSuffix) + ".") != std::string::npos) {
+            if (ProcessGone(pid, 0))
+                fs::remove(entry.path(), error);
+            continue;
+        }
+        if (!name.ends_with(kSuffix))
+            continue;
+        RecoveryCopy copy;
+        const bool whole = ReadCopy(entry.path().string(), copy, true);
+        if (!ProcessGone(pid, whole ? copy.started : 0))
+            continue;
+        if (!whole) {
+            fs::remove(entry.path(), error);
+            continue;
+        }
+        found.emplace_back(entry.last_write_time(error), entry.path().string());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> files;
+    for (auto& [time, file] : found)
+        files.push_back(std::move(file));
+    return files;
+}
+
+RecoveryWriter::RecoveryWriter() : m_thread([this] { Run(); }) {}
+
+RecoveryWriter::~RecoveryWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void RecoveryWriter::Write(const std::string& file, RecoveryCopy copy)
+{
+    Post(Request{file, std::move(copy)});
+}
+
+void RecoveryWriter::Remove(const std::string& file)
+{
+    Post(Request{file, std::nullopt});
+}
+
+void RecoveryWriter::Post(Request request)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting = std::move(request);
+    }
+    m_changed.notify_all();
+}
+
+std::vector<BYTE> RecoveryWriter::TakeRoom()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::move(m_room);
+}
+
+void RecoveryWriter::Wait()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_waiting && !m_busy; });
+}
+
+void RecoveryWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_waiting || m_stop; });
+        if (!m_waiting)
+            return;
+        Request request = std::move(*m_waiting);
+        m_waiting.reset();
+        m_busy = true;
+        lock.unlock();
+        if (request.copy) {
+            WriteRecoveryCopy(request.file, *request.copy);
+        } else {
+            std::error_code ignored;
+            fs::remove(request.file, ignored);
+        }
+        // The picture's buffer is kept for the next copy, or released here, off the
+        // drawing thread.
+        std::vector<BYTE> room = request.copy ? std::move(request.copy->dib) : std::vector<BYTE>();
+        request = Request{};
+        lock.lock();
+        m_room = std::move(room);
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}

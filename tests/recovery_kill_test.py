@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The recovery round trip with a real kill: a change, a wait, SIGKILL, a new start
+answered Yes, and the picture with its change, for a new picture and an opened file."""
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+exe = sys.argv[1]
+
+
+def states(text):
+    return [json.loads(line) for line in text.splitlines() if line.startswith("{")]
+
+
+def run(env, script):
+    done = subprocess.run([exe, "--headless", "--script", "-"], input=script, env=env,
+                          capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        sys.exit(f"script failed: {done.stderr}")
+    return states(done.stdout)
+
+
+with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
+    env = dict(os.environ, HOME=os.path.join(tmp, "home"), XDG_STATE_HOME=os.path.join(tmp, "state"))
+    os.makedirs(env["HOME"])
+    folder = os.path.join(tmp, "state", "daubery", "recovery")
+    opened = os.path.join(tmp, "opened.bmp")
+    run(env, f'start\npicture "{opened}"\n')
+    with open(opened, "rb") as f:
+        original = f.read()
+
+    for start, title in (("start", "Untitled"), (f'start "{opened}"', "opened.bmp")):
+        before, after = os.path.join(tmp, "before.bmp"), os.path.join(tmp, "after.bmp")
+        child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, env=env, text=True)
+        child.stdin.write(f'{start}\ncommand 32775\nview drag 10 10 60 40\nwait 2500\n'
+                          f'picture "{before}"\nstate\n')
+        child.stdin.flush()
+        line = child.stdout.readline()
+        while line and not line.startswith("{"):
+            line = child.stdout.readline()
+        copy = json.loads(line)["recoveryCopy"]
+        if not copy or not os.path.exists(copy):
+            sys.exit(f"{title}: no recovery copy after the wait: {line}")
+        # The program waits for its next line; it is killed there, as a crash would end it.
+        os.kill(child.pid, signal.SIGKILL)
+        child.wait()
+
+        last = run(env, f'answer message yes\nstart\npicture "{after}"\nstate\n')[-1]
+        problems = []
+        if last["messages"] != [f"Recover the unsaved picture from {title}?"]:
+            problems.append(f"messages {last['messages']}")
+        if not last["modified"] or last["title"] != title:
+            problems.append(f"modified {last['modified']}, title {last['title']}")
+        if title != "Untitled" and last["path"] != opened:
+            problems.append(f"path {last['path']}")
+        with open(before, "rb") as b, open(after, "rb") as a:
+            if b.read() != a.read():
+                problems.append("the recovered picture is not the changed one")
+        with open(opened, "rb") as f:
+            if f.read() != original:
+                problems.append("the opened file was written")
+        # That run ended normally with the picture unsaved: nothing is left for later.
+        left = os.listdir(folder)
+        if left:
+            problems.append(f"left in the recovery folder: {left}")
+        if problems:
+            sys.exit(f"{title}: " + "; ".join(problems))
+print("recovered after a kill, for a new picture and an opened file")
