@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The recovery round trip with a real kill: a change, a wait, SIGKILL, a new start
-answered Yes, and the picture with its change, for a new picture and an opened file."""
+answered Yes, and the picture with its change, for a new picture and an opened file;
+and the same after a session end, which leaves an opened file's changes in the copy."""
 import json
 import os
 import signal
@@ -32,22 +33,30 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
     with open(opened, "rb") as f:
         original = f.read()
 
-    for start, title in (("start", "Untitled"), (f'start "{opened}"', "opened.bmp")):
+    cases = (("start", "Untitled", "kill"), (f'start "{opened}"', "opened.bmp", "kill"),
+             (f'start "{opened}"', "opened.bmp", "session-end"))
+    for start, title, end in cases:
         before, after = os.path.join(tmp, "before.bmp"), os.path.join(tmp, "after.bmp")
-        child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
-                                 stdout=subprocess.PIPE, env=env, text=True)
-        child.stdin.write(f'{start}\ncommand 32775\nview drag 10 10 60 40\nwait 2500\n'
-                          f'picture "{before}"\nstate\n')
-        child.stdin.flush()
-        line = child.stdout.readline()
-        while line and not line.startswith("{"):
+        if end == "session-end":
+            # No wait: the session end itself writes the copy, and the program ends.
+            run(env, f'{start}\ncommand 32775\nview drag 10 10 60 40\npicture "{before}"\nsession-end\n')
+            if len(os.listdir(folder)) != 1:
+                sys.exit(f"session end: no recovery copy kept: {os.listdir(folder)}")
+        else:
+            child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, env=env, text=True)
+            child.stdin.write(f'{start}\ncommand 32775\nview drag 10 10 60 40\nwait 2500\n'
+                              f'picture "{before}"\nstate\n')
+            child.stdin.flush()
             line = child.stdout.readline()
-        copy = json.loads(line)["recoveryCopy"]
-        if not copy or not os.path.exists(copy):
-            sys.exit(f"{title}: no recovery copy after the wait: {line}")
-        # The program waits for its next line; it is killed there, as a crash would end it.
-        os.kill(child.pid, signal.SIGKILL)
-        child.wait()
+            while line and not line.startswith("{"):
+                line = child.stdout.readline()
+            copy = json.loads(line)["recoveryCopy"]
+            if not copy or not os.path.exists(copy):
+                sys.exit(f"{title}: no recovery copy after the wait: {line}")
+            # The program waits for its next line; it is killed there, as a crash would end it.
+            os.kill(child.pid, signal.SIGKILL)
+            child.wait()
 
         last = run(env, f'answer message yes\nstart\npicture "{after}"\nstate\n')[-1]
         problems = []
@@ -68,5 +77,5 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
         if left:
             problems.append(f"left in the recovery folder: {left}")
         if problems:
-            sys.exit(f"{title}: " + "; ".join(problems))
-print("recovered after a kill, for a new picture and an opened file")
+            sys.exit(f"{title} after {end}: " + "; ".join(problems))
+print("recovered after a kill (a new picture, an opened file) and after a session end")

@@ -12,6 +12,8 @@ public:
     void OnAbout();
     // Offers the picture of a recovery copy that an ended process left behind.
     void OfferRecovery();
+    // An opened file's changes stay in the recovery copy; the file is not written.
+    void KeepUnsavedAtSessionEnd() override;
 
     // Client size of the main window at start; 0 chooses one that suits the screen.
     int m_nStartWidth = 0;

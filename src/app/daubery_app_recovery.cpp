@@ -38,3 +38,10 @@ void CDauberyApp::OfferRecovery()
         return;
     }
 }
+
+void CDauberyApp::KeepUnsavedAtSessionEnd()
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (auto* doc = frame ? dynamic_cast<CDauberyDoc*>(frame->GetActiveDocument()) : nullptr)
+        frame->m_recovery.KeepForNextStart(doc);
+}

@@ -188,10 +188,9 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> roo
         m_failed = true;
         return;
     }
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(&header);
-    m_copy.dib.insert(m_copy.dib.end(), bytes, bytes + sizeof header);
-    bytes = reinterpret_cast<const BYTE*>(picture.m_info.bmiColors);
-    m_copy.dib.insert(m_copy.dib.end(), bytes, bytes + colors);
+    m_copy.dib.resize(sizeof header + colors);
+    std::memcpy(m_copy.dib.data(), &header, sizeof header);
+    std::memcpy(m_copy.dib.data() + sizeof header, picture.m_info.bmiColors, colors);
 }
 
 bool RecoverySnapshot::Continue(std::size_t bytes)

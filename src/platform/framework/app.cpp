@@ -112,6 +112,7 @@ void CWinApp::OnEndSession()
 {
     if (m_pDocManager)
         m_pDocManager->SaveAllAtSessionEnd();
+    KeepUnsavedAtSessionEnd();
     CloseAllDocuments();
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();

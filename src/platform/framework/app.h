@@ -43,6 +43,9 @@ public:
     // The session ends: the documents get their unattended save, then the program ends
     // without a question.
     virtual void OnEndSession();
+    // At a session end, after the unattended saves and before the documents close: what
+    // is still unsaved may be put aside for the next start.
+    virtual void KeepUnsavedAtSessionEnd() {}
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
     CWnd* m_pMainWnd = nullptr;
