@@ -39,13 +39,13 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
         before, after = os.path.join(tmp, "before.bmp"), os.path.join(tmp, "after.bmp")
         if end == "session-end":
             # No wait: the session end itself writes the copy, and the program ends.
-            run(env, f'{start}\ncommand 32775\nview drag 10 10 60 40\npicture "{before}"\nsession-end\n')
+            run(env, f'{start}\ncommand ID_TOOL_PEN\nview drag 10 10 60 40\npicture "{before}"\nsession-end\n')
             if len(os.listdir(folder)) != 1:
                 sys.exit(f"session end: no recovery copy kept: {os.listdir(folder)}")
         else:
             child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, env=env, text=True)
-            child.stdin.write(f'{start}\ncommand 32775\nview drag 10 10 60 40\nwait 2500\n'
+            child.stdin.write(f'{start}\ncommand ID_TOOL_PEN\nview drag 10 10 60 40\nwait 2500\n'
                               f'picture "{before}"\nstate\n')
             child.stdin.flush()
             line = child.stdout.readline()

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPen = "command 32775\n";
+const std::string kPen = "command ID_TOOL_PEN\n";
 const std::string kNoCopy = "\"recoveryCopy\": \"\"";
 
 class Recovery : public FilesFixture {
@@ -64,8 +64,8 @@ TEST_F(Recovery, WrittenTwoSecondsAfterTheLastChangeAndNeverMidStroke)
 TEST_F(Recovery, RemovedWhenSavedOrDiscardedAndAtANormalEnd)
 {
     const std::string change = kPen + "view drag 10 10 60 40\nwait 2100\nstate\n";
-    ASSERT_EQ(Run(change + "answer file \"" + File("saved.bmp") + "\"\ncommand 57604\nstate\n" + change +
-                  "answer message no\ncommand 57600\nstate\n" + change),
+    ASSERT_EQ(Run(change + "answer file \"" + File("saved.bmp") + "\"\ncommand ID_FILE_SAVE_AS\nstate\n" +
+                  change + "answer message no\ncommand ID_FILE_NEW\nstate\n" + change),
               0)
         << err.str();
     const std::vector<std::string> states = States();
