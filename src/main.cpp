@@ -82,6 +82,7 @@ int RunHeadless(int argc, char** argv)
         std::cerr << "usage: daubery --headless --script FILE   (FILE - reads standard input)\n";
         return 2;
     }
+    ScriptRunner::EndSessionOnSignals();
     if (script == "-") {
         ScriptRunner runner(std::cin, std::cout, std::cerr);
         return runner.Run();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -26,6 +27,8 @@
 #include "view/daubery_view.h"
 
 namespace {
+volatile std::sig_atomic_t g_sessionEndSignal = 0;
+
 class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -129,7 +132,22 @@ bool ScriptRunner::NextLine()
         return true;
     }
     std::string line;
-    while (std::getline(m_in, line)) {
+    for (;;) {
+        // A session-end signal is a line of its own, run between the script's lines.
+        if (g_sessionEndSignal) {
+            g_sessionEndSignal = 0;
+            if (m_started && m_app)
+                Framework::DeliverSessionEnd();
+            return true;
+        }
+        if (!std::getline(m_in, line)) {
+            // The signal interrupts the wait for the next line; reading goes on after it.
+            if (!g_sessionEndSignal)
+                return false;
+            m_in.clear();
+            std::clearerr(stdin);
+            continue;
+        }
         ++m_line;
         std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#')
@@ -137,7 +155,17 @@ bool ScriptRunner::NextLine()
         Execute(SplitScriptLine(line));
         return true;
     }
-    return false;
+}
+
+void ScriptRunner::EndSessionOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) { g_sessionEndSignal = 1; };
+    sigemptyset(&action.sa_mask);
+    // No restart: the signal must end the wait for the next line.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int ScriptRunner::Run()

@@ -18,6 +18,9 @@ public:
     ~ScriptRunner();
     // 0 at the end of the script, 2 (with the line and reason on `err`) otherwise.
     int Run();
+    // From now on SIGTERM and SIGHUP end the session as the `session-end` line does,
+    // between two lines, also while the runner waits for the next one.
+    static void EndSessionOnSignals();
 
     // The program and window system of the run; alive until the runner is destroyed.
     CDauberyApp* App() const { return m_app; }
