@@ -13,6 +13,7 @@
 #include "platform/framework/doc_manager.h"
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
+#include "platform/framework/framework_state.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
@@ -257,7 +258,7 @@ void CMainFrame::OnUpdatePaletteBox(CCmdUI* ui)
 void CMainFrame::OnTimer(UINT id)
 {
     if (id == ID_RECOVERY_TIMER) {
-        m_recovery.OnTimer(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), GetCapture() != nullptr);
+        m_recovery.OnTimer(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), StylusBusy());
         return;
     }
     OnSlideTimer();
@@ -266,7 +267,13 @@ void CMainFrame::OnTimer(UINT id)
 void CMainFrame::OnIdleUpdate()
 {
     CFrameWnd::OnIdleUpdate();
-    m_recovery.OnIdle(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), GetCapture() != nullptr);
+    m_recovery.OnIdle(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), StylusBusy());
+}
+
+bool CMainFrame::StylusBusy()
+{
+    // A stroke holds the capture; a tracker's drag holds the stylus in its own loop.
+    return GetCapture() != nullptr || FrameworkState::Get().stylusGrab != nullptr;
 }
 
 void CMainFrame::OnSlideShow()

@@ -27,6 +27,8 @@ public:
     // Open opens a chosen file, after the save question; a slide show ends first.
     void OnOpenFiles(const std::vector<std::string>& paths) override;
     void OnIdleUpdate() override;
+    // While a stroke or a drag is under way, no recovery copy is made.
+    static bool StylusBusy();
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
