@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Fails, naming each file and line, when an #include in src/ breaks the layer ladder.
 
+Usage: check-layers.py [ROOT]   (default: this repository)
+
 The ladder is read from src/CMakeLists.txt: every daubery_library / daubery_header_layer
 call names a layer, its folder and the layers it links. A layer must link only layers
 declared above it in that file (lower on the ladder), and a file may include only
@@ -12,7 +14,11 @@ import os
 import re
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# The tree to check: the repository, or the one given (the check's own test gives a
+# small tree with known faults).
+ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.normpath(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+)
 SRC = os.path.join(ROOT, "src")
 
 CALL = re.compile(r"^\s*(daubery_library|daubery_header_layer)\(([^)]*)\)", re.M)
@@ -82,7 +88,8 @@ def main():
     if not layers:
         print("src/CMakeLists.txt declares no layers")
         return 1
-    for directory, _, files in os.walk(SRC):
+    for directory, folders, files in os.walk(SRC):
+        folders.sort()
         for file_name in sorted(files):
             if not file_name.endswith((".h", ".cpp")):
                 continue

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The layer check on a small tree with one fault of each kind: it must fail and name
+# exactly those faults (an upward, a sideways and a relative include, a toolkit header
+# in a layer without the toolkit, a layer linking one above it), and no clean file.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=$("$here/../../scripts/check-layers.py" "$here")
+status=$?
+if [ "$status" -ne 1 ]; then
+    echo "the check ended with $status, not 1"
+    exit 1
+fi
+diff <(printf '%s\n' "$out") "$here/expected.txt" || { echo "the check named other faults than expected"; exit 1; }

@@ -1,0 +1,4 @@
+#include <QWidget>
+
+#include "../high/high.h"
+#include "../low/low.h"
