@@ -1,0 +1,43 @@
+// Feeds arbitrary lines to the script runner's word splitter. A line either splits or
+// is refused with a script error; the words, quoted again, split back to themselves.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "script/script_runner.h"
+
+namespace {
+std::string Quoted(const std::string& word)
+{
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + '"';
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> words;
+    try {
+        words = SplitScriptLine(line);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    std::string again;
+    for (const std::string& word : words)
+        again += Quoted(word) + ' ';
+    if (SplitScriptLine(again) != words)
+        __builtin_trap();
+    return 0;
+}
