@@ -40,6 +40,7 @@ samples_of() {
     fuzz_jpeg) echo "$testdata/jpeg" ;;
     fuzz_png) echo "$testdata/pngsuite" ;;
     fuzz_exif) echo "$here/seeds/exif" ;;
+    fuzz_clipboard_foreign) echo "$testdata/pngsuite" ;;
     *) echo "" ;;
     esac
 }
