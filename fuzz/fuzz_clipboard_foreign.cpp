@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (block.size() < 40)
             __builtin_trap();
         const std::uint64_t width = block[4] | block[5] << 8 | block[6] << 16 | std::uint64_t(block[7]) << 24;
-        const std::uint64_t height = block[8] | block[9] << 8 | block[10] << 16 | std::uint64_t(block[11]) << 24;
+        const std::uint64_t height =
+            block[8] | block[9] << 8 | block[10] << 16 | std::uint64_t(block[11]) << 24;
         const std::uint64_t stride = (width * 24 + 31) / 32 * 4;
         if (block[14] != 24 || width == 0 || height == 0 || block.size() != 40 + stride * height ||
             stride * height > GetDibMemoryCap())
