@@ -4,6 +4,7 @@
 //   --make OUT.ppm          writes the synthetic test picture
 //   --make-bmp OUT.bmp      writes it as a BMP file
 //   --open-save IN OUT      opens IN and saves OUT by their extensions, then exits
+//   --open IN               opens IN, then exits
 //   --open-peak IN          opens IN and prints the peak memory growth it took
 #include <benchmark/benchmark.h>
 
@@ -231,6 +232,10 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) {
         CDauberyDoc doc;
         return doc.OnOpenDocument(argv[2]) && doc.OnSaveDocument(argv[3]) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+        CDauberyDoc doc;
+        return doc.OnOpenDocument(argv[2]) ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0) {
         CDauberyDoc doc;

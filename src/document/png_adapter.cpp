@@ -376,7 +376,7 @@ PngRows ImageRows(const PngSource& source, const BgrRowConverter& converter, con
 }
 
 bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& converter, ErrorState& state,
-            EncodeLayout& layout)
+            EncodeLayout& layout, const std::function<void()>& written)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
     if (!png)
@@ -409,12 +409,12 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
     png_write_info(png, info);
     // The image data is made on every core and written as chunks of our own: nothing
     // from here on calls libpng, whose errors could not leave the worker threads.
-    const bool written = WritePngImageData(file, ImageRows(source, converter, layout), Z_DEFAULT_COMPRESSION,
-                                           PngSaveThreads());
+    const bool ok = WritePngImageData(file, ImageRows(source, converter, layout), Z_DEFAULT_COMPRESSION,
+                                      PngSaveThreads(), written);
     png_destroy_write_struct(&png, &info);
-    if (!written)
+    if (!ok)
         std::strncpy(state.message, "write failed", sizeof state.message - 1);
-    return written;
+    return ok;
 }
 
 } // namespace
@@ -469,7 +469,8 @@ bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* 
     return ok;
 }
 
-bool EncodePng(std::FILE* file, const PngSource& source, std::string* message)
+bool EncodePng(std::FILE* file, const PngSource& source, std::string* message,
+               const std::function<void()>& written)
 {
     if (!file || !source.header || !source.bits || source.header->biWidth <= 0 ||
         source.header->biHeight <= 0)
@@ -496,7 +497,7 @@ bool EncodePng(std::FILE* file, const PngSource& source, std::string* message)
     layout.fileDepth = layout.palette ? (bitCount == 2 ? 4 : bitCount) : 8;
     const BgrRowConverter converter(header, source.colors, source.colorCount);
     ErrorState state;
-    bool ok = Encode(file, source, converter, state, layout);
+    bool ok = Encode(file, source, converter, state, layout, written);
     if (message)
         *message = state.message;
     return ok;
@@ -507,5 +508,5 @@ bool WritePngFile(const std::string& path, const PngSource& source)
     AtomicFile file;
     if (!file.Open(path))
         return false;
-    return EncodePng(file.Stream(), source) && file.Commit();
+    return EncodePng(file.Stream(), source, nullptr, [&file] { file.StartWriteBack(); }) && file.Commit();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct PngSource {
 // Palette depths become colour type 3 at 1, 4 or 8 bits (2 bits widened to 4), with a
 // full palette whose missing entries are black; every other depth becomes 8-bit RGB.
 // Nothing but the colour profile is written beside the pixels.
-bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr);
+// `written`, when given, is called as each piece of the image data reaches `file`.
+bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr,
+               const std::function<void()>& written = {});
 // Encodes into a temporary file that replaces `path` only when it is complete.
 bool WritePngFile(const std::string& path, const PngSource& source);

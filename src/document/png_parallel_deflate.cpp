@@ -359,10 +359,15 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     return ok;
 }
 
-bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads)
+bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads,
+                       const std::function<void()>& written)
 {
-    const bool ok = file && DeflatePngRows(rows, level, threads, [file](const BYTE* data, std::size_t size) {
-                        return WriteChunk(file, "IDAT", data, size);
+    const bool ok = file && DeflatePngRows(rows, level, threads, [&](const BYTE* data, std::size_t size) {
+                        if (!WriteChunk(file, "IDAT", data, size))
+                            return false;
+                        if (written)
+                            written();
+                        return true;
                     });
     return ok && WriteChunk(file, "IEND", nullptr, 0);
 }

@@ -27,8 +27,10 @@ using PngDataSink = std::function<bool(const BYTE* data, std::size_t size)>;
 // process may use). False when zlib fails or the sink refuses a piece.
 bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSink& sink);
 
-// The IDAT chunks of the deflated rows and the closing IEND chunk, written to `file`.
-bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads);
+// The IDAT chunks of the deflated rows and the closing IEND chunk, written to `file`;
+// `written`, when given, is called after each chunk.
+bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads,
+                       const std::function<void()>& written = {});
 
 // The cores this process may run on; at least 1.
 int AvailableCores();

@@ -17,6 +17,8 @@ namespace {
 
 // ".NAME.daubery-XXXXXX": hidden, and recognisable after a killed save.
 constexpr char kTempMarker[] = ".daubery-";
+// Bytes handed to the disk at a time by a large save.
+constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
 constexpr std::size_t kMarkerLength = sizeof kTempMarker - 1;
 constexpr std::size_t kRandomLength = 6;
 
@@ -186,6 +188,7 @@ bool AtomicFile::Open(const std::string& target)
     Abandon();
     m_error = 0;
     m_failed = false;
+    m_writeBackStart = m_writeBackEnd = 0;
     m_target = ResolveLinks(target);
     const std::string folder = FolderOf(m_target);
     const std::string name = NameOf(m_target);
@@ -240,9 +243,34 @@ bool AtomicFile::Write(const void* data, std::size_t size)
 {
     if (!m_stream || m_failed)
         return false;
-    if (size && std::fwrite(data, 1, size, m_stream) != size)
-        return Fail(errno);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const std::size_t slice = std::min(size, kWriteBackSlice);
+        if (std::fwrite(bytes, 1, slice, m_stream) != slice)
+            return Fail(errno);
+        bytes += slice;
+        size -= slice;
+        if (slice == kWriteBackSlice)
+            StartWriteBack();
+    }
     return true;
+}
+
+void AtomicFile::StartWriteBack()
+{
+    // An error here shows again, and is reported, at Commit.
+    if (!m_stream || m_failed || std::fflush(m_stream) != 0)
+        return;
+    const int fd = fileno(m_stream);
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || end <= m_writeBackEnd)
+        return;
+    if (m_writeBackEnd > m_writeBackStart)
+        sync_file_range(fd, m_writeBackStart, m_writeBackEnd - m_writeBackStart,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    sync_file_range(fd, m_writeBackEnd, end - m_writeBackEnd, SYNC_FILE_RANGE_WRITE);
+    m_writeBackStart = m_writeBackEnd;
+    m_writeBackEnd = end;
 }
 
 // Copies the staged content over the target. Space for it is reserved first where the

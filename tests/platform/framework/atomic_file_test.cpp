@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/framework/atomic_file.h"
 #include "support/temp_dir.h"
@@ -153,6 +154,38 @@ TEST_F(AtomicFileTest, HardLinksStayLinkedAndSeeTheNewContent)
     EXPECT_EQ(Inode(a), inode);
     EXPECT_EQ(Read(b), "short");
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// Large writes are handed to the disk slice by slice as they go, both through Write
+// and through the stream; the file still arrives whole, in order, in both save paths.
+TEST_F(AtomicFileTest, LargeWritesHandedToTheDiskAsTheyGoArriveWhole)
+{
+    std::vector<char> big((std::size_t{17} << 20) + 12345);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + (i >> 13));
+    const std::string target = folder + "/big.bmp";
+    const std::string linked = folder + "/linked.bmp";
+    std::ofstream(target) << "old";
+    for (const std::string& path : {target, linked}) {
+        SCOPED_TRACE(path);
+        if (path == linked)
+            ASSERT_EQ(link(target.c_str(), linked.c_str()), 0); // written in place
+        AtomicFile f;
+        ASSERT_TRUE(f.Open(path));
+        ASSERT_TRUE(f.Write(big.data(), big.size()));
+        ASSERT_EQ(std::fwrite("tail", 1, 4, f.Stream()), 4u);
+        f.StartWriteBack();
+        f.StartWriteBack();
+        ASSERT_TRUE(f.Write("!", 1));
+        ASSERT_TRUE(f.Commit());
+        const std::string back = Read(path);
+        ASSERT_EQ(back.size(), big.size() + 5);
+        EXPECT_EQ(back.compare(0, big.size(), big.data(), big.size()), 0);
+        EXPECT_EQ(back.substr(big.size()), "tail!");
+    }
+    AtomicFile unopened;
+    unopened.StartWriteBack();
+    EXPECT_FALSE(unopened.Commit());
 }
 
 // The rename would go around a file's own permission; such a file is refused and

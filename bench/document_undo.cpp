@@ -1,0 +1,128 @@
+// Undo and the whole-picture commands on big pictures: the stylus-down snapshot and
+// Undo on a 67 Mpixel picture beside one memcpy of it, Flip, and Stretch 200 % of a
+// 24 Mpixel photo with the peak memory it takes.
+//   --stretch-peak        stretches a 6000 x 4000 picture to 200 % and prints the
+//                         peak memory growth in pictures of the old size
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "document/daubery_doc.h"
+
+namespace {
+
+// 8192 x 8192 at 24 bits: 201 MB, the 67 Mpixel case.
+constexpr int kBigSide = 8192;
+
+void Make(CDIBSectionLiteEx& picture, int width, int height)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    picture.CreateFromInfo(&header, nullptr, nullptr);
+    // Every page touched, as a picture that has been opened or painted is.
+    for (std::size_t i = 0; i < picture.RowBytes(); i += 4096)
+        picture.m_pBits[i] = static_cast<BYTE>(i >> 12);
+}
+
+CDauberyDoc& BigDocument()
+{
+    static CDauberyDoc* doc = [] {
+        auto* d = new CDauberyDoc;
+        Make(d->m_picture, kBigSide, kBigSide);
+        d->SaveUndo();
+        return d;
+    }();
+    return *doc;
+}
+
+void BM_PenDownSnapshot(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    for (auto _ : state) {
+        doc.SaveUndo();
+        benchmark::DoNotOptimize(doc.m_undo.m_pBits);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(doc.m_picture.RowBytes()));
+}
+
+void BM_MemcpyOfThePicture(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    const std::size_t bytes = doc.m_picture.RowBytes();
+    for (auto _ : state) {
+        std::memcpy(doc.m_undo.m_pBits, doc.m_picture.m_pBits, bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+
+void BM_Undo(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    for (auto _ : state) {
+        doc.OnEditUndo();
+        benchmark::DoNotOptimize(doc.m_picture.m_pBits);
+    }
+}
+
+void BM_FlipHorizontal(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    for (auto _ : state)
+        doc.OnImageFlipHorizontal();
+}
+
+// Stretch 200 % of a 6000 x 4000 picture; Undo between runs puts the old one back.
+void BM_Stretch200(benchmark::State& state)
+{
+    CDauberyDoc doc;
+    Make(doc.m_picture, 6000, 4000);
+    for (auto _ : state) {
+        doc.ApplyResize(12000, 8000, true);
+        state.PauseTiming();
+        doc.OnEditUndo();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_PenDownSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MemcpyOfThePicture)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_Stretch200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--stretch-peak") == 0) {
+        CDauberyDoc doc;
+        Make(doc.m_picture, 6000, 4000);
+        const double picture = double(doc.m_picture.RowBytes()) / 1024;
+        const long before = PeakKilobytes();
+        doc.ApplyResize(12000, 8000, true);
+        std::printf("peak growth %ld KiB = %.2f old pictures (the new one is 4)\n", PeakKilobytes() - before,
+                    (PeakKilobytes() - before) / picture);
+        return doc.m_picture.Width() == 12000 ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
