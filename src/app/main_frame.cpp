@@ -332,6 +332,23 @@ void CMainFrame::OnOpenFiles(const std::vector<std::string>& paths)
         app->OpenDocumentFile(paths.front());
 }
 
+void CMainFrame::OnPenEraser(bool on)
+{
+    if (on) {
+        if (m_nCurrentTool == static_cast<int>(ID_TOOL_ERASER))
+            return;
+        m_nToolBeforePenEraser = m_nCurrentTool;
+        m_nLastDrawBeforePenEraser = m_nLastDrawTool;
+        OnToolCommand(ID_TOOL_ERASER);
+    } else if (m_nToolBeforePenEraser) {
+        int tool = m_nToolBeforePenEraser;
+        m_nToolBeforePenEraser = 0;
+        OnToolCommand(static_cast<UINT>(tool));
+        // The last drawing tool stays what the user chose, not the pen's eraser.
+        m_nLastDrawTool = m_nLastDrawBeforePenEraser;
+    }
+}
+
 void CMainFrame::OnSlideTimer()
 {
     if (!m_bSlideShow || m_slideFiles.empty())

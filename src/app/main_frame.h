@@ -29,6 +29,8 @@ public:
     void OnIdleUpdate() override;
     // While a stroke or a drag is under way, no recovery copy is made.
     static bool StylusBusy();
+    // The pen's eraser end: the eraser tool while it touches, then the tool before.
+    void OnPenEraser(bool on) override;
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
@@ -62,5 +64,7 @@ public:
 
 private:
     bool BuildToolsBar();
+    int m_nToolBeforePenEraser = 0;
+    int m_nLastDrawBeforePenEraser = 0;
     bool BuildColorBar();
 };

@@ -183,6 +183,12 @@ void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths)
         top->OnOpenFiles(paths);
 }
 
+void DeliverPenEraser(CWnd* top, bool on)
+{
+    if (IsLive(top))
+        top->OnPenEraser(on);
+}
+
 std::string ToolTipAt(CWnd* top, POINT point)
 {
     if (!IsLive(top))

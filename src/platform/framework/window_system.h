@@ -156,6 +156,9 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
 // start): the window opens them as File Open opens a chosen file, the save question
 // first. Dropped while a drag holds the stylus.
 void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths);
+// The pen's eraser end touches (`on`) or leaves the screen: the program erases with
+// its eraser meanwhile.
+void DeliverPenEraser(CWnd* top, bool on);
 // The tip of what lies under `point`: a button's command name; "" for none.
 std::string ToolTipAt(CWnd* top, POINT point);
 void DeliverChar(CWnd* top, const std::string& utf8);

@@ -112,6 +112,9 @@ public:
     // Files to open from the desktop (see Framework::DeliverOpenFiles); the default
     // ignores them.
     virtual void OnOpenFiles(const std::vector<std::string>& paths) {}
+    // The pen's eraser end came down (`on`) or went up again (see
+    // Framework::DeliverPenEraser); the default ignores it.
+    virtual void OnPenEraser(bool on) {}
     // The tip for client point `p`; "" for none.
     virtual std::string GetToolTip(CPoint p) { return {}; }
     virtual void OnChar(const std::string& utf8) {}

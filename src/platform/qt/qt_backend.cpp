@@ -195,6 +195,7 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
     }
     if (!window->isVisible()) {
         window->ApplyClientSize();
+        window->CentreOnOwner();
         window->show();
         window->Surface()->setFocus();
         window->activateWindow();

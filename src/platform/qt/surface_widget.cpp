@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -18,6 +19,10 @@ SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    m_touchDelay.setSingleShot(true);
+    m_touchDelay.setInterval(120);
+    connect(&m_touchDelay, &QTimer::timeout, this, [this] { FlushPendingTouch(); });
 }
 
 QSize SurfaceWidget::DeviceSize() const
@@ -66,6 +71,21 @@ void SurfaceWidget::Present(const DibSection* surface, const RECT& rect)
 
 bool SurfaceWidget::event(QEvent* e)
 {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        HandleTouch(static_cast<QTouchEvent*>(e));
+        return true;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        HandleTablet(static_cast<QTabletEvent*>(e));
+        return true;
+    default:
+        break;
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         QPointF device = QPointF(help->pos()) * devicePixelRatioF();
@@ -123,6 +143,13 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !m_wnd || !m_backend.AcceptsInput(m_wnd))
         return;
+    // What the system made of a touch or a pen comes here too: those are handled as
+    // themselves, and nothing starts while another pointer draws.
+    const QPointingDevice* device = e->pointingDevice();
+    if (m_drawer != Drawer::None || (device && device->type() != QInputDevice::DeviceType::Mouse &&
+                                     device->type() != QInputDevice::DeviceType::TouchPad))
+        return;
+    m_drawer = Drawer::Mouse;
     m_bDown = true;
     DeliverMouse(Framework::MouseKind::Down, e);
 }
@@ -145,6 +172,7 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton || !m_bDown)
         return;
     m_bDown = false;
+    m_drawer = Drawer::None;
     DeliverMouse(Framework::MouseKind::Up, e);
 }
 

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/window_system.h"
 
 class QtBackend;
+class QTabletEvent;
+class QTouchEvent;
 
 class SurfaceWidget : public QWidget {
 public:
@@ -34,11 +39,31 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Who draws: one pointer at a time; the others are ignored meanwhile (a palm on
+    // the screen while the pen draws).
+    enum class Drawer { None, Mouse, Pen, Touch };
+
     void DeliverMouse(Framework::MouseKind kind, QMouseEvent* e);
+    void DeliverStylus(Framework::MouseKind kind, QPointF position);
+    // Pen input: its eraser end erases with the eraser tool while it touches.
+    void HandleTablet(QTabletEvent* e);
+    // Touch input: one finger draws, two pinch-zoom and scroll.
+    void HandleTouch(QTouchEvent* e);
+    // A finger's first samples wait a moment, so that a second finger makes the two a
+    // gesture that draws nothing.
+    void FlushPendingTouch();
+    void GestureStep(QPointF centroid, qreal distance);
 
     QtBackend& m_backend;
     CWnd* m_wnd;
     QImage m_front;
     bool m_bDown = false;
     QPointF m_wheelRest;
+    Drawer m_drawer = Drawer::None;
+    bool m_bPenErasing = false;
+    std::vector<std::pair<Framework::MouseKind, QPointF>> m_pendingTouch;
+    QTimer m_touchDelay;
+    bool m_bGesture = false;
+    QPointF m_gestureCentroid;
+    qreal m_gestureDistance = 0;
 };

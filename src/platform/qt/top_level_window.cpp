@@ -32,6 +32,22 @@ TopLevelWindow::TopLevelWindow(QtBackend& backend, CWnd* wnd, QWidget* owner)
     });
     addAction(f10);
     setAcceptDrops(owner == nullptr);
+    // A dialog belongs to its owner: placed over it, with a title and a close button
+    // but nothing to minimise or maximise it.
+    if (owner)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+}
+
+void TopLevelWindow::CentreOnOwner()
+{
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    QRect area = owner->window()->frameGeometry();
+    QRect mine = frameGeometry();
+    mine.moveCenter(area.center());
+    move(mine.topLeft());
 }
 
 namespace {

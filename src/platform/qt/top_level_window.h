@@ -25,6 +25,9 @@ public:
 
     // Sizes the window so that its client area holds `width` x `height` device pixels.
     void SetClientDeviceSize(int width, int height);
+    // A dialog's first place: centred on its owner (compositors that place windows
+    // themselves centre a transient window on its parent anyway).
+    void CentreOnOwner();
     // Applies the wanted client size again (after the menu bar appeared, at first show).
     void ApplyClientSize();
 

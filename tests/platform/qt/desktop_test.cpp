@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QUrl>
@@ -285,4 +287,145 @@ TEST_F(QtDesktopTest, ASecondStartsPictureOpensAndTheWindowComesForward)
     backend->TakeHandOver({});
     QTest::qWait(50);
     EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+}
+
+namespace {
+class QtTouchPenTest : public QtDesktopTest {
+protected:
+    void Pen(QEvent::Type type, CPoint at, bool eraser = false)
+    {
+        static QPointingDevice pen(
+            "test pen", 901, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        static QPointingDevice rubber(
+            "test pen eraser", 902, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        QPointF local = InView(at);
+        Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent e(type, eraser ? &rubber : &pen, local, widget->mapToGlobal(local), 0.5, 0, 0, 0, 0, 0,
+                       {}, Qt::LeftButton, buttons);
+        QCoreApplication::sendEvent(widget, &e);
+    }
+    QPoint InWindow(CPoint at) const { return widget->mapTo(widget->window(), InView(at).toPoint()); }
+    COLORREF Pixel(int x, int y) const
+    {
+        return static_cast<CDauberyDoc*>(view->GetDocument())->m_picture.ReadPixel(x, y);
+    }
+    // Dark pixels of the picture inside `r`.
+    int Ink(const CRect& r) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += Pixel(x, y) != RGB(255, 255, 255);
+        return n;
+    }
+    QPointingDevice* Touchscreen()
+    {
+        static QPointingDevice* device = QTest::createTouchDevice();
+        return device;
+    }
+};
+} // namespace
+
+TEST_F(QtTouchPenTest, APalmOnTheScreenWhileThePenDrawsIsIgnored)
+{
+    frame->OnToolCommand(ID_TOOL_PEN);
+    QWindow* window = widget->window()->windowHandle();
+    Pen(QEvent::TabletPress, CPoint(20, 40));
+    QTest::touchEvent(window, Touchscreen()).press(0, InWindow(CPoint(200, 200)));
+    for (int x = 25; x <= 80; x += 5) {
+        Pen(QEvent::TabletMove, CPoint(x, 40));
+        QTest::touchEvent(window, Touchscreen()).move(0, InWindow(CPoint(200 + x, 220)));
+    }
+    QTest::touchEvent(window, Touchscreen()).release(0, InWindow(CPoint(280, 220)));
+    Pen(QEvent::TabletRelease, CPoint(80, 40));
+    EXPECT_EQ(Ink(CRect(20, 40, 81, 41)), 61) << "the whole pen stroke";
+    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), 61) << "and nothing of the palm";
+}
+
+TEST_F(QtTouchPenTest, ThePensEraserEndErasesAndTheToolComesBack)
+{
+    frame->OnToolCommand(ID_TOOL_PEN);
+    Pen(QEvent::TabletPress, CPoint(20, 40));
+    for (int x = 25; x <= 80; x += 5)
+        Pen(QEvent::TabletMove, CPoint(x, 40));
+    Pen(QEvent::TabletRelease, CPoint(80, 40));
+    ASSERT_EQ(Ink(CRect(20, 40, 81, 41)), 61);
+
+    Pen(QEvent::TabletPress, CPoint(10, 40), true);
+    EXPECT_EQ(frame->m_nCurrentTool, static_cast<int>(ID_TOOL_ERASER));
+    for (int x = 15; x <= 90; x += 5)
+        Pen(QEvent::TabletMove, CPoint(x, 40), true);
+    Pen(QEvent::TabletRelease, CPoint(90, 40), true);
+    EXPECT_EQ(Ink(CRect(20, 40, 81, 41)), 0);
+    EXPECT_EQ(frame->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
+    EXPECT_EQ(frame->m_nLastDrawTool, static_cast<int>(ID_TOOL_PEN));
+}
+
+TEST_F(QtTouchPenTest, OneFingerDrawsTwoFingersZoomAndScrollWithoutDrawing)
+{
+    frame->OnToolCommand(ID_TOOL_PEN);
+    QWindow* window = widget->window()->windowHandle();
+    QTest::touchEvent(window, Touchscreen()).press(0, InWindow(CPoint(20, 60)));
+    for (int x = 25; x <= 60; x += 5)
+        QTest::touchEvent(window, Touchscreen()).move(0, InWindow(CPoint(x, 60)));
+    QTest::touchEvent(window, Touchscreen()).release(0, InWindow(CPoint(60, 60)));
+    EXPECT_TRUE(WaitFor([&] { return Ink(CRect(20, 60, 61, 61)) == 41; }));
+
+    // A pinch spreading from 40 to 130 pixels apart: two levels in, nothing drawn.
+    int before = Ink(CRect(0, 0, 344, 465));
+    QTest::touchEvent(window, Touchscreen())
+        .press(0, InWindow(CPoint(180, 200)))
+        .press(1, InWindow(CPoint(220, 200)));
+    for (int d = 25; d <= 65; d += 10)
+        QTest::touchEvent(window, Touchscreen())
+            .move(0, InWindow(CPoint(200 - d, 200)))
+            .move(1, InWindow(CPoint(200 + d, 200)));
+    QTest::touchEvent(window, Touchscreen())
+        .release(0, InWindow(CPoint(135, 200)))
+        .release(1, InWindow(CPoint(265, 200)));
+    EXPECT_EQ(view->m_nZoom, 4);
+    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), before);
+
+    // Both fingers moving up 96 pixels scroll down 96.
+    CPoint scroll = view->GetDeviceScrollPosition();
+    QTest::touchEvent(window, Touchscreen())
+        .press(0, InWindow(CPoint(150, 300)))
+        .press(1, InWindow(CPoint(250, 300)));
+    for (int dy = 16; dy <= 96; dy += 16)
+        QTest::touchEvent(window, Touchscreen())
+            .move(0, InWindow(CPoint(150, 300 - dy)))
+            .move(1, InWindow(CPoint(250, 300 - dy)));
+    QTest::touchEvent(window, Touchscreen())
+        .release(0, InWindow(CPoint(150, 204)))
+        .release(1, InWindow(CPoint(250, 204)));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(scroll.x, scroll.y + 96));
+    EXPECT_EQ(view->m_nZoom, 4);
+    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), before);
+}
+
+TEST(QtDialogPlacementTest, ADialogIsTransientForItsOwnerCentredAndCannotBeMinimised)
+{
+    QtSystem();
+    PatternWindow owner;
+    ASSERT_TRUE(owner.CreateTopLevel("owner", 300, 200));
+    QWidget* ownerWidget = ShownClientWidget(owner);
+    ASSERT_NE(ownerWidget, nullptr);
+    ownerWidget->window()->move(100, 80);
+    PatternWindow dialog;
+    ASSERT_TRUE(dialog.CreateTopLevel("dialog", 120, 60));
+    QWidget* dialogWidget = ShownClientWidget(dialog);
+    ASSERT_NE(dialogWidget, nullptr);
+    QWidget* shown = dialogWidget->window();
+    EXPECT_EQ(shown->windowHandle()->transientParent(), ownerWidget->window()->windowHandle());
+    Qt::WindowFlags flags = shown->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    QPoint offset = shown->frameGeometry().center() - ownerWidget->window()->frameGeometry().center();
+    // Centred to within the rounding of the frame's halves.
+    EXPECT_TRUE(std::abs(offset.x()) <= 3 && std::abs(offset.y()) <= 3) << offset.x() << "," << offset.y();
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
 }
