@@ -10,11 +10,6 @@ NativeMenuBar::NativeMenuBar(QMainWindow* window, Trigger trigger)
 {
 }
 
-QString NativeMenuBar::DisplayText(const std::string& text)
-{
-    return QString::fromStdString(text).replace(u'&', QStringLiteral("&&"));
-}
-
 QString NativeMenuBar::ItemText(const MenuItem& item)
 {
     QString plain = QString::fromStdString(item.text);

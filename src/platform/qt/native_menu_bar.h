@@ -21,9 +21,8 @@ public:
 
     void Set(const std::vector<MenuItem>& menu);
 
-    // Menu texts are shown as given: '&' is a character, not a mnemonic mark.
-    static QString DisplayText(const std::string& text);
-    // The item's text with its mnemonic marked and its key after a tab.
+    // The item's text with its mnemonic marked and its key after a tab; any '&' of the
+    // text itself is a character, not a mnemonic mark.
     static QString ItemText(const MenuItem& item);
 
 private:
