@@ -311,12 +311,13 @@ protected:
     {
         return static_cast<CDauberyDoc*>(view->GetDocument())->m_picture.ReadPixel(x, y);
     }
-    // Dark pixels of the picture inside `r`.
+    // Pixels of the picture inside `r` that are not white.
     int Ink(const CRect& r) const
     {
+        const CDIBSectionLiteEx& pic = static_cast<CDauberyDoc*>(view->GetDocument())->m_picture;
         int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < std::min<int>(r.bottom, pic.Height()); ++y)
+            for (int x = r.left; x < std::min<int>(r.right, pic.Width()); ++x)
                 n += Pixel(x, y) != RGB(255, 255, 255);
         return n;
     }
@@ -341,7 +342,7 @@ TEST_F(QtTouchPenTest, APalmOnTheScreenWhileThePenDrawsIsIgnored)
     QTest::touchEvent(window, Touchscreen()).release(0, InWindow(CPoint(280, 220)));
     Pen(QEvent::TabletRelease, CPoint(80, 40));
     EXPECT_EQ(Ink(CRect(20, 40, 81, 41)), 61) << "the whole pen stroke";
-    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), 61) << "and nothing of the palm";
+    EXPECT_EQ(Ink(CRect(0, 0, 4096, 4096)), 61) << "and nothing of the palm";
 }
 
 TEST_F(QtTouchPenTest, ThePensEraserEndErasesAndTheToolComesBack)
@@ -374,7 +375,7 @@ TEST_F(QtTouchPenTest, OneFingerDrawsTwoFingersZoomAndScrollWithoutDrawing)
     EXPECT_TRUE(WaitFor([&] { return Ink(CRect(20, 60, 61, 61)) == 41; }));
 
     // A pinch spreading from 40 to 130 pixels apart: two levels in, nothing drawn.
-    int before = Ink(CRect(0, 0, 344, 465));
+    int before = Ink(CRect(0, 0, 4096, 4096));
     QTest::touchEvent(window, Touchscreen())
         .press(0, InWindow(CPoint(180, 200)))
         .press(1, InWindow(CPoint(220, 200)));
@@ -386,7 +387,7 @@ TEST_F(QtTouchPenTest, OneFingerDrawsTwoFingersZoomAndScrollWithoutDrawing)
         .release(0, InWindow(CPoint(135, 200)))
         .release(1, InWindow(CPoint(265, 200)));
     EXPECT_EQ(view->m_nZoom, 4);
-    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), before);
+    EXPECT_EQ(Ink(CRect(0, 0, 4096, 4096)), before);
 
     // Both fingers moving up 96 pixels scroll down 96.
     CPoint scroll = view->GetDeviceScrollPosition();
@@ -402,7 +403,7 @@ TEST_F(QtTouchPenTest, OneFingerDrawsTwoFingersZoomAndScrollWithoutDrawing)
         .release(1, InWindow(CPoint(250, 204)));
     EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(scroll.x, scroll.y + 96));
     EXPECT_EQ(view->m_nZoom, 4);
-    EXPECT_EQ(Ink(CRect(0, 0, 344, 465)), before);
+    EXPECT_EQ(Ink(CRect(0, 0, 4096, 4096)), before);
 }
 
 TEST(QtDialogPlacementTest, ADialogIsTransientForItsOwnerCentredAndCannotBeMinimised)
