@@ -49,7 +49,12 @@ std::string Folder()
     static std::string folder = [] {
         std::string pattern =
             std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/daubery-bench-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
+        if (!mkdtemp(pattern.data()))
+            return std::string("/tmp");
+        // The benchmarks remove their files; the folder goes at the end.
+        static const std::string made = pattern;
+        std::atexit([] { rmdir(made.c_str()); });
+        return pattern;
     }();
     return folder;
 }

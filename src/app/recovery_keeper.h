@@ -18,7 +18,7 @@ public:
     // The quiet time after a change before the copy is made.
     static constexpr unsigned kDelayMs = 2000;
     // Bytes of rows copied per timer tick: a few milliseconds of work.
-    static constexpr std::size_t kSliceBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kSliceBytes = std::size_t(2) << 20;
 
     explicit CRecoveryKeeper(CWnd* timerOwner) : m_owner(timerOwner) {}
     // A normal end: the copy goes, unless KeepForNextStart was called.
