@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/framework/app.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/wnd.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
@@ -42,6 +43,7 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, [this] { RunIdle(); });
+    ApplyScreenScale(QGuiApplication::primaryScreen());
     // A rotated or resized screen is a settings change, as on the device.
     auto watch = [this](QScreen* screen) {
         if (screen)
@@ -53,6 +55,7 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
     watch(QGuiApplication::primaryScreen());
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, watch](QScreen* screen) {
         watch(screen);
+        ApplyScreenScale(screen);
         Framework::DeliverSettingChange();
         AfterDelivery();
     });
@@ -70,6 +73,17 @@ QtBackend::~QtBackend()
     m_windows.clear();
     m_wake.stop();
     m_idle.stop();
+}
+
+int QtBackend::ScaleFor(QScreen* screen)
+{
+    // Artwork and dialog layouts scale by whole factors: 1.25 stays 1, 1.5 becomes 2.
+    return screen ? std::clamp(qRound(screen->devicePixelRatio()), 1, 8) : 1;
+}
+
+void QtBackend::ApplyScreenScale(QScreen* screen)
+{
+    SetDialogScale(ScaleFor(screen));
 }
 
 TopLevelWindow* QtBackend::WindowOf(CWnd* wnd) const

@@ -14,6 +14,7 @@
 #include "platform/framework/window_system.h"
 
 class QApplication;
+class QScreen;
 class SessionEndWatcher;
 class TopLevelWindow;
 class SurfaceWidget;
@@ -72,8 +73,14 @@ public:
     std::string UiFontPath() override;
     int UiFontPixelSize() override { return 13; }
 
+    // Device pixels per layout pixel of what the program draws itself on `screen`: its
+    // pixel ratio rounded to a whole factor.
+    static int ScaleFor(QScreen* screen);
+
 private:
     struct ModalLoop;
+    // The program's own dialogs open at the screen's scale.
+    void ApplyScreenScale(QScreen* screen);
     void RunIdle();
     // The window modal boxes and dialogs belong to: the active one, else the first.
     QWidget* DialogParent() const;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -19,6 +20,7 @@
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "platform/framework/dialog.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
 #include "qt_test_support.h"
@@ -429,4 +431,14 @@ TEST(QtDialogPlacementTest, ADialogIsTransientForItsOwnerCentredAndCannotBeMinim
     EXPECT_TRUE(std::abs(offset.x()) <= 3 && std::abs(offset.y()) <= 3) << offset.x() << "," << offset.y();
     dialog.DestroyWindow();
     owner.DestroyWindow();
+}
+
+TEST(QtScaleTest, TheProgramsDialogsFollowTheScreensPixelRatio)
+{
+    QtSystem();
+    qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(DialogScale(), std::max(1, qRound(ratio)));
+    // Run again with QT_SCALE_FACTOR=2 by the test suite.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        EXPECT_EQ(DialogScale(), qRound(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
 }
