@@ -31,6 +31,7 @@ std::vector<MenuItem> MakeMainMenu()
               {item("Undo", ID_EDIT_UNDO, 'U'), sep, item("Cut", ID_EDIT_CUT, 't'),
                item("Copy", ID_EDIT_COPY, 'C'), item("Paste", ID_EDIT_PASTE, 'P'),
                item("Clear selection", ID_EDIT_CLEAR, 'l'), item("Select All", ID_EDIT_SELECT_ALL, 'A')}),
+        popup("View", 'V', {item("Fit", ID_VIEW_FIT, 'F'), item("Actual size", ID_VIEW_ACTUAL_SIZE, 'A')}),
         popup("Options", 'O',
               {item("Attributes...", ID_IMAGE_ATTRIBUTES, 'A'), item("Stretch...", ID_IMAGE_STRETCH, 'S'),
                item("Flip Horizontal", ID_IMAGE_FLIP_H, 'H'), item("Flip Vertical", ID_IMAGE_FLIP_V, 'V'),
@@ -77,10 +78,13 @@ void RegisterAppResources()
     RegisterStringResource(IDS_MENU_EDIT, "Edit");
     RegisterStringResource(IDS_MENU_OPTIONS, "Options");
     RegisterStringResource(IDS_MENU_ABOUT, "About");
+    RegisterStringResource(IDS_MENU_VIEW, "View");
     // Prompt strings: what the command does, then after the line break its short name,
     // which buttons show as their tip.
     static const std::pair<UINT, const char*> prompts[] = {
         {ID_FILE_NEW, "Create a new document\nNew"},
+        {ID_VIEW_FIT, "Show the whole picture in the window\nFit"},
+        {ID_VIEW_ACTUAL_SIZE, "Show the picture at its actual size\nActual size"},
         {ID_FILE_OPEN, "Open an existing document\nOpen"},
         {ID_FILE_SAVE, "Save the active document\nSave"},
         {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},

@@ -26,6 +26,8 @@ inline constexpr unsigned ID_TOGGLE_TOOLBOX = 32793;
 inline constexpr unsigned ID_IMAGE_FLIP_H = 32794;
 inline constexpr unsigned ID_IMAGE_FLIP_V = 32795;
 inline constexpr unsigned ID_FONT_INFO = 32796;
+inline constexpr unsigned ID_VIEW_FIT = 32797;
+inline constexpr unsigned ID_VIEW_ACTUAL_SIZE = 32798;
 
 // Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
 // without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.
@@ -69,6 +71,7 @@ inline constexpr unsigned IDS_MENU_FILE = 301;
 inline constexpr unsigned IDS_MENU_EDIT = 302;
 inline constexpr unsigned IDS_MENU_OPTIONS = 303;
 inline constexpr unsigned IDS_MENU_ABOUT = 304;
+inline constexpr unsigned IDS_MENU_VIEW = 305;
 inline constexpr unsigned IDS_APP_TITLE = 57344;
 
 // Bitmaps: button strips and the About logo.

@@ -77,3 +77,13 @@ JsonWriter& JsonWriter::Str(const std::string& v)
     Value(out);
     return *this;
 }
+
+JsonWriter& JsonWriter::Number(double v)
+{
+    if (v == static_cast<double>(static_cast<long long>(v)))
+        return Int(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    Value(buf);
+    return *this;
+}

@@ -33,6 +33,8 @@ public:
         Value(std::to_string(v));
         return *this;
     }
+    // Whole numbers print as integers.
+    JsonWriter& Number(double v);
     JsonWriter& Bool(bool v)
     {
         Value(v ? "true" : "false");

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -264,11 +265,23 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         Framework::DeliverMenuCommand(frame, id);
     } else if (cmd == "zoom") {
         need(2);
-        int z = ToInt(w[1]);
-        if (z != 1 && z != 2 && z != 4)
-            throw ScriptError("zoom must be 1, 2 or 4");
-        if (CDauberyView* v = frame->View())
-            v->SetZoom(z);
+        const std::string& z = w[1];
+        static const std::pair<const char*, int> shrinks[] = {{"0.5", 2}, {"0.25", 4}, {"0.125", 8}};
+        CDauberyView* v = frame->View();
+        if (z == "1" || z == "2" || z == "4") {
+            if (v)
+                v->SetZoom(ToInt(z));
+        } else if (z == "fit") {
+            if (v)
+                v->SetShrink(v->FitShrink());
+        } else {
+            auto it = std::find_if(std::begin(shrinks), std::end(shrinks),
+                                   [&](const auto& s) { return z == s.first; });
+            if (it == std::end(shrinks))
+                throw ScriptError("zoom must be 0.125, 0.25, 0.5, 1, 2, 4 or fit");
+            if (v)
+                v->SetShrink(it->second);
+        }
     } else if (cmd == "scroll") {
         need(3);
         if (CDauberyView* v = frame->View())

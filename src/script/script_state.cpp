@@ -51,8 +51,11 @@ std::string ScriptRunner::StateJson()
     j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
     // Each tool's own option (the zoom tool's is the view's zoom), then the two the
     // line and the shapes share.
+    // Below actual size the zoom is a fraction: 0.5 ... 0.015625.
     for (const CToolRow& row : ToolTable())
-        if (row.stateKey && row.option)
+        if (row.stateKey && row.optionIsZoom && view)
+            j.Key(row.stateKey).Number(view->ZoomFactor());
+        else if (row.stateKey && row.option)
             j.Key(row.stateKey).Int(row.option(st));
     j.Key("lineWidth").Int(st.m_nLineWidth);
     j.Key("shapePenStyle").Int(st.m_nShapePenStyle);

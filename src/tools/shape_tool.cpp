@@ -69,7 +69,11 @@ void CShapeTool::MoveBand(CToolHost& host, const CPoint* to)
         const int oldRop = dc.SetROP2(R2_NOTXORPEN);
         CPen pen;
         CBrush brush;
-        MakePenAndBrush(m_settings.m_nLineWidth * host.Zoom(), pen, brush);
+        // The band's pen is as wide as the result looks at the view's scale.
+        const int width = m_settings.m_nLineWidth;
+        const int shrink = host.Shrink();
+        MakePenAndBrush(shrink > 1 ? (width ? std::max(1, width / shrink) : 0) : width * host.Zoom(), pen,
+                        brush);
         CPen* oldPen = dc.SelectObject(&pen);
         CBrush* oldBrush = dc.SelectObject(&brush);
         // The band from the anchor to the old end goes; a line's first one has no length.
@@ -108,8 +112,12 @@ CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
     host.KeepUndo();
     m_ptCurrent = host.WindowToZoomed(window);
     const int zoom = host.Zoom();
-    const CPoint a(m_ptAnchor.x / zoom, m_ptAnchor.y / zoom);
-    const CPoint b(m_ptCurrent.x / zoom, m_ptCurrent.y / zoom);
+    const int shrink = host.Shrink();
+    // Reduced, a window pixel stands for the top-left canvas pixel of its block, as the
+    // stylus maps it.
+    auto canvas = [&](CPoint z) { return CPoint(z.x * shrink / zoom, z.y * shrink / zoom); };
+    const CPoint a = canvas(m_ptAnchor);
+    const CPoint b = canvas(m_ptCurrent);
     CDIBSectionLiteEx& pic = host.Picture();
     if (CDC* dc = pic.GetDrawingDC(nullptr, true)) {
         CPen pen;
@@ -117,7 +125,7 @@ CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
         MakePenAndBrush(m_settings.m_nLineWidth, pen, brush);
         CPen* oldPen = dc->SelectObject(&pen);
         CBrush* oldBrush = dc->SelectObject(&brush);
-        DrawFigure(*dc, m_kind, a, b, kCorner / zoom);
+        DrawFigure(*dc, m_kind, a, b, kCorner * shrink / zoom);
         dc->SelectObject(oldPen);
         dc->SelectObject(oldBrush);
     }

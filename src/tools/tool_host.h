@@ -30,7 +30,10 @@ public:
     virtual void KeepUndo() = 0;
     // Keeps the stylus until the lift, so the tool gets its moves (and its lift).
     virtual void CaptureStylus() = 0;
+    // Window pixels per canvas pixel (1, 2, 4), and canvas pixels per window pixel
+    // below actual size (1, 2 ... 64); one of the two is 1.
     virtual int Zoom() const = 0;
+    virtual int Shrink() const { return 1; }
     virtual CPoint WindowToZoomed(CPoint window) const = 0;
     virtual CPoint WindowToCanvas(CPoint window) const = 0;
     virtual CPoint ScrollPosition() const = 0;

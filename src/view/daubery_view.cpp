@@ -10,6 +10,12 @@
 #include "tools/tool_settings.h"
 #include "view/tool_table.h"
 
+namespace {
+// Far coordinates are held where they stay off screen, with room for a width.
+constexpr long long kFar = 0x3FFFFFFF;
+constexpr int kMaxShrink = 64;
+} // namespace
+
 CDauberyView::CDauberyView()
 {
     m_crBackground = RGB(0x80, 0x80, 0x80);
@@ -47,6 +53,7 @@ int CDauberyView::OnCreate()
 void CDauberyView::OnInitialUpdate()
 {
     m_nZoom = 1;
+    m_nShrink = 1;
     // The picture was left with its box closed into it; a box still open here belongs to
     // no picture, and its text must not reach the new one.
     EndSelection(false);
@@ -60,6 +67,8 @@ CSize CDauberyView::ZoomedSize() const
     // A very wide 1-bit picture at zoom 4 passes 32 bits; past this limit nobody scrolls.
     const long long limit = 0x3FFFFFFF;
     const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    if (m_nShrink > 1)
+        return CSize((pic.Width() + m_nShrink - 1) / m_nShrink, (pic.Height() + m_nShrink - 1) / m_nShrink);
     return CSize(
         static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Width(), limit)),
         static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
@@ -71,6 +80,8 @@ void CDauberyView::OnUpdate(CView* sender, long, void*)
     // copies stale: the next move would put the old picture back.
     if (!sender && m_pTracker)
         EndSelection(true);
+    // Any picture may be new here (undo, flip, stretch, open): the reductions start over.
+    m_reduced.clear();
     SetScrollSizes(MM_TEXT, ZoomedSize());
     Invalidate(true);
 }
@@ -78,7 +89,36 @@ void CDauberyView::OnUpdate(CView* sender, long, void*)
 void CDauberyView::SetZoom(int zoom)
 {
     m_nZoom = zoom;
+    m_nShrink = 1;
     OnUpdate(nullptr, 0, nullptr);
+}
+
+void CDauberyView::SetShrink(int shrink)
+{
+    m_nZoom = 1;
+    m_nShrink = std::clamp(shrink, 1, kMaxShrink);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+int CDauberyView::FitShrink() const
+{
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    CRect client;
+    GetClientRect(&client);
+    // The scroll bars shown now go once everything shows, and give back their room.
+    const long long cw = std::max<LONG>(client.Width() + (HasVertBar() ? SB_THICKNESS : 0), 1);
+    const long long ch = std::max<LONG>(client.Height() + (HasHorzBar() ? SB_THICKNESS : 0), 1);
+    int shrink = 1;
+    while (shrink < kMaxShrink &&
+           ((pic.Width() + shrink - 1) / shrink > cw || (pic.Height() + shrink - 1) / shrink > ch))
+        shrink *= 2;
+    return shrink;
+}
+
+void CDauberyView::MarkChanged(const RECT& canvasRect)
+{
+    for (auto& [shrink, reduced] : m_reduced)
+        reduced->MarkStale(canvasRect);
 }
 
 void CDauberyView::OnToolChanged(UINT id)
@@ -94,7 +134,13 @@ void CDauberyView::OnDraw(CDC* dc)
     CDIBSectionLiteEx& pic = GetDocument()->m_picture;
     CPoint s = GetDeviceScrollPosition();
     CSize zoomed = ZoomedSize();
-    if (m_nZoom == 1) {
+    if (m_nShrink > 1) {
+        std::unique_ptr<CReducedPicture>& reduced = m_reduced[m_nShrink];
+        if (!reduced)
+            reduced = std::make_unique<CReducedPicture>();
+        if (reduced->Refresh(pic, m_nShrink))
+            reduced->DrawAt(dc, -s.x, -s.y, false);
+    } else if (m_nZoom == 1) {
         pic.DrawAt(dc, -s.x, -s.y, false);
     } else if (zoomed.cx == static_cast<long long>(m_nZoom) * pic.Width() &&
                zoomed.cy == static_cast<long long>(m_nZoom) * pic.Height()) {
@@ -181,15 +227,31 @@ CPoint CDauberyView::WindowToZoomed(CPoint p) const
 CPoint CDauberyView::WindowToCanvas(CPoint p) const
 {
     CPoint z = WindowToZoomed(p);
+    if (m_nShrink > 1) {
+        auto grow = [this](LONG v) {
+            return static_cast<LONG>(
+                std::clamp<long long>(static_cast<long long>(v) * m_nShrink, -kFar, kFar));
+        };
+        return CPoint(grow(z.x), grow(z.y));
+    }
     return CPoint(z.x / m_nZoom, z.y / m_nZoom);
 }
 
 CRect CDauberyView::CanvasToWindow(const RECT& r) const
 {
     CPoint s = GetDeviceScrollPosition();
+    if (m_nShrink > 1) {
+        // Reduced, a rectangle covers every window pixel one of its canvas pixels falls in.
+        const long long k = m_nShrink;
+        auto down = [k](LONG v) { return v >= 0 ? v / k : -((-static_cast<long long>(v) + k - 1) / k); };
+        auto up = [k](LONG v) {
+            return v >= 0 ? (static_cast<long long>(v) + k - 1) / k : -(-static_cast<long long>(v) / k);
+        };
+        return CRect(static_cast<LONG>(down(r.left) - s.x), static_cast<LONG>(down(r.top) - s.y),
+                     static_cast<LONG>(up(r.right) - s.x), static_cast<LONG>(up(r.bottom) - s.y));
+    }
     // A wide picture at zoom 4 passes 32 bits. Far edges are held where they stay off
     // screen, and close enough that the rectangle's width still fits.
-    constexpr long long kFar = 0x3FFFFFFF;
     auto map = [&](LONG v, LONG scroll) {
         return static_cast<LONG>(std::clamp(static_cast<long long>(v) * m_nZoom - scroll, -kFar, kFar));
     };
@@ -202,6 +264,16 @@ CRect CDauberyView::WindowToCanvasRect(const RECT& r) const
     n.NormalizeRect();
     CPoint s = GetDeviceScrollPosition();
     n.OffsetRect(s.x, s.y);
+    if (m_nShrink > 1) {
+        // A frame reaching the reduced picture's last column or row ends at the canvas edge.
+        const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+        auto grow = [this](LONG v, int edge) {
+            return static_cast<LONG>(
+                std::clamp<long long>(static_cast<long long>(v) * m_nShrink, -kFar, edge));
+        };
+        return CRect(grow(n.left, pic.Width()), grow(n.top, pic.Height()), grow(n.right, pic.Width()),
+                     grow(n.bottom, pic.Height()));
+    }
     return CRect(n.left / m_nZoom, n.top / m_nZoom, n.right / m_nZoom, n.bottom / m_nZoom);
 }
 
@@ -209,6 +281,7 @@ void CDauberyView::ShowDirty(const CRect& canvasDirty)
 {
     if (canvasDirty.IsRectEmpty())
         return;
+    MarkChanged(canvasDirty);
     CRect w = CanvasToWindow(canvasDirty);
     InvalidateRect(&w, false);
     UpdateWindow();
@@ -254,7 +327,8 @@ void CDauberyView::OnMouseMove(UINT, CPoint p)
 {
     if (!m_bPressed || !m_pPressedRow)
         return;
-    if (m_nZoom == 1 && m_pPressedRow->followsHistory) {
+    // Below actual size a sample lands on a block of canvas pixels; the move's own point does.
+    if (m_nZoom == 1 && m_nShrink == 1 && m_pPressedRow->followsHistory) {
         POINT samples[100];
         int count = 0;
         if (!GetMouseMovePoints(samples, 100, &count))

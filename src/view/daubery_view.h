@@ -1,8 +1,12 @@
-// CDauberyView: shows the document's picture at zoom 1, 2 or 4 in a gray surround,
-// scrolls it, and turns stylus input into drawing.
+// CDauberyView: shows the document's picture at zoom 1, 2 or 4, or reduced to 1/2 down to
+// 1/64, in a gray surround, scrolls it, and turns stylus input into drawing.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "canvas/dib_section_lite_ex.h"
+#include "canvas/reduced_picture.h"
 #include "document/selection_owner.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/view.h"
@@ -37,15 +41,32 @@ public:
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnTimer(UINT id) override;
 
+    // Magnifies by `zoom` (1, 2 or 4), showing the picture at its size or larger.
     void SetZoom(int zoom);
-    // Ctrl+wheel: a notch steps the zoom through 1, 2 and 4, keeping the picture point
-    // under the pointer in place; without Ctrl the base scrolls.
+    // Shows 1 window pixel for `shrink` x `shrink` canvas pixels (1 is actual size).
+    void SetShrink(int shrink);
+    // The largest reduction level, 1 down to 1/64, at which the whole picture shows in
+    // the view's client; returned as the shrink.
+    int FitShrink() const;
+    // The view's scale as a factor: 4, 2, 1, 0.5 ... 1/64.
+    double ZoomFactor() const { return m_nShrink > 1 ? 1.0 / m_nShrink : m_nZoom; }
+    int Shrink() const override { return m_nShrink; }
+    // Ctrl+wheel: a notch steps the zoom through 1/8, 1/4, 1/2, 1, 2 and 4 (and fit, when
+    // it lies below 1/8), keeping the picture point under the pointer in place; without
+    // Ctrl the base scrolls.
     bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override;
     // Ctrl+Plus, Ctrl+Minus and Ctrl+0 zoom in, out and back to 1; other keys scroll.
     void OnKeyDown(UINT vk, UINT modifiers) override;
     // Moves `steps` zoom levels up (negative: down), keeping window point `anchor` over
     // the same picture point; false when the zoom stays.
     bool StepZoom(int steps, CPoint anchor);
+    // Goes to magnification `zoom` with reduction `shrink` (one of them 1), keeping
+    // window point `anchor` over the same picture point; false when the scale stays or
+    // the current tool works at zoom 1 only.
+    bool ZoomTo(int zoom, int shrink, CPoint anchor);
+    // View menu: Fit and Actual size, about the client's centre.
+    void OnViewFit();
+    void OnViewActualSize();
     void OnToolChanged(UINT id);
     // Ends the selection and closes an open text box, drawing its text when asked.
     void EndSelection(bool drawText) override;
@@ -72,7 +93,8 @@ public:
     CRect CanvasToWindow(const RECT& r) const;
     CRect WindowToCanvasRect(const RECT& r) const;
     CPoint WindowToZoomed(CPoint p) const override;
-    // zoom x picture size, held below 2^30.
+    // The picture's size in window pixels: zoom x picture size, held below 2^30, or
+    // the size over the shrink rounded up.
     CSize ZoomedSize() const;
 
     // What the tools ask of the view.
@@ -97,6 +119,8 @@ public:
     CEdit* m_pTextEdit = nullptr;
     CFont m_font;
     int m_nZoom = 1;
+    // Canvas pixels per window pixel along each axis below actual size; m_nZoom is then 1.
+    int m_nShrink = 1;
     bool m_bPressed = false;
     // The tool object of the latest stylus-down on the picture, and its row while the
     // stylus is down.
@@ -114,6 +138,10 @@ private:
     // Moves the selection frame and the text box by (dx, dy) window pixels.
     void ShiftFrame(int dx, int dy);
     void ShowDirty(const CRect& canvasDirty);
+    // Canvas pixels that changed: the reduced images read them again before showing them.
+    void MarkChanged(const RECT& canvasRect);
+    // The reduced images, one per shrink shown since the picture last changed as a whole.
+    std::map<int, std::unique_ptr<CReducedPicture>> m_reduced;
 
     // Selection.
     // (-sx, -sy, zoom W - sx, zoom H - sy).

@@ -15,9 +15,10 @@
 namespace {
 constexpr long long kFar = 0x3FFFFFFF;
 
-LONG Zoomed(long long v, int zoom)
+// A canvas length in window pixels, a reduced one rounded up.
+LONG Zoomed(long long v, int zoom, int shrink)
 {
-    return static_cast<LONG>(std::clamp(v * zoom, -kFar, kFar));
+    return static_cast<LONG>(std::clamp((v * zoom + shrink - 1) / shrink, -kFar, kFar));
 }
 } // namespace
 
@@ -35,6 +36,8 @@ bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(ID_EDIT_SELECT_ALL, &CDauberyView::OnEditSelectAll),
         CmdUpdate(ID_EDIT_SELECT_ALL, &CDauberyView::OnUpdateEditSelectAll),
         CmdEntry(ID_FONT_INFO, &CDauberyView::OnFontInfo),
+        CmdEntry(ID_VIEW_FIT, &CDauberyView::OnViewFit),
+        CmdEntry(ID_VIEW_ACTUAL_SIZE, &CDauberyView::OnViewActualSize),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CScrollView::OnCmdMsg(id, mode, ui);
 }
@@ -109,6 +112,8 @@ void CDauberyView::SelectionDown(CPoint p)
             CRect r = WindowToCanvasRect(m_pTracker->m_rect);
             PlacePiece(true, r.TopLeft());
             doc->SetModifiedFlag(true);
+            MarkChanged(WindowToCanvasRect(oldPiece));
+            MarkChanged(WindowToCanvasRect(PieceWindowRect()));
             CRect newArea = m_pTracker->HitRect();
             InvalidateRect(&oldArea, true);
             InvalidateRect(&newArea, true);
@@ -166,6 +171,7 @@ void CDauberyView::RemovePiece()
     doc->SaveUndo();
     CRect piece = PieceWindowRect();
     PlacePiece(false, CPoint());
+    MarkChanged(WindowToCanvasRect(piece));
     InvalidateRect(&piece, true);
     EndSelection(true);
     doc->SetModifiedFlag(true);
@@ -193,11 +199,14 @@ void CDauberyView::OnEditPaste()
     }
     doc->SaveUndo();
     Settings()->OnToolCommand(ID_TOOL_SELECT);
-    CRect frame(0, 0, Zoomed(m_piece.Width(), m_nZoom), Zoomed(m_piece.Height(), m_nZoom));
+    CRect frame(0, 0, Zoomed(m_piece.Width(), m_nZoom, m_nShrink),
+                Zoomed(m_piece.Height(), m_nZoom, m_nShrink));
     m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
     m_bUndoPending = false;
-    CPoint s = GetDeviceScrollPosition();
-    PlacePiece(true, CPoint(s.x / m_nZoom, s.y / m_nZoom));
+    // The piece lands at the window's top-left corner.
+    const CPoint at = WindowToCanvas(CPoint(0, 0));
+    PlacePiece(true, at);
+    MarkChanged(CRect(at.x, at.y, at.x + m_piece.Width(), at.y + m_piece.Height()));
     doc->SetModifiedFlag(true);
     CRect hit = m_pTracker->HitRect();
     InvalidateRect(&hit, true);

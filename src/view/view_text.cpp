@@ -101,6 +101,7 @@ void CDauberyView::CloseTextBox(bool drawText)
         }
         doc->SetModifiedFlag(true);
         doc->m_picture.ReleaseDrawingDC();
+        MarkChanged(r);
         InvalidateRect(&window, true);
     }
     m_pTextEdit->DestroyWindow();

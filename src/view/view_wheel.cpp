@@ -1,6 +1,7 @@
 // The view's wheel and keyboard: Ctrl+wheel and Ctrl+Plus/Minus/0 zoom, the rest scrolls.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "platform/framework/window_system.h"
 #include "tools/tool_settings.h"
@@ -8,38 +9,92 @@
 #include "view/tool_table.h"
 
 namespace {
-constexpr int kZoomLevels[] = {1, 2, 4};
+// A level as a signed scale: n > 0 magnifies n times, -n shows 1/n.
+constexpr int kZoomLevels[] = {-8, -4, -2, 1, 2, 4};
 
-int LevelIndex(int zoom)
+int ScaleOf(int zoom, int shrink)
 {
-    const int* at = std::find(std::begin(kZoomLevels), std::end(kZoomLevels), zoom);
-    return at == std::end(kZoomLevels) ? 0 : static_cast<int>(at - std::begin(kZoomLevels));
+    return shrink > 1 ? -shrink : zoom;
+}
+
+// Orders scales from the smallest view up: -64 < ... < -2 < 1 < 2 < 4.
+double FactorOf(int scale)
+{
+    return scale < 0 ? -1.0 / scale : scale;
 }
 } // namespace
 
 bool CDauberyView::StepZoom(int steps, CPoint anchor)
 {
-    CToolSettings* st = Settings();
-    if (m_bPressed || !st || steps == 0)
+    if (m_bPressed || !Settings() || steps == 0)
         return false;
-    int last = static_cast<int>(std::size(kZoomLevels)) - 1;
-    int zoom = kZoomLevels[std::clamp(LevelIndex(m_nZoom) + steps, 0, last)];
-    // The text tool works at zoom 1 only, as the tool palette keeps it.
+    // The levels, with fit first when it lies below the smallest of them.
+    std::vector<int> levels(std::begin(kZoomLevels), std::end(kZoomLevels));
+    const int fit = FitShrink();
+    if (fit > -kZoomLevels[0])
+        levels.insert(levels.begin(), -fit);
+    const double now = FactorOf(ScaleOf(m_nZoom, m_nShrink));
+    // A scale between levels (an earlier fit) steps to the level next to it.
+    int at = 0;
+    const int last = static_cast<int>(levels.size()) - 1;
+    while (at < last && FactorOf(levels[static_cast<std::size_t>(at)]) < now)
+        ++at;
+    if (FactorOf(levels[static_cast<std::size_t>(at)]) > now && steps > 0)
+        --steps;
+    const int scale = levels[static_cast<std::size_t>(std::clamp(at + steps, 0, last))];
+    // Below the smallest level (a fit in a window since made larger) a step out stays.
+    if (steps < 0 ? FactorOf(scale) > now : FactorOf(scale) < now)
+        return false;
+    return ZoomTo(scale > 0 ? scale : 1, scale < 0 ? -scale : 1, anchor);
+}
+
+bool CDauberyView::ZoomTo(int zoom, int shrink, CPoint anchor)
+{
+    CToolSettings* st = Settings();
+    if (m_bPressed || !st || (zoom == m_nZoom && shrink == m_nShrink))
+        return false;
+    // The text tool works at zoom 1 only, as the tool palette keeps it; a reduced view
+    // shows its box as well.
     const CToolRow* row = FindToolRow(static_cast<UINT>(st->m_nCurrentTool));
-    if (zoom == m_nZoom || (row && row->onlyAtZoom1 && zoom != 1))
+    if (row && row->onlyAtZoom1 && zoom != 1)
         return false;
     // A selection's frame lives in window coordinates of the old zoom.
     EndSelection(true);
     CPoint zoomed = WindowToZoomed(anchor);
-    long long x = static_cast<long long>(zoomed.x) * zoom / m_nZoom - anchor.x;
-    long long y = static_cast<long long>(zoomed.y) * zoom / m_nZoom - anchor.y;
-    SetZoom(zoom);
+    // zoomed' = zoomed x (zoom / shrink) / (old zoom / old shrink).
+    const long long num = static_cast<long long>(zoom) * m_nShrink;
+    const long long den = static_cast<long long>(m_nZoom) * shrink;
+    long long x = zoomed.x * num / den - anchor.x;
+    long long y = zoomed.y * num / den - anchor.y;
+    if (shrink > 1)
+        SetShrink(shrink);
+    else
+        SetZoom(zoom);
     ScrollToPosition(CPoint(static_cast<LONG>(std::clamp<long long>(x, 0, 0x3FFFFFFF)),
                             static_cast<LONG>(std::clamp<long long>(y, 0, 0x3FFFFFFF))));
     // The zoom tool's option picture shows the zoom.
     if (row && row->optionIsZoom)
         st->OnToolCommand(row->id);
     return true;
+}
+
+namespace {
+CPoint Centre(const CWnd& wnd)
+{
+    CRect client;
+    wnd.GetClientRect(&client);
+    return CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+}
+} // namespace
+
+void CDauberyView::OnViewFit()
+{
+    ZoomTo(1, FitShrink(), Centre(*this));
+}
+
+void CDauberyView::OnViewActualSize()
+{
+    ZoomTo(1, 1, Centre(*this));
 }
 
 bool CDauberyView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)
@@ -74,7 +129,7 @@ void CDauberyView::OnKeyDown(UINT vk, UINT modifiers)
             StepZoom(-1, centre);
             return;
         case '0':
-            StepZoom(-LevelIndex(m_nZoom), centre);
+            ZoomTo(1, 1, centre);
             return;
         default:
             break;

@@ -60,17 +60,22 @@ TEST_F(WheelKeysTest, HomeAndEndGoSidewaysWithoutAVerticalBar)
 TEST_F(WheelKeysTest, CtrlWheelStepsTheZoomAroundThePointer)
 {
     struct Case {
-        const char* lines;
-        int zoom;
+        std::string lines;
+        double zoom;
         CPoint anchor;
     };
+    const std::string big = "answer dialog " + DialogField(IDC_ATTR_WIDTH, "3000") + " " +
+                            DialogField(IDC_ATTR_HEIGHT, "3000") + " ok\n" + CommandLine(ID_IMAGE_ATTRIBUTES);
     const Case cases[] = {
         {"wheel 0 120 Ctrl at 100 80", 2, CPoint(100, 80)},
         {"wheel 0 240 Ctrl at 100 80", 4, CPoint(100, 80)},
         {"wheel 0 360 Ctrl at 100 80", 4, CPoint(100, 80)},
         {"wheel 0 60 Ctrl at 100 80\nwheel 0 60 Ctrl at 100 80", 2, CPoint(100, 80)},
         {"wheel 0 60 Ctrl at 100 80", 1, CPoint(100, 80)},
-        {"wheel 0 -120 Ctrl at 100 80", 1, CPoint(100, 80)},
+        {big + "zoom 2\nscroll 200 300\nwheel 0 -120 Ctrl at 100 80", 1, CPoint(100, 80)},
+        // Below actual size: a 3000 x 3000 picture at 1/2 scrolled, out to 1/4 and back in.
+        {big + "zoom 0.5\nscroll 300 200\nwheel 0 -120 Ctrl at 100 80", 0.25, CPoint(100, 80)},
+        {big + "zoom 0.25\nscroll 50 60\nwheel 0 120 Ctrl at 100 80", 0.5, CPoint(100, 80)},
         {"zoom 4\nscroll 400 600\nwheel 0 -120 Ctrl at 37 51", 2, CPoint(37, 51)},
         {"wheel 0 120 Ctrl at 300 400\nwheel 0 120 Ctrl at 10 10\nwheel 0 -120 Ctrl at 200 90", 2,
          CPoint(200, 90)},
@@ -83,7 +88,7 @@ TEST_F(WheelKeysTest, CtrlWheelStepsTheZoomAroundThePointer)
         ASSERT_EQ(Run("start\n" + before + "\n"), 0) << err.str();
         CPoint expected = View()->WindowToCanvas(c.anchor);
         ASSERT_EQ(Run("start\n" + lines + "\n"), 0) << err.str();
-        EXPECT_EQ(View()->m_nZoom, c.zoom);
+        EXPECT_EQ(View()->ZoomFactor(), c.zoom);
         EXPECT_EQ(View()->WindowToCanvas(c.anchor), expected);
     }
 }
@@ -92,7 +97,7 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
 {
     struct Case {
         std::string lines;
-        int zoom;
+        double zoom;
     };
     const Case cases[] = {
         {"key Ctrl+Plus", 2},
@@ -100,15 +105,23 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
         {"key Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Plus", 4},
         {"key Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Minus", 2},
         {"zoom 4\nkey Ctrl+0", 1},
-        {"key Ctrl+Minus", 1},
+        {"key Ctrl+Minus", 0.5},
+        {"key Ctrl+Minus\nkey Ctrl+Minus\nkey Ctrl+Minus", 0.125},
+        // The new picture fits at 1, so 1/8 is as far as the steps go.
+        {"key Ctrl+Minus\nkey Ctrl+Minus\nkey Ctrl+Minus\nkey Ctrl+Minus", 0.125},
+        {"zoom 0.25\nkey Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Plus", 2},
+        {"zoom 0.125\nkey Ctrl+0", 1},
         // The text tool works at zoom 1 only.
         {CommandLine(ID_TOOL_TEXT) + "key Ctrl+Plus", 1},
         {CommandLine(ID_TOOL_TEXT) + "wheel 0 120 Ctrl", 1},
+        // Only magnifying: a reduced view shows the text box at its scale.
+        {CommandLine(ID_TOOL_TEXT) + "key Ctrl+Minus", 0.5},
+        {"zoom 0.5\n" + CommandLine(ID_TOOL_TEXT) + "key Ctrl+Plus\nkey Ctrl+Plus", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         ASSERT_EQ(Run(std::string("start\n") + c.lines + "\n"), 0) << err.str();
-        EXPECT_EQ(View()->m_nZoom, c.zoom);
+        EXPECT_EQ(View()->ZoomFactor(), c.zoom);
     }
 }
 

@@ -41,7 +41,7 @@ TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
     QStringList menus;
     for (QAction* a : bar->actions())
         menus << ShownText(a);
-    EXPECT_EQ(menus, QStringList({"File", "Edit", "Options", "About"}));
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "View", "Options", "About"}));
     QAction* undo = MenuAction(bar, "Undo");
     ASSERT_NE(undo, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !undo->isEnabled(); }));

@@ -1,0 +1,138 @@
+#include "canvas/reduced_picture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "canvas/pixel_format.h"
+
+namespace {
+
+const BYTE* SourceRow(const CDIBSectionLite& canvas, int y)
+{
+    return canvas.m_pBits + canvas.Stride() * static_cast<std::size_t>(canvas.Height() - 1 - y);
+}
+
+struct Sums {
+    std::vector<unsigned> r, g, b;
+    explicit Sums(std::size_t n) : r(n), g(n), b(n) {}
+};
+
+// Adds source row y, columns x0..x1-1, into the sums of its blocks; `read(row, x, r, g, b)`
+// gives a pixel's channels.
+template <class Read> void AddRow(const BYTE* row, int x0, int x1, int shrink, Sums& s, Read read)
+{
+    for (int x = x0; x < x1; ++x) {
+        const std::size_t i = static_cast<std::size_t>(x / shrink - x0 / shrink);
+        unsigned r, g, b;
+        read(row, x, r, g, b);
+        s.r[i] += r;
+        s.g[i] += g;
+        s.b[i] += b;
+    }
+}
+
+} // namespace
+
+void CReducedPicture::MarkStale(const RECT& canvasRect)
+{
+    CRect r(canvasRect);
+    r.NormalizeRect();
+    if (r.IsRectEmpty())
+        return;
+    m_stale.UnionRect(m_stale, r);
+}
+
+bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
+{
+    if (source.IsEmpty() || shrink < 1)
+        return false;
+    const int w = source.Width(), h = source.Height();
+    const int rw = (w + shrink - 1) / shrink, rh = (h + shrink - 1) / shrink;
+    if (m_nShrink != shrink || m_pSourceBits != source.m_pBits || m_nSourceWidth != w ||
+        m_nSourceHeight != h || m_nSourceBitCount != source.BitCount() || IsEmpty() || Width() != rw ||
+        Height() != rh)
+        m_bAllStale = true;
+    if (m_bAllStale) {
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof info;
+        info.biWidth = rw;
+        info.biHeight = rh;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        info.biCompression = BI_RGB;
+        if (!Create(&info, nullptr, nullptr, true))
+            return false;
+        m_nShrink = shrink;
+        m_pSourceBits = source.m_pBits;
+        m_nSourceWidth = w;
+        m_nSourceHeight = h;
+        m_nSourceBitCount = source.BitCount();
+        m_bAllStale = false;
+        m_stale.SetRectEmpty();
+        Reduce(source, 0, 0, rw, rh);
+        return true;
+    }
+    CRect stale;
+    stale.IntersectRect(m_stale, CRect(0, 0, w, h));
+    m_stale.SetRectEmpty();
+    if (!stale.IsRectEmpty())
+        Reduce(source, stale.left / shrink, stale.top / shrink, (stale.right + shrink - 1) / shrink,
+               (stale.bottom + shrink - 1) / shrink);
+    return true;
+}
+
+void CReducedPicture::Reduce(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1)
+{
+    const int k = m_nShrink;
+    const int w = source.Width(), h = source.Height();
+    const int x0 = bx0 * k, x1 = std::min(w, bx1 * k);
+    const std::size_t blocks = static_cast<std::size_t>(bx1 - bx0);
+    Sums sums(blocks);
+    const MaskLayout masks = MaskLayout::Of(source);
+    const bool plain32 = source.BitCount() == 32 && masks.red.mask == 0xFF0000 &&
+                         masks.green.mask == 0xFF00 && masks.blue.mask == 0xFF;
+    const RGBQUAD* colors = SectionColors(source);
+    const int bitCount = source.BitCount();
+    for (int by = by0; by < by1; ++by) {
+        std::fill(sums.r.begin(), sums.r.end(), 0u);
+        std::fill(sums.g.begin(), sums.g.end(), 0u);
+        std::fill(sums.b.begin(), sums.b.end(), 0u);
+        const int y0 = by * k, y1 = std::min(h, y0 + k);
+        for (int y = y0; y < y1; ++y) {
+            const BYTE* row = SourceRow(source, y);
+            if (bitCount == 24) {
+                AddRow(row, x0, x1, k, sums, [](const BYTE* p, int x, unsigned& r, unsigned& g, unsigned& b) {
+                    p += 3 * static_cast<std::size_t>(x);
+                    b = p[0], g = p[1], r = p[2];
+                });
+            } else if (plain32) {
+                AddRow(row, x0, x1, k, sums, [](const BYTE* p, int x, unsigned& r, unsigned& g, unsigned& b) {
+                    p += 4 * static_cast<std::size_t>(x);
+                    b = p[0], g = p[1], r = p[2];
+                });
+            } else if (bitCount <= 8) {
+                AddRow(row, x0, x1, k, sums,
+                       [&](const BYTE* p, int x, unsigned& r, unsigned& g, unsigned& b) {
+                           const RGBQUAD& q = colors[LoadIndex(p, x, bitCount)];
+                           b = q.rgbBlue, g = q.rgbGreen, r = q.rgbRed;
+                       });
+            } else {
+                AddRow(row, x0, x1, k, sums, [&](const BYTE*, int x, unsigned& r, unsigned& g, unsigned& b) {
+                    const COLORREF c = source.ReadPixel(x, y);
+                    r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                });
+            }
+        }
+        BYTE* out = m_pBits + Stride() * static_cast<std::size_t>(Height() - 1 - by) +
+                    4 * static_cast<std::size_t>(bx0);
+        for (std::size_t i = 0; i < blocks; ++i) {
+            const int bx = bx0 + static_cast<int>(i);
+            const unsigned count = static_cast<unsigned>((std::min(w, bx * k + k) - bx * k) * (y1 - y0));
+            const unsigned half = count / 2;
+            out[4 * i] = static_cast<BYTE>((sums.b[i] + half) / count);
+            out[4 * i + 1] = static_cast<BYTE>((sums.g[i] + half) / count);
+            out[4 * i + 2] = static_cast<BYTE>((sums.r[i] + half) / count);
+            out[4 * i + 3] = 0;
+        }
+    }
+}
