@@ -1,12 +1,15 @@
 // Undo and the whole-picture commands on big pictures: the stylus-down snapshot and
 // Undo on a 67 Mpixel picture beside one memcpy of it, Flip, and Stretch 200 % of a
 // 24 Mpixel photo with the peak memory it takes.
+//   --save-bmp OUT.bmp    saves a 12000 x 8000 24-bit picture (288 MB) durably and
+//                         prints the seconds the save took
 //   --stretch-peak        stretches a 6000 x 4000 picture to 200 % and prints the
 //                         peak memory growth in pictures of the old size
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -111,6 +114,15 @@ long PeakKilobytes()
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--save-bmp") == 0) {
+        CDauberyDoc doc;
+        Make(doc.m_picture, 12000, 8000);
+        const auto start = std::chrono::steady_clock::now();
+        const int saved = doc.SaveBmp(argv[2]);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%.3f\n", took.count());
+        return saved == 1 ? 0 : 1;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--stretch-peak") == 0) {
         CDauberyDoc doc;
         Make(doc.m_picture, 6000, 4000);

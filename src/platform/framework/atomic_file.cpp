@@ -188,7 +188,7 @@ bool AtomicFile::Open(const std::string& target)
     Abandon();
     m_error = 0;
     m_failed = false;
-    m_writeBackStart = m_writeBackEnd = 0;
+    m_writeBackEnd = 0;
     m_target = ResolveLinks(target);
     const std::string folder = FolderOf(m_target);
     const std::string name = NameOf(m_target);
@@ -265,11 +265,8 @@ void AtomicFile::StartWriteBack()
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end < 0 || end <= m_writeBackEnd)
         return;
-    if (m_writeBackEnd > m_writeBackStart)
-        sync_file_range(fd, m_writeBackStart, m_writeBackEnd - m_writeBackStart,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    // Started, not waited for: the writer goes on while the disk catches up.
     sync_file_range(fd, m_writeBackEnd, end - m_writeBackEnd, SYNC_FILE_RANGE_WRITE);
-    m_writeBackStart = m_writeBackEnd;
     m_writeBackEnd = end;
 }
 

@@ -23,9 +23,9 @@ public:
     std::FILE* Stream() const { return m_stream; }
     // Large writes go out in slices, each handed to the disk as it is written.
     bool Write(const void* data, std::size_t size);
-    // Starts writing to the disk what the stream has taken since the last call and
-    // waits for the slice before that: a big save then streams to the disk, and the
-    // sync at Commit has little left to wait for. For writers that use Stream().
+    // Starts writing to the disk what the stream has taken since the last call, without
+    // waiting: a big save then streams to the disk as it goes, and the sync at Commit
+    // has little left to wait for. For writers that use Stream().
     void StartWriteBack();
     // Flushes, syncs and puts the content in place; false (temporary removed) on error.
     bool Commit();
@@ -46,8 +46,7 @@ private:
     int m_targetFd = -1;
     bool m_failed = false;
     int m_error = 0;
-    // The slice of the file last handed to the disk.
-    long long m_writeBackStart = 0;
+    // Where the part of the file already handed to the disk ends.
     long long m_writeBackEnd = 0;
 };
 
