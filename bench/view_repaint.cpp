@@ -1,5 +1,6 @@
 // The whole program on the headless window system: a pen move with its repaint, full
-// repaints of a 1920 x 1080 view at zoom 1 and 4, and start-up to the first paint.
+// repaints of a 1920 x 1080 view at zoom 1 and 4 and of a 24 Mpixel photo at fit, a pen
+// step at fit, and start-up to the first paint.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -78,6 +79,58 @@ void BM_FullRepaint(benchmark::State& state)
     state.SetLabel(std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// A 6000 x 4000 picture (24 Mpixel) at fit in the 1920 x 1080 view: 1/4, 1500 x 1000
+// window pixels. Every iteration repaints the whole client from the kept reduction.
+void BM_FitFullRepaint(benchmark::State& state)
+{
+    Program p(6000, 4000);
+    CDauberyView* v = p.View();
+    v->OnViewFit();
+    Framework::Idle();
+    for (auto _ : state) {
+        v->Invalidate(false);
+        v->UpdateWindow();
+    }
+    state.SetLabel("1/" + std::to_string(v->Shrink()));
+}
+BENCHMARK(BM_FitFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The first showing at fit: the whole picture read once into the reduction.
+void BM_FitFirstShow(benchmark::State& state)
+{
+    Program p(6000, 4000);
+    CDauberyView* v = p.View();
+    v->OnViewFit();
+    Framework::Idle();
+    for (auto _ : state) {
+        v->OnUpdate(nullptr, 0, nullptr);
+        v->UpdateWindow();
+    }
+}
+BENCHMARK(BM_FitFirstShow)->Unit(benchmark::kMillisecond);
+
+// A pen step at fit with its repaint: the dirty rectangle's blocks averaged again and
+// shown.
+void BM_FitPenStepWithRepaint(benchmark::State& state)
+{
+    Program p(6000, 4000);
+    CDauberyView* v = p.View();
+    v->OnViewFit();
+    Framework::Idle();
+    CPoint o = v->ClientOriginInTop();
+    Framework::DeliverMouse(p.Frame(), Framework::MouseKind::Down, POINT{o.x + 400, o.y + 400}, {});
+    int i = 0;
+    for (auto _ : state) {
+        static const int dx[] = {0, 2, 3, 2, 0, -2, -3, -2};
+        static const int dy[] = {-3, -2, 0, 2, 3, 2, 0, -2};
+        POINT pt{o.x + 400 + 10 * dx[i % 8], o.y + 400 + 10 * dy[i % 8]};
+        Framework::DeliverMouse(p.Frame(), Framework::MouseKind::Move, pt, {POINT{pt.x * 4, pt.y * 4}});
+        ++i;
+    }
+    Framework::DeliverMouse(p.Frame(), Framework::MouseKind::Up, POINT{o.x + 400, o.y + 400}, {});
+}
+BENCHMARK(BM_FitPenStepWithRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpToFirstPaint(benchmark::State& state)
 {
