@@ -18,9 +18,20 @@
 #include "support/temp_dir.h"
 
 namespace {
+// Where a save run as the plain user stages what it writes in place: a folder of the
+// test's own that anyone may write, since the user's TMPDIR may be closed to others.
+std::string g_plainStaging;
+
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(folder.empty()); }
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.empty());
+        ASSERT_FALSE(m_staging.Folder().empty());
+        chmod(m_staging.Folder().c_str(), 0777);
+        g_plainStaging = m_staging.Folder();
+    }
+    void TearDown() override { g_plainStaging.clear(); }
     std::string Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -31,6 +42,7 @@ protected:
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
     TempDir m_dir;
+    TempDir m_staging;
     std::string folder = m_dir.Folder();
 };
 } // namespace
@@ -102,6 +114,8 @@ bool AsPlainUser(const std::function<bool()>& body)
     if (child == 0) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(3);
+        if (!g_plainStaging.empty())
+            setenv("TMPDIR", g_plainStaging.c_str(), 1);
         _exit(body() ? 0 : 1);
     }
     int status = 0;
@@ -218,6 +232,10 @@ TEST_F(AtomicFileTest, WritableFileInAFolderWeMayNotWriteIsWrittenInPlace)
     std::ofstream(target) << "old";
     ASSERT_EQ(chown(target.c_str(), PlainUser(), PlainUser()), 0);
     chmod(folder.c_str(), 0555);
+    if (!AsPlainUser([&] { return access(folder.c_str(), X_OK) == 0; })) {
+        chmod(folder.c_str(), 0700);
+        GTEST_SKIP() << "the plain user cannot reach TMPDIR";
+    }
     EXPECT_TRUE(AsPlainUser([&] { return Save(target, "new content"); }));
     EXPECT_TRUE(AsPlainUser([&] { return !Save(folder + "/other.png", "x"); })) << "no new file there";
     chmod(folder.c_str(), 0700);
