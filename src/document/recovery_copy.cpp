@@ -150,7 +150,10 @@ std::string RecoveryFolder()
 
 std::string OwnRecoveryFile(const std::string& folder)
 {
-    return folder + "/" + std::to_string(long(getpid())) + kSuffix;
+    // The start time tells this process from an earlier one given the same number, as
+    // every start in a fresh process namespace is.
+    const long pid = long(getpid());
+    return folder + "/" + std::to_string(pid) + "-" + std::to_string(StartTime(pid)) + kSuffix;
 }
 
 RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc)
@@ -273,12 +276,14 @@ std::vector<std::string> AbandonedRecoveryCopies(const std::string& folder)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         // The writer's number is in the name; the start time inside tells a reused number.
-        const long pid = std::strtol(name.c_str(), nullptr, 10);
-        if (pid <= 0 || pid == long(getpid()) || !entry.is_regular_file(error))
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str(), &rest, 10);
+        const std::uint64_t nameStart = *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : 0;
+        if (pid <= 0 || entry.path() == fs::path(OwnRecoveryFile(folder)) || !entry.is_regular_file(error))
             continue;
         // The temporary file of a write that was cut off by the end of its process.
         if (name.find(std::string(kSuffix) + ".") != std::string::npos) {
-            if (ProcessGone(pid, 0))
+            if (ProcessGone(pid, nameStart))
                 fs::remove(entry.path(), error);
             continue;
         }
@@ -286,7 +291,7 @@ std::vector<std::string> AbandonedRecoveryCopies(const std::string& folder)
             continue;
         RecoveryCopy copy;
         const bool whole = ReadCopy(entry.path().string(), copy, true);
-        if (!ProcessGone(pid, whole ? copy.started : 0))
+        if (!ProcessGone(pid, whole ? copy.started : nameStart))
             continue;
         if (!whole) {
             fs::remove(entry.path(), error);

@@ -1,7 +1,7 @@
 // Recovery copies: the unsaved picture of a running program, kept in the user's state
 // folder ($XDG_STATE_HOME/daubery/recovery, else ~/.local/state/daubery/recovery) so
 // that a crash or a kill loses at most the last moments of work. Each process keeps at
-// most one copy, named after its process id; the copy records which process wrote it,
+// most one copy, named after its process id and start time; the copy records them too,
 // so the next start can tell a copy left behind from one still in use.
 #pragma once
 

@@ -171,9 +171,14 @@ TEST_F(RecoveryFolders, OnlyCopiesOfEndedProcessesAreLeftBehind)
     // The parent's number with another start time: a process of that number has since
     // taken the place of the writer.
     ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(parent) + ".recovery", reused));
+    // This process's number with another start time: a process before this one that was
+    // given the same number.
+    RecoveryCopy earlier = Copy(24, long(getpid()));
+    earlier.started = 1;
+    ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(getpid()) + "-1.recovery", earlier));
     WriteBytes(folder + "/notes.txt", {'x'});
     const std::vector<std::string> left = AbandonedRecoveryCopies(folder);
-    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(left.size(), 3u);
     EXPECT_NE(std::find(left.begin(), left.end(), folder + "/" + std::to_string(ended) + ".recovery"),
               left.end());
     EXPECT_NE(std::find(left.begin(), left.end(), folder + "/" + std::to_string(parent) + ".recovery"),
@@ -183,8 +188,8 @@ TEST_F(RecoveryFolders, OnlyCopiesOfEndedProcessesAreLeftBehind)
     // the temporary file of a write it did not finish.
     WriteBytes(folder + "/" + std::to_string(EndedPid()) + ".recovery", {'D', 'A'});
     WriteBytes(folder + "/" + std::to_string(ended) + ".recovery.a1B2c3", {'D', 'A'});
-    EXPECT_EQ(AbandonedRecoveryCopies(folder).size(), 2u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+    EXPECT_EQ(AbandonedRecoveryCopies(folder).size(), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);
 }
 
 TEST_F(RecoveryFolders, TheWriterKeepsTheOrderOfRequests)
