@@ -12,6 +12,9 @@
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
 {
     QMessageBox box(parent);
+    // A question of the window it stands over: nothing to minimise or maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setIcon((type & 0xF0) == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::Warning);
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));

@@ -423,6 +423,8 @@ TEST(QtDialogPlacementTest, ADialogIsTransientForItsOwnerCentredAndCannotBeMinim
     QWidget* shown = dialogWidget->window();
     EXPECT_EQ(shown->windowHandle()->transientParent(), ownerWidget->window()->windowHandle());
     Qt::WindowFlags flags = shown->windowFlags();
+    // Customised: the window manager shows only the buttons named.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);

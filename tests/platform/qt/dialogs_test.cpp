@@ -71,6 +71,21 @@ TEST(QtMessageBoxTest, ButtonsAndAnswers)
     }
 }
 
+TEST(QtMessageBoxTest, AQuestionCannotBeMinimisedOrMaximised)
+{
+    Qt::WindowFlags flags;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        flags = box->windowFlags();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtSystem().MessageBox("text", "Daubery WindowsMobile 5.0", MB_OK);
+    // Customised: the window manager shows only the buttons named.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
 TEST(QtFileDialogTest, NameFiltersMatchEitherLetterCase)
 {
     struct Case {
