@@ -61,7 +61,7 @@ void EmitMessage(j_common_ptr info, int level)
 // more than a few dozen; beyond the bound the file is refused. Bigger pictures get
 // fewer, so the work of an open stays bounded.
 constexpr long kMaxScans = 1000;
-constexpr std::uint64_t kMaxScanPixels = std::uint64_t(100) * 100'000'000;
+constexpr std::uint64_t kMaxScanPixels = std::uint64_t(30) * 100'000'000;
 
 struct ScanLimit {
     jpeg_progress_mgr pub;
