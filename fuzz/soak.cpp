@@ -61,6 +61,9 @@ std::string RunScript(const std::string& script, const std::string& work, double
     if (child == 0) {
         if (chdir(work.c_str()) != 0)
             _exit(97);
+        // A fresh state folder: the recovery copy a child left is not the next one's.
+        std::error_code ignored;
+        std::filesystem::remove_all(work + "/home/.state", ignored);
         setenv("HOME", (work + "/home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (work + "/home/.config").c_str(), 1);
         setenv("XDG_STATE_HOME", (work + "/home/.state").c_str(), 1);
@@ -206,6 +209,11 @@ std::vector<std::string> MakeFiles(const std::string& work, std::mt19937& random
         WriteFile(dir + "/text.png", text);
         files.push_back(dir + "/text.png");
     }
+    for (const char* stem : {"good", "cut", "head", "flip", "huge"}) {
+        const std::vector<BYTE> bmp = ReadFile(dir + "/" + stem + ".bmp");
+        if (bmp.size() > 14)
+            WriteFile(dir + "/" + stem + ".dib", std::vector<BYTE>(bmp.begin() + 14, bmp.end()));
+    }
     std::filesystem::copy_file(dir + "/good.jpg", dir + "/photo.JPEG",
                                std::filesystem::copy_options::overwrite_existing);
     files.push_back(dir + "/photo.JPEG");
@@ -285,6 +293,14 @@ private:
             return m_work + "/saved/out" + std::to_string(Between(0, 3)) +
                    Pick({".bmp", ".png", ".jpg", ".jpeg", ".gif", ""});
         return m_files[Between(0, int(m_files.size()) - 1)];
+    }
+
+    // A clipboard block: one of the files with its 14-byte BMP header cut off (a good
+    // block, a short one, a damaged one, one claiming a huge picture), or any file.
+    std::string Block()
+    {
+        const std::string dir = m_work + "/files/";
+        return Chance(4) ? File() : dir + Pick({"good", "cut", "head", "flip", "huge"}) + ".dib";
     }
 
     std::string Text()
@@ -395,8 +411,10 @@ private:
             return Chance(2) ? "answer message " + std::string(Pick({"ok", "yes", "no", "no", "cancel"}))
                              : "answer file " + Quote(File());
         case 19:
-            return Chance(2) ? "clipboard " + std::string(Pick({"hold", "release"}))
-                             : "clipboard put-bmp " + Quote(m_work + "/files/good.bmp");
+            if (Chance(3))
+                return "clipboard " + std::string(Pick({"hold", "release"}));
+            return Chance(2) ? "clipboard put-bmp " + Quote(m_work + "/files/good.bmp")
+                             : "clipboard put-block " + Quote(Block());
         case 20:
             return "state";
         case 21:

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -596,6 +597,12 @@ void ScriptRunner::Clipboard(const std::vector<std::string>& w)
         if (!dib.LoadBmp(w[2]))
             throw ScriptError("cannot read " + w[2]);
         m_ws->ClipboardSetDib(MakePackedDib(dib));
+    } else if (w[1] == "put-block" && w.size() > 2) {
+        // The file's bytes as another program might leave a block: unchecked.
+        std::ifstream in(w[2], std::ios::binary);
+        if (!in)
+            throw ScriptError("cannot read " + w[2]);
+        m_ws->ClipboardSetDib(std::vector<BYTE>(std::istreambuf_iterator<char>(in), {}));
     } else if (w[1] == "get-bmp" && w.size() > 2) {
         std::vector<BYTE> block;
         CDIBSectionLite dib;

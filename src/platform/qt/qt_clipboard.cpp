@@ -78,7 +78,19 @@ QImage Decode(const QByteArray& bytes, const char* format)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    return reader.read();
+    QImage image = reader.read();
+    // A file's pixels may name colours past its short colour table, which Qt would read
+    // beyond the table's end when it draws them: the missing entries are black.
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB) {
+        QList<QRgb> table = image.colorTable();
+        const int entries = image.format() == QImage::Format_Indexed8 ? 256 : 2;
+        if (table.size() < entries) {
+            table.resize(entries, qRgb(0, 0, 0));
+            image.setColorTable(table);
+        }
+    }
+    return image;
 }
 } // namespace
 
