@@ -337,9 +337,19 @@ bool AtomicFile::Commit()
             fchmod(fd, 0666 & ~mask);
         }
     }
-    // Renamed while still open, so the lock keeps other saves' clean-up off it.
-    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        ok = Fail(errno);
+    // Renamed while still open, so the lock keeps other saves' clean-up off it. A
+    // sticky folder lets us write another user's file but not replace it: then the
+    // content goes in place.
+    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        if ((error == EPERM || error == EACCES) &&
+            (m_targetFd = open(m_target.c_str(), O_WRONLY | O_CLOEXEC)) >= 0) {
+            ok = CopyInPlace();
+            Abandon();
+            return ok;
+        }
+        ok = Fail(error);
+    }
     if (!ok) {
         Abandon();
         return false;

@@ -243,6 +243,24 @@ TEST_F(AtomicFileTest, WritableFileInAFolderWeMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// In a sticky folder such as /tmp another user's file may be writable but not
+// replaceable; it is written in place.
+TEST_F(AtomicFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user, which only a privileged user can make";
+    const std::string target = folder + "/shared.png";
+    std::ofstream(target) << "old";
+    chmod(target.c_str(), 0666);
+    chmod(folder.c_str(), 01777);
+    EXPECT_TRUE(AsPlainUser([&] { return Save(target, "new"); }));
+    EXPECT_EQ(Read(target), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "still the other user's file";
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsOwner)
 {
     if (geteuid() != 0)
