@@ -26,5 +26,5 @@ if [ ! -S "$runtime/wayland-test" ]; then
   exit 77
 fi
 filter='QtProgramTest.AStroke*:QtDesktopTest.TheWheel*:QtDesktopTest.Menus*:QtDesktopTest.APicture*'
-filter+=':QtDesktopTest.ASecond*:QtDesktopTest.TheWindowShows*:QtDesktopTest.TheTitle*:QtTouchPenTest.*'
+filter+=':QtDesktopTest.ASecond*:QtDesktopTest.TheWindowShows*:QtDesktopTest.TheTitle*:QtTouchPenTest.*:QtTouchTest.*'
 WAYLAND_DISPLAY=$runtime/wayland-test QT_QPA_PLATFORM=wayland "$test_qt" --gtest_filter="$filter"

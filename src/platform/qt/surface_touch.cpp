@@ -2,20 +2,50 @@
 // erases, two fingers pinch-zoom and scroll through the wheel's path.
 #include <QTabletEvent>
 #include <QTouchEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/surface_widget.h"
 
-void SurfaceWidget::DeliverStylus(Framework::MouseKind kind, QPointF position)
+namespace {
+// How far a first finger may move (logical pixels) while it waits for a second.
+constexpr qreal kFingerSlop = 6;
+// Spreading the fingers by half as much again zooms in a level; closing them as much
+// zooms out.
+constexpr qreal kPinchStep = 1.5;
+// Touches that begin this soon after the pen was last heard of are the hand holding it.
+constexpr qint64 kPenNearMs = 1000;
+
+qreal Spread(QPointF a, QPointF b)
+{
+    return std::max<qreal>(1, std::hypot(a.x() - b.x(), a.y() - b.y()));
+}
+} // namespace
+
+bool SurfaceWidget::TakesInput() const
+{
+    return m_wnd && m_backend.AcceptsInput(m_wnd);
+}
+
+void SurfaceWidget::DeliverStylus(Framework::MouseKind kind, QPointF position,
+                                  const std::vector<QPointF>& samples)
 {
     if (!m_wnd)
         return;
-    QPointF device = position * devicePixelRatioF();
-    POINT quarter{static_cast<LONG>(std::floor(device.x() * 4)),
-                  static_cast<LONG>(std::floor(device.y() * 4))};
-    POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
-    Framework::DeliverMouse(m_wnd, kind, point, {quarter});
+    const qreal dpr = devicePixelRatioF();
+    auto quarter = [dpr](QPointF p) {
+        return POINT{static_cast<LONG>(std::floor(p.x() * dpr * 4)),
+                     static_cast<LONG>(std::floor(p.y() * dpr * 4))};
+    };
+    std::vector<POINT> history;
+    for (QPointF p : samples)
+        history.push_back(quarter(p));
+    if (history.empty())
+        history.push_back(quarter(position));
+    POINT point{static_cast<LONG>(std::floor(position.x() * dpr)),
+                static_cast<LONG>(std::floor(position.y() * dpr))};
+    Framework::DeliverMouse(m_wnd, kind, point, history);
     m_backend.AfterDelivery();
 }
 
@@ -23,28 +53,37 @@ void SurfaceWidget::HandleTablet(QTabletEvent* e)
 {
     // Taken, so that Qt makes no mouse events of it.
     e->accept();
+    m_penSeen.start();
     using Framework::MouseKind;
-    const bool eraser = e->pointerType() == QPointingDevice::PointerType::Eraser;
     switch (e->type()) {
     case QEvent::TabletPress:
-        if (m_drawer != Drawer::None || !m_wnd || !m_backend.AcceptsInput(m_wnd))
+        // The tip or the eraser end touching; a barrel button pressed while the pen
+        // hovers draws nothing.
+        if (e->button() != Qt::LeftButton || !TakesInput())
+            return;
+        // A hand that touched first, its finger still waiting or pinching, gives way.
+        if (m_drawer == Drawer::TwoFingers || (m_drawer == Drawer::Touch && m_bFingerWaits)) {
+            m_drawer = Drawer::None;
+            IgnoreTouches();
+        }
+        if (m_drawer != Drawer::None)
             return;
         m_drawer = Drawer::Pen;
-        if (eraser) {
+        if (e->pointerType() == QPointingDevice::PointerType::Eraser) {
             m_bPenErasing = true;
             Framework::DeliverPenEraser(m_wnd, true);
         }
         DeliverStylus(MouseKind::Down, e->position());
         break;
     case QEvent::TabletMove:
-        if (m_drawer == Drawer::Pen)
+        if (m_drawer == Drawer::Pen && (e->buttons() & Qt::LeftButton))
             DeliverStylus(MouseKind::Move, e->position());
         break;
     default:
-        if (m_drawer != Drawer::Pen)
+        if (m_drawer != Drawer::Pen || e->button() != Qt::LeftButton)
             return;
-        DeliverStylus(MouseKind::Up, e->position());
         m_drawer = Drawer::None;
+        DeliverStylus(MouseKind::Up, e->position());
         if (m_bPenErasing) {
             m_bPenErasing = false;
             if (m_wnd)
@@ -55,107 +94,149 @@ void SurfaceWidget::HandleTablet(QTabletEvent* e)
     }
 }
 
-void SurfaceWidget::FlushPendingTouch()
+void SurfaceWidget::HandleTouch(QTouchEvent* e)
 {
-    m_touchDelay.stop();
-    auto pending = std::move(m_pendingTouch);
-    m_pendingTouch.clear();
-    for (const auto& [kind, position] : pending)
-        DeliverStylus(kind, position);
+    e->accept();
+    if (e->type() == QEvent::TouchBegin) {
+        m_bTouching = true;
+        // Touches that land while the mouse or the pen draws, or just after the pen
+        // was near, are a resting hand.
+        bool penNear = m_penSeen.isValid() && m_penSeen.elapsed() < kPenNearMs;
+        m_bTouchesIgnored = m_drawer != Drawer::None || penNear || !TakesInput();
+    }
+    if (e->type() == QEvent::TouchCancel) {
+        // The system took the touches: a stroke ends where it is, keeping what it
+        // drew; a finger still waiting never drew.
+        if (m_drawer == Drawer::Touch && m_bFingerWaits) {
+            m_drawer = Drawer::None;
+            IgnoreTouches();
+        }
+        EndTouchDrawer();
+        m_bTouching = false;
+        m_bTouchesIgnored = false;
+        return;
+    }
+    if (!m_bTouchesIgnored) {
+        bool firstMoved = false, secondMoved = false, lifted = false;
+        for (const QEventPoint& p : e->points()) {
+            const bool pressed = p.state() == QEventPoint::Pressed;
+            if (pressed && m_drawer == Drawer::None) {
+                m_drawer = Drawer::Touch;
+                m_fingerId = p.id();
+                m_fingerAt = p.position();
+                m_bFingerWaits = true;
+                m_fingerSamples = {m_fingerAt};
+                m_touchDelay.start();
+            } else if (pressed && m_drawer == Drawer::Touch && m_bFingerWaits) {
+                // A second finger soon after the first: a pinch or a scroll, no stroke.
+                m_touchDelay.stop();
+                m_bFingerWaits = false;
+                m_fingerSamples.clear();
+                m_drawer = Drawer::TwoFingers;
+                m_secondId = p.id();
+                m_secondAt = p.position();
+                m_gestureCentroid = (m_fingerAt + m_secondAt) / 2;
+                m_gestureDistance = Spread(m_fingerAt, m_secondAt);
+                m_scrollRest = {};
+            } else if (p.id() == m_fingerId || p.id() == m_secondId) {
+                const bool first = p.id() == m_fingerId;
+                lifted = lifted || p.state() == QEventPoint::Released;
+                if (p.state() == QEventPoint::Updated || p.state() == QEventPoint::Released) {
+                    QPointF& at = first ? m_fingerAt : m_secondAt;
+                    if (p.position() != at) {
+                        at = p.position();
+                        (first ? firstMoved : secondMoved) = true;
+                    }
+                }
+            }
+            // Any other touch point is a palm: it neither starts, moves nor ends a stroke.
+        }
+        if (m_drawer == Drawer::Touch && firstMoved) {
+            if (!m_bFingerWaits) {
+                DeliverStylus(Framework::MouseKind::Move, m_fingerAt);
+            } else {
+                m_fingerSamples.push_back(m_fingerAt);
+                QPointF moved = m_fingerAt - m_fingerSamples.front();
+                if (std::hypot(moved.x(), moved.y()) > kFingerSlop)
+                    StartFingerStroke();
+            }
+        } else if (m_drawer == Drawer::TwoFingers && (firstMoved || secondMoved) && !lifted) {
+            TwoFingersMoved();
+        }
+        if (lifted)
+            EndTouchDrawer();
+    }
+    if (e->type() == QEvent::TouchEnd) {
+        EndTouchDrawer();
+        m_bTouching = false;
+        m_bTouchesIgnored = false;
+    }
 }
 
-void SurfaceWidget::GestureStep(QPointF centroid, qreal distance)
+void SurfaceWidget::StartFingerStroke()
 {
-    if (!m_wnd)
+    m_touchDelay.stop();
+    m_bFingerWaits = false;
+    std::vector<QPointF> samples = std::move(m_fingerSamples);
+    m_fingerSamples.clear();
+    if (samples.empty() || !TakesInput()) {
+        m_drawer = Drawer::None;
+        IgnoreTouches();
         return;
-    // Moving both fingers scrolls, as a touchpad's two fingers do.
-    QPointF moved = (centroid - m_gestureCentroid) * devicePixelRatioF() * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
-    QPoint units(static_cast<int>(moved.x()), static_cast<int>(moved.y()));
-    QPointF device = centroid * devicePixelRatioF();
-    POINT at{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
-    if (!units.isNull()) {
-        Framework::DeliverWheel(m_wnd, at, units.x(), units.y(), 0);
-        m_gestureCentroid += QPointF(units) * WHEEL_NOTCH_PIXELS / WHEEL_DELTA / devicePixelRatioF();
     }
-    // Spreading them by half as much again zooms in a level, pinching zooms out.
-    if (m_gestureDistance > 0 && distance >= m_gestureDistance * 1.5) {
-        Framework::DeliverWheel(m_wnd, at, 0, WHEEL_DELTA, MOD_CONTROL);
-        m_gestureDistance = distance;
-    } else if (m_gestureDistance > 0 && distance <= m_gestureDistance / 1.5) {
-        Framework::DeliverWheel(m_wnd, at, 0, -WHEEL_DELTA, MOD_CONTROL);
-        m_gestureDistance = distance;
+    DeliverStylus(Framework::MouseKind::Down, samples.front());
+    // What the finger did while it waited is drawn now, every sample of it.
+    if (samples.size() > 1)
+        DeliverStylus(Framework::MouseKind::Move, samples.back(),
+                      std::vector<QPointF>(samples.begin() + 1, samples.end()));
+}
+
+void SurfaceWidget::TwoFingersMoved()
+{
+    if (!TakesInput())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    QPointF centroid = (m_fingerAt + m_secondAt) / 2;
+    POINT at{static_cast<LONG>(std::floor(centroid.x() * dpr)),
+             static_cast<LONG>(std::floor(centroid.y() * dpr))};
+    // The picture follows the fingers, as a touchpad's two fingers scroll it.
+    m_scrollRest += (centroid - m_gestureCentroid) * dpr * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+    m_gestureCentroid = centroid;
+    QPoint units(static_cast<int>(m_scrollRest.x()), static_cast<int>(m_scrollRest.y()));
+    m_scrollRest -= QPointF(units);
+    if (!units.isNull())
+        Framework::DeliverWheel(m_wnd, at, units.x(), units.y(), 0);
+    // Spreading or closing them steps the zoom as Ctrl+wheel does, about their centre.
+    const qreal distance = Spread(m_fingerAt, m_secondAt);
+    while (distance >= m_gestureDistance * kPinchStep || distance * kPinchStep <= m_gestureDistance) {
+        const bool in = distance > m_gestureDistance;
+        Framework::DeliverWheel(m_wnd, at, 0, in ? WHEEL_DELTA : -WHEEL_DELTA, MOD_CONTROL);
+        m_gestureDistance = in ? m_gestureDistance * kPinchStep : m_gestureDistance / kPinchStep;
     }
     m_backend.AfterDelivery();
 }
 
-void SurfaceWidget::HandleTouch(QTouchEvent* e)
+void SurfaceWidget::EndTouchDrawer()
 {
-    e->accept();
-    using Framework::MouseKind;
-    const QList<QEventPoint>& points = e->points();
-    std::vector<const QEventPoint*> down;
-    for (const QEventPoint& p : points)
-        if (p.state() != QEventPoint::Released)
-            down.push_back(&p);
-    const bool ending = e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel;
-
-    // A palm while the mouse or the pen draws.
-    if (m_drawer == Drawer::Mouse || m_drawer == Drawer::Pen)
-        return;
-    if (!m_wnd || (!m_backend.AcceptsInput(m_wnd) && m_drawer == Drawer::None && !m_bGesture))
-        return;
-
-    if (m_bGesture) {
-        if (down.size() >= 2) {
-            QPointF a = down[0]->position(), b = down[1]->position();
-            GestureStep((a + b) / 2, std::hypot(a.x() - b.x(), a.y() - b.y()));
-        }
-        if (ending || down.empty())
-            m_bGesture = false;
-        return;
+    if (m_drawer == Drawer::Touch) {
+        // A tap, or a finger lifted before its wait was over, draws what it did.
+        if (m_bFingerWaits)
+            StartFingerStroke();
+        if (m_drawer == Drawer::Touch)
+            DeliverStylus(Framework::MouseKind::Up, m_fingerAt);
     }
-
-    if (down.size() >= 2) {
-        // A second finger: what the first drew so far stays if it already reached the
-        // picture; what still waits is dropped, so a quick pinch draws nothing.
-        if (m_drawer == Drawer::Touch) {
-            if (m_pendingTouch.empty()) {
-                DeliverStylus(MouseKind::Up, down[0]->position());
-            } else {
-                m_pendingTouch.clear();
-                m_touchDelay.stop();
-            }
-            m_drawer = Drawer::None;
-        }
-        QPointF a = down[0]->position(), b = down[1]->position();
-        m_bGesture = true;
-        m_gestureCentroid = (a + b) / 2;
-        m_gestureDistance = std::hypot(a.x() - b.x(), a.y() - b.y());
-        return;
-    }
-
-    const QEventPoint* finger = down.empty() ? (points.isEmpty() ? nullptr : &points.first()) : down[0];
-    if (!finger)
-        return;
-    auto step = [&](MouseKind kind) {
-        if (!m_pendingTouch.empty() && m_pendingTouch.size() < 1000)
-            m_pendingTouch.emplace_back(kind, finger->position());
-        else if (m_pendingTouch.empty())
-            DeliverStylus(kind, finger->position());
-    };
-    if (m_drawer == Drawer::None) {
-        if (ending || down.empty())
-            return;
-        m_drawer = Drawer::Touch;
-        m_pendingTouch.emplace_back(MouseKind::Down, finger->position());
-        m_touchDelay.start();
-        return;
-    }
-    if (ending || down.empty()) {
-        step(MouseKind::Up);
-        FlushPendingTouch();
+    if (m_drawer == Drawer::Touch || m_drawer == Drawer::TwoFingers) {
         m_drawer = Drawer::None;
-        return;
+        IgnoreTouches();
     }
-    step(MouseKind::Move);
+}
+
+void SurfaceWidget::IgnoreTouches()
+{
+    m_bTouchesIgnored = true;
+    m_touchDelay.stop();
+    m_fingerId = -1;
+    m_secondId = -1;
+    m_bFingerWaits = false;
+    m_fingerSamples.clear();
 }

@@ -21,8 +21,11 @@ SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     m_touchDelay.setSingleShot(true);
-    m_touchDelay.setInterval(120);
-    connect(&m_touchDelay, &QTimer::timeout, this, [this] { FlushPendingTouch(); });
+    m_touchDelay.setInterval(150);
+    connect(&m_touchDelay, &QTimer::timeout, this, [this] {
+        if (m_drawer == Drawer::Touch && m_bFingerWaits)
+            StartFingerStroke();
+    });
 }
 
 QSize SurfaceWidget::DeviceSize() const
@@ -75,9 +78,14 @@ bool SurfaceWidget::event(QEvent* e)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
+    case QEvent::TouchCancel: {
+        // A touchpad's fingers stay the mouse; only a touch screen's are taken here.
+        const QPointingDevice* device = static_cast<QTouchEvent*>(e)->pointingDevice();
+        if (!device || device->type() != QInputDevice::DeviceType::TouchScreen)
+            return QWidget::event(e);
         HandleTouch(static_cast<QTouchEvent*>(e));
         return true;
+    }
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
@@ -141,16 +149,16 @@ void SurfaceWidget::DeliverMouse(Framework::MouseKind kind, QMouseEvent* e)
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !m_wnd || !m_backend.AcceptsInput(m_wnd))
+    if (e->button() != Qt::LeftButton || !TakesInput())
         return;
     // What the system made of a touch or a pen comes here too: those are handled as
-    // themselves, and nothing starts while another pointer draws.
+    // themselves, and nothing starts while another pointer draws or fingers touch.
     const QPointingDevice* device = e->pointingDevice();
-    if (m_drawer != Drawer::None || (device && device->type() != QInputDevice::DeviceType::Mouse &&
-                                     device->type() != QInputDevice::DeviceType::TouchPad))
+    if (m_drawer != Drawer::None || m_bTouching ||
+        (device && device->type() != QInputDevice::DeviceType::Mouse &&
+         device->type() != QInputDevice::DeviceType::TouchPad))
         return;
     m_drawer = Drawer::Mouse;
-    m_bDown = true;
     DeliverMouse(Framework::MouseKind::Down, e);
 }
 
@@ -162,16 +170,15 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e)
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!m_bDown || !(e->buttons() & Qt::LeftButton))
+    if (m_drawer != Drawer::Mouse || !(e->buttons() & Qt::LeftButton))
         return;
     DeliverMouse(Framework::MouseKind::Move, e);
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !m_bDown)
+    if (e->button() != Qt::LeftButton || m_drawer != Drawer::Mouse)
         return;
-    m_bDown = false;
     m_drawer = Drawer::None;
     DeliverMouse(Framework::MouseKind::Up, e);
 }

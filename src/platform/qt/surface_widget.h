@@ -2,6 +2,7 @@
 // surface pixel to one device pixel and turns Qt input into framework input.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -40,30 +41,48 @@ protected:
 
 private:
     // Who draws: one pointer at a time; the others are ignored meanwhile (a palm on
-    // the screen while the pen draws).
-    enum class Drawer { None, Mouse, Pen, Touch };
+    // the screen while the pen or a finger draws). Two fingers scroll and zoom.
+    enum class Drawer { None, Mouse, Pen, Touch, TwoFingers };
 
+    bool TakesInput() const;
     void DeliverMouse(Framework::MouseKind kind, QMouseEvent* e);
-    void DeliverStylus(Framework::MouseKind kind, QPointF position);
+    // `samples`: positions since the previous move, oldest first; "": just `position`.
+    void DeliverStylus(Framework::MouseKind kind, QPointF position, const std::vector<QPointF>& samples = {});
     // Pen input: its eraser end erases with the eraser tool while it touches.
     void HandleTablet(QTabletEvent* e);
-    // Touch input: one finger draws, two pinch-zoom and scroll.
+    // Touch screen input: one finger draws, two pinch-zoom and scroll.
     void HandleTouch(QTouchEvent* e);
-    // A finger's first samples wait a moment, so that a second finger makes the two a
-    // gesture that draws nothing.
-    void FlushPendingTouch();
-    void GestureStep(QPointF centroid, qreal distance);
+    // A first finger waits a moment before it draws, so that a second one makes the
+    // two a gesture that draws nothing; then it draws every sample it made meanwhile.
+    void StartFingerStroke();
+    void TwoFingersMoved();
+    void EndTouchDrawer();
+    // The touches still down draw nothing until all are lifted.
+    void IgnoreTouches();
 
     QtBackend& m_backend;
     CWnd* m_wnd;
     QImage m_front;
-    bool m_bDown = false;
     QPointF m_wheelRest;
     Drawer m_drawer = Drawer::None;
     bool m_bPenErasing = false;
-    std::vector<std::pair<Framework::MouseKind, QPointF>> m_pendingTouch;
+    // When the pen was last heard of: touches that begin soon after are its hand.
+    QElapsedTimer m_penSeen;
+    // Touch points are down; the touches of this press draw nothing (they began while
+    // another pointer drew, or the stroke or gesture they made has ended).
+    bool m_bTouching = false;
+    bool m_bTouchesIgnored = false;
+    // The drawing finger (and the second of a gesture): ids and last positions; a
+    // resting point's position is the one it last reported.
+    int m_fingerId = -1;
+    QPointF m_fingerAt;
+    int m_secondId = -1;
+    QPointF m_secondAt;
+    bool m_bFingerWaits = false;
+    std::vector<QPointF> m_fingerSamples;
     QTimer m_touchDelay;
-    bool m_bGesture = false;
+    // A gesture: the centre, the spread at the last zoom step, the scroll's fractions.
     QPointF m_gestureCentroid;
     qreal m_gestureDistance = 0;
+    QPointF m_scrollRest;
 };
