@@ -98,11 +98,15 @@ bool CMainFrame::BuildToolsBar()
     const int count = static_cast<int>(buttons.size());
     if (!m_wndToolsBar.LoadBitmap(IDB_TOOL_BUTTONS) || !m_wndToolsBar.SetButtons(buttons.data(), count))
         return false;
-    for (int i = 0; i < static_cast<int>(ToolTable().size()); ++i)
+    const int tools = static_cast<int>(ToolTable().size());
+    for (int i = 0; i < tools; ++i)
         m_wndToolsBar.SetButtonInfo(i, ToolTable()[i].id, TBBS_BUTTON, ToolTable()[i].image);
+    // Two buttons a row; the separators always share a row of their own, so an odd
+    // number of tools leaves the option picture its full width.
     for (int i = 0; i < count; ++i) {
+        const bool wrapped = i < tools ? (i + 1) % 2 == 0 || i + 1 == tools : i == count - 1;
         UINT style = m_wndToolsBar.GetButtonStyle(i);
-        style = (i + 1) % 2 == 0 ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
+        style = wrapped ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
         m_wndToolsBar.SetButtonStyle(i, style);
     }
     m_wndToolsBar.SetButtonInfo(count - 1, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);

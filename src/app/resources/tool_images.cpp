@@ -345,7 +345,8 @@ BitmapResource IconStrip(std::span<const TextPixmap> icons)
 
 BitmapResource ToolButtonImages()
 {
-    const std::array<TextPixmap, 14> icons{
+    // In the order of the tool table's image indices.
+    const TextPixmap icons[] = {
         kSelection, kEraser, kPipette,   kMagnifier, kPencil,  kBrush,    kFillPot,
         kText,      kLine,   kRectangle, kRoundRect, kEllipse, kAirbrush, kSmooth,
     };
