@@ -1,4 +1,4 @@
-// Menu 128, accelerator table 128 and the string table.
+// The main menu and accelerator table (both IDR_MAINFRAME) and the string table.
 #pragma once
 
 #include <vector>

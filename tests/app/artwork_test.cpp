@@ -5,8 +5,11 @@
 
 #include "app/resources/artwork.h"
 #include "app/resources/option_pictures.h"
+#include "app/resources/tool_images.h"
+#include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/resources.h"
+#include "view/tool_table.h"
 
 namespace {
 
@@ -25,6 +28,44 @@ bool Inside(const RECT& r, int x, int y)
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// The bands a tap in the option picture selects, with the picture that shows each choice.
+struct Band {
+    UINT id;
+    RECT band;
+};
+
+std::vector<Band> OptionBands()
+{
+    std::vector<Band> bands{
+        {IDB_ZOOM_1, {0, 0, 40, 20}},
+        {IDB_ZOOM_2, {0, 20, 40, 40}},
+        {IDB_ZOOM_4, {0, 40, 40, 62}},
+        {IDB_FILL_OUTLINE, {0, 0, 40, 20}},
+        {IDB_FILL_BACKGROUND, {0, 20, 40, 40}},
+        {IDB_FILL_SOLID, {0, 40, 40, 62}},
+        {IDB_ERASER_1, {0, 0, 40, 18}},
+        {IDB_ERASER_2, {0, 18, 40, 32}},
+        {IDB_ERASER_3, {0, 32, 40, 46}},
+        {IDB_ERASER_4, {0, 46, 40, 62}},
+        {IDB_LINE_0, {0, 0, 40, 15}},
+        {IDB_LINE_0 + 1, {0, 15, 40, 30}},
+        {IDB_LINE_0 + 2, {0, 30, 40, 43}},
+        {IDB_LINE_3, {0, 43, 40, 62}},
+        {IDB_AIR_0, {0, 0, 20, 31}},
+        {IDB_AIR_0 + 1, {20, 0, 40, 31}},
+        {IDB_AIR_2, {0, 31, 40, 62}},
+    };
+    const LONG columns[] = {0, 15, 27, 40};
+    const LONG rows[] = {0, 18, 32, 46, 62};
+    for (int shape = 0; shape < 12; ++shape) {
+        const int row = shape / 3;
+        const int column = shape % 3;
+        const UINT id = shape < 9 ? IDB_BRUSH_1 + shape : IDB_BRUSH_10 + (shape - 9);
+        bands.push_back({id, {columns[column], rows[row], columns[column + 1], rows[row + 1]}});
+    }
+    return bands;
+}
+
 struct Format {
     UINT id;
     int width;
@@ -34,10 +75,14 @@ struct Format {
 
 std::vector<Format> AllFormats()
 {
-    std::vector<Format> formats{{102, 224, 15, 4}, {128, 48, 15, 4}, {184, 224, 15, 24}};
-    for (UINT id : {141u, 143u, 144u, 145u, 146u, 147u, 148u, 149u, 150u, 151u, 173u, 152u, 153u, 154u, 155u,
-                    156u, 157u, 158u, 159u, 160u, 174u, 175u, 176u, 164u, 165u, 166u, 167u, 178u, 179u, 180u})
-        formats.push_back({id, 40, 63, 4});
+    // One button image per tool, three command buttons, eight pixels per colour.
+    const int tools = static_cast<int>(ToolTable().size());
+    std::vector<Format> formats{{IDB_TOOL_BUTTONS, kToolImageWidth * tools, 15, 4},
+                                {IDB_COMMAND_BAR, 48, 15, 4},
+                                {IDB_COLOR_SWATCHES, 224, 15, 24}};
+    for (const Band& b : OptionBands())
+        formats.push_back({b.id, 40, 63, 4});
+    formats.push_back({IDB_OPTIONS_NONE, 40, 63, 4});
     return formats;
 }
 
@@ -67,39 +112,13 @@ TEST_F(ArtworkTest, EveryBitmapHasItsSizeAndDepth)
 
 TEST_F(ArtworkTest, SwatchesAreThePaletteColoursInSlotOrder)
 {
-    const BitmapResource swatches = GetBitmapResource(184);
+    const BitmapResource swatches = GetBitmapResource(IDB_COLOR_SWATCHES);
     ASSERT_EQ(swatches.pixels.size(), 224u * 15u);
     for (int slot = 0; slot < kPaletteColorCount; ++slot)
         for (int y = 0; y < 15; ++y)
             for (int x = slot * 8; x < slot * 8 + 8; ++x)
                 ASSERT_EQ(PixelAt(swatches, x, y), g_crPalette[slot])
                     << "slot " << slot << " at " << x << "," << y;
-}
-
-// The bands a tap in the option picture selects, with the picture that shows each choice.
-struct Band {
-    UINT id;
-    RECT band;
-};
-
-std::vector<Band> OptionBands()
-{
-    std::vector<Band> bands{
-        {143, {0, 0, 40, 20}},  {144, {0, 20, 40, 40}}, {145, {0, 40, 40, 62}}, {146, {0, 0, 40, 20}},
-        {147, {0, 20, 40, 40}}, {148, {0, 40, 40, 62}}, {149, {0, 0, 40, 18}},  {150, {0, 18, 40, 32}},
-        {151, {0, 32, 40, 46}}, {173, {0, 46, 40, 62}}, {164, {0, 0, 40, 15}},  {165, {0, 15, 40, 30}},
-        {166, {0, 30, 40, 43}}, {167, {0, 43, 40, 62}}, {178, {0, 0, 20, 31}},  {179, {20, 0, 40, 31}},
-        {180, {0, 31, 40, 62}},
-    };
-    const LONG columns[] = {0, 15, 27, 40};
-    const LONG rows[] = {0, 18, 32, 46, 62};
-    const UINT brushIds[] = {152, 153, 154, 155, 156, 157, 158, 159, 160, 174, 175, 176};
-    for (int shape = 0; shape < 12; ++shape) {
-        const int row = shape / 3;
-        const int column = shape % 3;
-        bands.push_back({brushIds[shape], {columns[column], rows[row], columns[column + 1], rows[row + 1]}});
-    }
-    return bands;
 }
 
 TEST_F(ArtworkTest, OptionPictureHighlightsExactlyTheBandOfItsValue)
@@ -134,7 +153,7 @@ TEST_F(ArtworkTest, OptionPictureHighlightsExactlyTheBandOfItsValue)
 
 TEST_F(ArtworkTest, EmptyPanelHasNoHighlight)
 {
-    const BitmapResource panel = GetBitmapResource(141);
+    const BitmapResource panel = GetBitmapResource(IDB_OPTIONS_NONE);
     ASSERT_FALSE(panel.pixels.empty());
     for (COLORREF c : panel.pixels)
         ASSERT_EQ(c, kOptionPanel);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/image_formats.h"
 #include "platform/framework/file_dialog.h"
 
 namespace {
@@ -16,8 +17,8 @@ const COLORREF kRed = RGB(255, 0, 0);
 
 // Pen chosen, then a dot at (20, 20).
 const std::string kDraw = CommandLine(ID_TOOL_PEN) + "view tap 20 20\n";
-// The types the messages list.
-const std::string kTypes = "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif) and PNG (.png)";
+// The types the messages list; the registry's test pins the text itself.
+const std::string kTypes = ImageTypesText();
 
 std::string AnswerFile(const std::string& path)
 {
@@ -62,12 +63,7 @@ TEST_F(Files, SavingANewPictureAsksProposingTheGeneratedName)
     EXPECT_EQ(req.filterIndex, 1);
     EXPECT_EQ(req.defaultExt, "BMP");
     EXPECT_TRUE(req.overwritePrompt);
-    const std::vector<std::pair<std::string, std::string>> filters = {
-        {"BMP File (*.BMP)", "*.BMP"},
-        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
-        {"PNG File (*.PNG)", "*.PNG"},
-        {"All files (*.*)", "*.*"}};
-    EXPECT_EQ(req.filters, filters);
+    EXPECT_EQ(req.filters, ImageFileFilters());
     EXPECT_FALSE(std::filesystem::exists(Documents()));
 
     EXPECT_EQ(BmpPixel(target, 20, 20), kBlack);

@@ -2,6 +2,7 @@
 // each filter, the two-second ticks with wrap-around, captions, the hidden palettes,
 // and the ways it ends or pauses.
 #include "app/files_fixture.h"
+#include "document/image_formats.h"
 #include "ids/daubery_ids.h"
 
 #include <regex>
@@ -10,6 +11,8 @@ namespace {
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
+// The file dialogs' last filter, after one per format.
+const int kAllFiles = static_cast<int>(ImageFormats().size()) + 1;
 
 // The values of one key in every state line printed, in order.
 std::vector<std::string> StateValues(const std::string& output, const std::string& key)
@@ -82,8 +85,8 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         {"p.png", 1, {"b1.bmp", "b2.BMP"}},
         {"b1.bmp", 2, {"j.jpg", "j2.jpeg"}},
         {"b1.bmp", 3, {"p.png"}},
-        {"j.jpg", 4, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png"}},
-        {"b1.bmp", 5, {}},
+        {"j.jpg", kAllFiles, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png"}},
+        {"b1.bmp", kAllFiles + 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen + " with filter " + std::to_string(c.index));
@@ -105,12 +108,7 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
     EXPECT_TRUE(req.open);
     EXPECT_EQ(req.defaultExt, "*.BMP");
     EXPECT_EQ(req.fileName, "");
-    const std::vector<std::pair<std::string, std::string>> filters = {
-        {"BMP File (*.BMP)", "*.BMP"},
-        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
-        {"PNG File (*.PNG)", "*.PNG"},
-        {"All files (*.*)", "*.*"}};
-    EXPECT_EQ(req.filters, filters);
+    EXPECT_EQ(req.filters, ImageFileFilters());
 }
 
 // Names in other scripts are matched by their extension, and each listed slide opens.
@@ -121,8 +119,8 @@ TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
     std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("album/café.Png"));
     WriteSolidBmp(File("album/zoëBMP"), 4, 4, kRed);
     WriteSolidBmp(File("album/ü.bmṕ"), 4, 4, kRed);
-    ASSERT_EQ(Run("answer file \"" + File("album/Фото.JPG") + "\" 4\n" + CommandLine(ID_FILE_SLIDESHOW) +
-                  "state\nwait 2000\nstate\n"),
+    ASSERT_EQ(Run("answer file \"" + File("album/Фото.JPG") + "\" " + std::to_string(kAllFiles) + "\n" +
+                  CommandLine(ID_FILE_SLIDESHOW) + "state\nwait 2000\nstate\n"),
               0)
         << err.str();
     EXPECT_EQ(Frame()->m_slideFiles, Paths({"album/café.Png", "album/Фото.JPG"}));

@@ -84,14 +84,14 @@ TEST_F(ScriptErrors, NameTheLineAndEndTheScript)
     const ErrorCase cases[] = {
         {"window 480\n", "line 1: too few arguments for window\n"},
         {"window 480 640\nwindow \"480 640\n", "line 2: unterminated quote\n"},
-        {"window 480 640\ncommand 32775\n", "line 2: command needs a running program\n"},
+        {"window 480 640\ncommand ID_TOOL_PEN\n", "line 2: command needs a running program\n"},
         // The lines after the failing one do not run: one error only.
         {"bogus\nother\n", "line 1: bogus needs a running program\n"},
         // From inside the program's own loop the line is still the right one.
         {"start\n# two\nfrobnicate\nstate\n", "line 3: unknown command frobnicate\n"},
         {"start\nstart\n", "line 2: start given twice\n"},
         {"start\ncommand ID_TOOL_PENCIL\n", "line 2: no command named ID_TOOL_PENCIL\n"},
-        {"start\ncommand 32775x\n", "line 2: not a number: 32775x\n"},
+        {"start\ncommand 12x\n", "line 2: not a number: 12x\n"},
     };
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(Run(c.script), 2) << c.script;

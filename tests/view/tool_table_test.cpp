@@ -104,7 +104,7 @@ TEST_F(ToolTableProgram, EachRowsCommandChoosesItsToolWithItsPicture)
         EXPECT_NE(OptionPicture(row, *Frame()), 0u);
     }
     // Ids beside the tools are no tools.
-    for (UINT id : {ID_TOOL_OPTIONS, ID_TOOL_SMOOTH + 2}) {
+    for (UINT id : {ID_TOOL_OPTIONS, ID_IMAGE_FLIP_H}) {
         Start("command " + std::to_string(id) + "\n");
         EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_BRUSH)) << id;
     }
