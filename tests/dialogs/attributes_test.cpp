@@ -34,7 +34,7 @@ TEST_F(DialogsFixture, AttributesLaysOutItsTemplateAtItsOwnSize)
         UINT id;
         int x, y, cx, cy;
     };
-    // Named controls of template 170, in dialog units.
+    // Named controls of template IDD_ATTRIBUTES, in dialog units.
     const Control expected[] = {{IDC_ATTR_INFO, 7, 27, 125, 8},
                                 {IDC_ATTR_WIDTH, 27, 41, 32, 12},
                                 {IDC_ATTR_HEIGHT, 87, 41, 32, 12},

@@ -179,10 +179,10 @@ TEST_F(FontDialog, ATypefaceListLongerThanItsBoxScrollsAndShowsTheChosenFace)
         dlg.faces.push_back(std::string("Face ") + c);
     SetFace(dlg.m_lf, "Face K");
     Open(dlg, {[&] {
-             CListBox* faces = List(1059);
+             CListBox* faces = List(IDC_FONT_TYPEFACES);
              ASSERT_EQ(faces->GetCurSel(), 10);
              ASSERT_TRUE(faces->HasVertBar());
-             EXPECT_FALSE(List(1051)->HasVertBar()) << "the four styles fit";
+             EXPECT_FALSE(List(IDC_FONT_STYLES)->HasVertBar()) << "the four styles fit";
              const int top = faces->GetTopIndex();
              EXPECT_LE(top, 10);
              EXPECT_GT(top + faces->VisibleRows(), 10) << "the chosen face is in view";
