@@ -1,5 +1,7 @@
 #include "script/command_names.h"
 
+#include <iterator>
+
 #include "ids/daubery_ids.h"
 
 namespace {
@@ -33,6 +35,23 @@ constexpr NamedCommand kCommands[] = {
 };
 
 #undef NAMED
+
+// A new id that takes a number another command has would run the wrong handler; the
+// build refuses it. The colour buttons' range and the child windows that send
+// commands of their own are taken as well.
+constexpr bool NumbersAreFree()
+{
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        const unsigned id = kCommands[i].id;
+        if ((id >= ID_COLOR_FIRST && id <= ID_COLOR_LAST) || id == ID_TOOL_OPTIONS || id == ID_TEXT_BOX)
+            return false;
+        for (std::size_t j = i + 1; j < std::size(kCommands); ++j)
+            if (kCommands[i].id == kCommands[j].id)
+                return false;
+    }
+    return true;
+}
+static_assert(NumbersAreFree(), "a command id in src/ids/daubery_ids.h takes a number already taken");
 } // namespace
 
 unsigned CommandIdByName(std::string_view name)
