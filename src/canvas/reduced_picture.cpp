@@ -1,6 +1,7 @@
 #include "canvas/reduced_picture.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "canvas/pixel_format.h"
@@ -21,10 +22,17 @@ struct Sums {
 // gives a pixel's channels.
 template <class Read> void AddRow(const BYTE* row, int x0, int x1, int shrink, Sums& s, Read read)
 {
-    for (int x = x0; x < x1; ++x) {
-        const std::size_t i = static_cast<std::size_t>(x / shrink - x0 / shrink);
-        unsigned r, g, b;
-        read(row, x, r, g, b);
+    std::size_t i = 0;
+    for (int bx = x0; bx < x1; bx += shrink, ++i) {
+        unsigned r = 0, g = 0, b = 0;
+        const int end = std::min(bx + shrink, x1);
+        for (int x = bx; x < end; ++x) {
+            unsigned pr, pg, pb;
+            read(row, x, pr, pg, pb);
+            r += pr;
+            g += pg;
+            b += pb;
+        }
         s.r[i] += r;
         s.g[i] += g;
         s.b[i] += b;
@@ -69,16 +77,37 @@ bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
         m_nSourceBitCount = source.BitCount();
         m_bAllStale = false;
         m_stale.SetRectEmpty();
-        Reduce(source, 0, 0, rw, rh);
+        ReduceOnAllCores(source, 0, 0, rw, rh);
         return true;
     }
     CRect stale;
     stale.IntersectRect(m_stale, CRect(0, 0, w, h));
     m_stale.SetRectEmpty();
     if (!stale.IsRectEmpty())
-        Reduce(source, stale.left / shrink, stale.top / shrink, (stale.right + shrink - 1) / shrink,
-               (stale.bottom + shrink - 1) / shrink);
+        ReduceOnAllCores(source, stale.left / shrink, stale.top / shrink, (stale.right + shrink - 1) / shrink,
+                         (stale.bottom + shrink - 1) / shrink);
     return true;
+}
+
+void CReducedPicture::ReduceOnAllCores(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1)
+{
+    // Below a few million canvas pixels a thread costs more than it saves.
+    const long long pixels = static_cast<long long>(bx1 - bx0) * (by1 - by0) * m_nShrink * m_nShrink;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int parts = static_cast<int>(std::min<long long>({cores, by1 - by0, pixels / (1 << 21) + 1}));
+    if (parts <= 1) {
+        Reduce(source, bx0, by0, bx1, by1);
+        return;
+    }
+    // Each thread averages its own rows of blocks.
+    std::vector<std::thread> threads;
+    const int rows = by1 - by0;
+    for (int i = 1; i < parts; ++i)
+        threads.emplace_back(
+            [&, i] { Reduce(source, bx0, by0 + rows * i / parts, bx1, by0 + rows * (i + 1) / parts); });
+    Reduce(source, bx0, by0, bx1, by0 + rows / parts);
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void CReducedPicture::Reduce(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1)

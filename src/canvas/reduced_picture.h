@@ -18,6 +18,7 @@ public:
 
 private:
     // Averages the blocks bx0..bx1-1 by by0..by1-1 of the source into the image.
+    void ReduceOnAllCores(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1);
     void Reduce(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1);
 
     int m_nShrink = 0;
