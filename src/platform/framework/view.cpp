@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/dialog.h"
 #include "platform/framework/document.h"
 
 bool CView::RouteCommand(UINT id, CmdMode mode, CCmdUI* ui)
@@ -173,6 +174,12 @@ void CScrollView::OnNcLButtonUp(CPoint)
         m_nDragAxis = -1;
         ReleaseCapture();
     }
+}
+
+int CScrollView::WheelNotchPixels()
+{
+    // The dialogs' scale is the screen's pixel ratio as a whole factor.
+    return WHEEL_NOTCH_PIXELS * DialogScale();
 }
 
 bool CScrollView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)

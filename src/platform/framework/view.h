@@ -47,8 +47,9 @@ public:
     // Page Up/Down, Home/End (with Ctrl: the corners) and the arrows; false for other keys.
     bool ScrollByKey(UINT vk, UINT modifiers);
     void OnKeyDown(UINT vk, UINT modifiers) override { ScrollByKey(vk, modifiers); }
-    // The distance a wheel notch scrolls; an arrow key scrolls a third of it.
-    static int WheelNotchPixels() { return WHEEL_NOTCH_PIXELS; }
+    // The distance a wheel notch scrolls, in device pixels: the same distance on the
+    // screen at every pixel ratio; an arrow key scrolls a third of it.
+    static int WheelNotchPixels();
 
     void OnSize(UINT type, int cx, int cy) override;
     void OnNcPaint(CDC* dc) override;

@@ -50,8 +50,8 @@ constexpr UINT MOD_CONTROL = 2;
 constexpr UINT MOD_ALT = 4;
 // One notch of a mouse wheel; touchpads report fractions of it.
 constexpr int WHEEL_DELTA = 120;
-// How far a notch scrolls a view, in device pixels at scale 1; a touchpad's pixel
-// distances reach the program as wheel units at this rate.
+// How far a notch scrolls a view, in layout pixels (device pixels at scale 1); a
+// touchpad's distances reach the program as wheel units at this rate.
 constexpr int WHEEL_NOTCH_PIXELS = 48;
 
 // One item of a native menu bar: a popup with items, or an item with a command id.

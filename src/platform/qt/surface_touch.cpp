@@ -200,7 +200,7 @@ void SurfaceWidget::TwoFingersMoved()
     POINT at{static_cast<LONG>(std::floor(centroid.x() * dpr)),
              static_cast<LONG>(std::floor(centroid.y() * dpr))};
     // The picture follows the fingers, as a touchpad's two fingers scroll it.
-    m_scrollRest += (centroid - m_gestureCentroid) * dpr * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+    m_scrollRest += (centroid - m_gestureCentroid) * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
     m_gestureCentroid = centroid;
     QPoint units(static_cast<int>(m_scrollRest.x()), static_cast<int>(m_scrollRest.y()));
     m_scrollRest -= QPointF(units);

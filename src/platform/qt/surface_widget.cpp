@@ -207,12 +207,12 @@ void SurfaceWidget::wheelEvent(QWheelEvent* e)
     QPointF device = e->position() * dpr;
     POINT point{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))};
     // Wheels give notches in eighths of a degree, 120 to a notch as WHEEL_DELTA is.
-    // Touchpads give the distance to move: as wheel units at the rate a notch scrolls,
-    // the fractions kept so that a slow swipe still moves.
+    // Touchpads give the distance to move in layout pixels: as wheel units at the rate
+    // a notch scrolls, the fractions kept so that a slow swipe still moves.
     QPoint delta = e->angleDelta();
     QPoint pixels = e->pixelDelta();
     if (!pixels.isNull()) {
-        m_wheelRest += QPointF(pixels) * dpr * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
+        m_wheelRest += QPointF(pixels) * WHEEL_DELTA / WHEEL_NOTCH_PIXELS;
         delta = QPoint(static_cast<int>(m_wheelRest.x()), static_cast<int>(m_wheelRest.y()));
         m_wheelRest -= QPointF(delta);
     }

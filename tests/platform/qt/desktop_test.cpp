@@ -69,14 +69,17 @@ protected:
 
 TEST_F(QtDesktopTest, TheWheelScrollsAndCtrlWheelZoomsAroundThePointer)
 {
+    // A notch scrolls 48 layout pixels, whatever the pixel ratio; a touchpad's
+    // distances are in layout pixels too.
+    const int s = DialogScale(), notch = 48 * s;
     view->SetZoom(4);
     view->ScrollToPosition(CPoint(400, 400));
     Wheel(CPoint(100, 100), QPoint(0, -120));
-    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(400, 448));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(400, 400 + notch));
     Wheel(CPoint(100, 100), QPoint(0, -120), Qt::ShiftModifier);
-    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(448, 448));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(400 + notch, 400 + notch));
     Wheel(CPoint(100, 100), QPoint(0, 0), {}, QPoint(-10, 20));
-    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(458, 428));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(400 + notch + 10 * s, 400 + notch - 20 * s));
 
     CPoint under = view->WindowToCanvas(CPoint(120, 90));
     Wheel(CPoint(120, 90), QPoint(0, -120), Qt::ControlModifier);
@@ -98,7 +101,7 @@ TEST_F(QtDesktopTest, PageKeysScrollAndCtrlPlusZooms)
     QTest::keyClick(window, Qt::Key_PageDown);
     CRect client;
     view->GetClientRect(&client);
-    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, client.Height() - 16));
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, client.Height() - 16 * DialogScale()));
     QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view->GetDeviceScrollPosition().x, view->GetTotalSize().cx - client.Width());
     QTest::keyClick(window, Qt::Key_Home);
