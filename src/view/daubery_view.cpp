@@ -277,11 +277,11 @@ CRect CDauberyView::WindowToCanvasRect(const RECT& r) const
     return CRect(n.left / m_nZoom, n.top / m_nZoom, n.right / m_nZoom, n.bottom / m_nZoom);
 }
 
-void CDauberyView::ShowDirty(const CRect& canvasDirty)
+void CDauberyView::ShowDirty(const CRect& canvasDirty, const CRect* changed)
 {
     if (canvasDirty.IsRectEmpty())
         return;
-    MarkChanged(canvasDirty);
+    MarkChanged(changed ? *changed : canvasDirty);
     CRect w = CanvasToWindow(canvasDirty);
     InvalidateRect(&w, false);
     UpdateWindow();
@@ -317,6 +317,7 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
     if (!m_pTool)
         return;
     m_pPressedRow = row;
+    m_ptLastStep = WindowToCanvas(p);
     if (row->restingTimer)
         SetTimer(ID_AIR_TIMER, row->restingTimer);
     CRect dirty;
@@ -351,8 +352,14 @@ void CDauberyView::MoveStep(CPoint p)
     const UINT resting = m_pPressedRow->restingTimer;
     if (resting)
         KillTimer(ID_AIR_TIMER);
+    const int reach = m_pPressedRow->pathReach;
     CRect dirty;
-    ShowDirty(m_pTool->OnMove(dirty, *this, p));
+    m_pTool->OnMove(dirty, *this, p);
+    const CPoint from = m_ptLastStep, to = WindowToCanvas(p);
+    m_ptLastStep = to;
+    const CRect near(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+                     std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1);
+    ShowDirty(dirty, reach ? &near : nullptr);
     if (resting)
         SetTimer(ID_AIR_TIMER, resting);
 }

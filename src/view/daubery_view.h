@@ -126,6 +126,8 @@ public:
     // stylus is down.
     CTool* m_pTool = nullptr;
     const CToolRow* m_pPressedRow = nullptr;
+    // The canvas point of the press's last step.
+    CPoint m_ptLastStep;
     CRectTracker* m_pTracker = nullptr;
     bool m_bUndoPending = false;
     CDIBSectionLiteEx m_piece;
@@ -137,7 +139,9 @@ private:
     void MoveStep(CPoint windowPoint);
     // Moves the selection frame and the text box by (dx, dy) window pixels.
     void ShiftFrame(int dx, int dy);
-    void ShowDirty(const CRect& canvasDirty);
+    // Shows the canvas rectangle a step reported; `changed`, when given, is the part
+    // whose pixels really changed.
+    void ShowDirty(const CRect& canvasDirty, const CRect* changed = nullptr);
     // Canvas pixels that changed: the reduced images read them again before showing them.
     void MarkChanged(const RECT& canvasRect);
     // The reduced images, one per shrink shown since the picture last changed as a whole.

@@ -218,6 +218,7 @@ const CToolRow kTools[] = {
     {.id = ID_TOOL_SMOOTH,
      .image = 13,
      .drawingTool = true,
+     .pathReach = kSmoothBlock,
      .make = [](CDauberyView& v, CToolSettings&) -> CTool* { return new CSmoothTool(&v, kSmoothBlock); }},
 };
 } // namespace

@@ -39,8 +39,12 @@ struct CToolRow {
     UINT restingTimer = 0;
     // Choosing the tool makes it the one the one-shot tools return to.
     bool drawingTool = false;
-    // The tool cannot be chosen while the view is zoomed.
+    // The tool cannot be chosen while the view is zoomed in.
     bool onlyAtZoom1 = false;
+    // A tool whose steps report the whole picture changes only pixels within this many
+    // of its path; below actual size the view averages again only those (0: the dirty
+    // rectangle is what changed).
+    int pathReach = 0;
     // Choosing the tool keeps the selection frame and an open text box.
     bool keepsSelection = false;
     // The option is the view's zoom, so its picture changes with the zoom.
