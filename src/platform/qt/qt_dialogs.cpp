@@ -69,6 +69,9 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
     QFileDialog dialog(parent, QString::fromStdString(request.title));
+    // As a message box: over the window it serves, nothing to minimise or maximise.
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

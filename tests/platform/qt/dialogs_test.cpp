@@ -71,19 +71,52 @@ TEST(QtMessageBoxTest, ButtonsAndAnswers)
     }
 }
 
-TEST(QtMessageBoxTest, AQuestionCannotBeMinimisedOrMaximised)
+// Qt's own message box and file dialog stand over the main window as its transient
+// windows, centred on it, with nothing to minimise or maximise.
+TEST(QtMessageBoxTest, QuestionsAndFileDialogsAreTransientForTheMainWindow)
 {
-    Qt::WindowFlags flags;
-    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
-        flags = box->windowFlags();
-        box->button(QMessageBox::Ok)->click();
+    QtSystem();
+    PatternWindow owner;
+    ASSERT_TRUE(owner.CreateTopLevel("owner", 400, 300));
+    QWidget* ownerWidget = ShownClientWidget(owner);
+    ASSERT_NE(ownerWidget, nullptr);
+    QWidget* main = ownerWidget->window();
+    // Room around it on the screen, so that centring need not keep a dialog on it.
+    main->move(200, 150);
+    struct Seen {
+        Qt::WindowFlags flags;
+        QWindow* transientParent = nullptr;
+        QPoint offset;
+    };
+    auto look = [main](QDialog* d) {
+        return Seen{d->windowFlags(), d->windowHandle()->transientParent(),
+                    d->frameGeometry().center() - main->frameGeometry().center()};
+    };
+    Seen box, files;
+    WhenModalShows<QMessageBox>([&](QMessageBox* b) {
+        box = look(b);
+        b->button(QMessageBox::Ok)->click();
     });
     QtSystem().MessageBox("text", "Daubery WindowsMobile 5.0", MB_OK);
-    // Customised: the window manager shows only the buttons named.
-    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    WhenModalShows<QFileDialog>([&](QFileDialog* d) {
+        files = look(d);
+        d->reject();
+    });
+    FileDialogRequest request;
+    EXPECT_FALSE(QtSystem().FileDialog(request));
+    for (const Seen* shown : {&box, &files}) {
+        const Seen& seen = *shown;
+        const char* which = shown == &box ? "message box " : "file dialog ";
+        EXPECT_EQ(seen.transientParent, main->windowHandle()) << which;
+        // Customised: the window manager shows only the buttons named.
+        EXPECT_TRUE(seen.flags & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(seen.flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(seen.flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(seen.flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(std::abs(seen.offset.x()) <= 3 && std::abs(seen.offset.y()) <= 3)
+            << which << seen.offset.x() << "," << seen.offset.y();
+    }
+    owner.DestroyWindow();
 }
 
 TEST(QtFileDialogTest, NameFiltersMatchEitherLetterCase)
