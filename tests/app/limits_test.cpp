@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/script_lines.h"
+#include "support/temp_dir.h"
 
 namespace {
 struct Outcome {
@@ -47,9 +48,9 @@ Outcome RunWithFileSizeLimit(const std::string& folder, const std::string& scrip
 // old file stays and no partial file is left.
 TEST(Limits, ASaveCutOffByAFileSizeLimitFailsAndTheProgramGoesOn)
 {
-    char dir[] = "/tmp/daubery-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string folder = dir;
+    TempDir dir;
+    const std::string folder = dir.Folder();
+    ASSERT_FALSE(folder.empty());
     std::filesystem::create_directory(folder + "/pics");
     for (const char* name : {"old.bmp", "old.jpg"}) {
         SCOPED_TRACE(name);
@@ -75,5 +76,4 @@ TEST(Limits, ASaveCutOffByAFileSizeLimitFailsAndTheProgramGoesOn)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/pics"), {}), 1);
         std::filesystem::remove(target);
     }
-    std::filesystem::remove_all(folder);
 }
