@@ -161,8 +161,7 @@ TEST_F(ReducedViewTest, EveryToolLandsAtTheCanvasPixelsUnderTheStylus)
          [](int k) { return CRect(20 * k - 12, 30 * k - 12, 20 * k + 13, 30 * k + 13); }, true},
         {"smooth", Fixture::Stripes, CommandLine(ID_TOOL_SMOOTH) + Drag(20, 30, 40, 30),
          [](int k) { return CRect(20 * k - 16, 30 * k - 16, 40 * k + 16, 30 * k + 16); }, true},
-        {"fill", Fixture::Box, CommandLine(ID_TOOL_FILL) + "view tap " + std::to_string(0) + " 0\n", nullptr,
-         false},
+        {"fill", Fixture::Box, "" /* the tap depends on the level: below */, nullptr, false},
         {"line", Fixture::White, CommandLine(ID_TOOL_LINE) + Drag(10, 10, 60, 40),
          [](int k) { return CRect(10 * k, 10 * k, 60 * k, 40 * k); }, false},
         {"rectangle", Fixture::White, CommandLine(ID_TOOL_RECT) + Drag(10, 10, 60, 40),
@@ -178,6 +177,12 @@ TEST_F(ReducedViewTest, EveryToolLandsAtTheCanvasPixelsUnderTheStylus)
          CommandLine(ID_TOOL_SELECT) + Drag(10, 10, 20, 20) + Drag(15, 15, 45, 15) + CommandLine(ID_TOOL_PEN),
          [](int k) { return CRect(10 * k, 10 * k, 50 * k, 20 * k); }, false},
     };
+    // A pasted 81 x 41 black piece lands at the window's corner, canvas (0, 0); a drag moves
+    // it by window pixels, k canvas pixels each.
+    const std::string piece = File("piece.bmp");
+    ASSERT_TRUE(WriteBmp24(piece, 81, 41, Solid(kBlack)));
+    const std::string pasted = "clipboard put-bmp " + piece + "\n" + CommandLine(ID_EDIT_PASTE) +
+                               Drag(8, 5, 18, 5) + CommandLine(ID_TOOL_PEN);
     for (int k : {2, 4}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at 1/" + std::to_string(k));
@@ -212,6 +217,14 @@ TEST_F(ReducedViewTest, EveryToolLandsAtTheCanvasPixelsUnderTheStylus)
             }
             ExpectAreaAverage();
         }
+        SCOPED_TRACE("pasted at 1/" + std::to_string(k));
+        Open(k == 2 ? "0.5" : "0.25", "clipboard put-bmp " + piece + "\n" + CommandLine(ID_EDIT_PASTE), 300,
+             250, Solid(kWhite));
+        ASSERT_NE(View()->m_pTracker, nullptr);
+        EXPECT_EQ(View()->m_pTracker->m_rect, CRect(0, 0, (81 + k - 1) / k, (41 + k - 1) / k));
+        Open(k == 2 ? "0.5" : "0.25", pasted, 300, 250, Solid(kWhite));
+        EXPECT_EQ(InkBox(), CRect(10 * k, 0, 10 * k + 81, 41));
+        ExpectAreaAverage();
     }
 }
 
