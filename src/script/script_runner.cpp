@@ -287,6 +287,13 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         need(3);
         if (CDauberyView* v = frame->View())
             v->ScrollToPosition(CPoint(ToInt(w[1]), ToInt(w[2])));
+    } else if (cmd == "eraser-end") {
+        need(2);
+        // The pen turned over: its eraser end comes down before its stylus lines and
+        // lifts after them, as the Qt window reports a tablet's eraser.
+        if (w[1] != "down" && w[1] != "up")
+            throw ScriptError("eraser-end takes down or up");
+        Framework::DeliverPenEraser(frame, w[1] == "down");
     } else if (cmd == "drop") {
         need(2);
         // As the desktop hands files over: dropped on the window, or from a second start.
