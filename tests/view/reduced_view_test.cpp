@@ -267,3 +267,27 @@ TEST_F(ReducedViewTest, AReducedStrokeTakesTheMovesOwnPointNotTheSampleHistory)
     EXPECT_EQ(Pixel(60, 20), kWhite) << "a sample's point was drawn";
     EXPECT_EQ(Pixel(20, 60), kWhite) << "a sample's point was drawn";
 }
+
+TEST_F(ReducedViewTest, EveryKeptLevelAndWholePictureChangesShowUpToDate)
+{
+    // A stroke at 1/4 reaches the 1/2 reduction kept from before; Undo and Flip change
+    // the whole picture.
+    const std::string script =
+        CommandLine(ID_TOOL_PEN) + Drag(10, 10, 50, 30) + "zoom 0.25\n" + Drag(5, 40, 60, 40) + "zoom 0.5\n";
+    const struct {
+        const char* name;
+        std::string lines;
+    } cases[] = {
+        {"back at a kept level", script},
+        {"undo", script + CommandLine(ID_EDIT_UNDO)},
+        {"undo twice", script + CommandLine(ID_EDIT_UNDO) + CommandLine(ID_EDIT_UNDO)},
+        {"flip", script + CommandLine(ID_IMAGE_FLIP_H)},
+        {"select all and clear", script + CommandLine(ID_EDIT_SELECT_ALL) + CommandLine(ID_EDIT_CLEAR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("0.5", c.lines, 301, 251,
+             [](int x, int y) { return (x / 7 + y / 5) % 2 ? kWhite : RGB(0, 0x80, 0); });
+        ExpectAreaAverage();
+    }
+}
