@@ -82,22 +82,33 @@ void CDauberyView::OnUpdate(CView* sender, long, void*)
         EndSelection(true);
     // Any picture may be new here (undo, flip, stretch, open): the reductions start over.
     m_reduced.clear();
+    Rescale();
+}
+
+void CDauberyView::Rescale()
+{
     SetScrollSizes(MM_TEXT, ZoomedSize());
     Invalidate(true);
 }
 
 void CDauberyView::SetZoom(int zoom)
 {
+    // A selection's frame lives in window coordinates of the old scale.
+    if (m_pTracker)
+        EndSelection(true);
     m_nZoom = zoom;
     m_nShrink = 1;
-    OnUpdate(nullptr, 0, nullptr);
+    Rescale();
 }
 
 void CDauberyView::SetShrink(int shrink)
 {
+    if (m_pTracker)
+        EndSelection(true);
     m_nZoom = 1;
     m_nShrink = std::clamp(shrink, 1, kMaxShrink);
-    OnUpdate(nullptr, 0, nullptr);
+    // The reductions of other levels stay, kept up to date by the changes marked since.
+    Rescale();
 }
 
 int CDauberyView::FitShrink() const

@@ -137,6 +137,8 @@ public:
 
 private:
     void MoveStep(CPoint windowPoint);
+    // New scroll sizes and a whole repaint after a change of scale or picture.
+    void Rescale();
     // Moves the selection frame and the text box by (dx, dy) window pixels.
     void ShiftFrame(int dx, int dy);
     // Shows the canvas rectangle a step reported; `changed`, when given, is the part
