@@ -16,6 +16,8 @@
 #include "support/temp_dir.h"
 
 namespace {
+constexpr int kTrials = 24;
+
 bool NoisePicture(CDauberyDoc& doc, int width, int height, unsigned seed)
 {
     BITMAPINFOHEADER header{};
@@ -46,8 +48,8 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
     MessageRecorder recorder;
     TempDir dir, references;
     CDauberyDoc older, newer;
-    ASSERT_TRUE(NoisePicture(older, 1200, 900, 1));
-    ASSERT_TRUE(NoisePicture(newer, 1200, 900, 2));
+    ASSERT_TRUE(NoisePicture(older, 4000, 3000, 1));
+    ASSERT_TRUE(NoisePicture(newer, 4000, 3000, 2));
     for (const char* ext : {".bmp", ".jpg", ".png"}) {
         SCOPED_TRACE(ext);
         const std::string oldCopy = references.Path(std::string("old") + ext);
@@ -62,7 +64,7 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
 
         const std::string target = dir.Path(std::string("pic") + ext);
         int killed = 0;
-        for (int trial = 0; trial < 12; ++trial) {
+        for (int trial = 0; trial < kTrials; ++trial) {
             WriteBytes(target, oldBytes);
             // Kills spread over the whole save, and a little past it.
             std::uniform_int_distribution<long> moment(0, saveTime.count() * 5 / 4);
@@ -80,8 +82,8 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
             EXPECT_TRUE(now == oldBytes || now == newBytes)
                 << "trial " << trial << ", killed after " << delay << " us: " << now.size() << " bytes";
         }
-        std::cout << ext << ": " << killed << " of 12 saves killed before they ended (a save takes "
-                  << saveTime.count() << " us)\n";
+        std::cout << ext << ": " << killed << " of " << kTrials
+                  << " saves killed before they ended (a save takes " << saveTime.count() << " us)\n";
         ASSERT_TRUE(newer.OnSaveDocument(target));
         EXPECT_EQ(ReadBytes(target), newBytes);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string("pic") + ext})
