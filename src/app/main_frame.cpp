@@ -71,7 +71,11 @@ bool CMainFrame::BuildColorBar()
     // fourteenth button, which would otherwise hide under it.
     const int rowEnd = m_wndColorBar.m_cxLeftBorder + 14 * m_wndColorBar.GetButtonSize().cx;
     const int swatchLeft = std::max(220, rowEnd + 4);
-    if (!m_wndColorSwatch.Create(&m_wndColorBar, CRect(swatchLeft, 8, swatchLeft + 12, 24), IDC_COLOR_SWATCH))
+    // The bar is shown enlarged by the UI scale; its children are placed in the
+    // enlarged bar.
+    const int scale = CToolBar::UiScale();
+    const CRect swatch(swatchLeft * scale, 8 * scale, (swatchLeft + 12) * scale, 24 * scale);
+    if (!m_wndColorSwatch.Create(&m_wndColorBar, swatch, IDC_COLOR_SWATCH))
         return true;
     m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
     for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {
@@ -112,9 +116,11 @@ bool CMainFrame::BuildToolsBar()
     m_wndToolsBar.SetButtonInfo(count - 1, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);
     CRect item;
     m_wndToolsBar.GetItemRect(count - 1, &item);
-    CRect picture(3, item.top + 2, item.right, item.top + 2 + 62);
+    const int scale = CToolBar::UiScale();
+    CRect picture(3 * scale, (item.top + 2) * scale, item.right * scale, (item.top + 2 + 62) * scale);
     if (!m_wndOptionPicture.Create(&m_wndToolsBar, picture, ID_TOOL_OPTIONS))
         return true;
+    m_wndOptionPicture.m_nImageScale = scale;
     m_wndToolsBar.m_pOptionPicture = &m_wndOptionPicture;
     m_hOptionBitmap = LoadBitmapResource(IDB_LINE_0);
     m_wndOptionPicture.SetBitmap(m_hOptionBitmap);

@@ -49,9 +49,9 @@ void FrameAround(CDC* dc, const CRect& inner)
 }
 } // namespace
 
-void CColorDlgBar::OnPaint(CDC* dc)
+void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
 {
-    CToolBar::OnPaint(dc);
+    CToolBar::PaintBar(dc, client);
     for (int i = 0; i < GetCount(); ++i) {
         if (m_buttons[i].style & TBBS_SEPARATOR)
             continue;
@@ -63,6 +63,9 @@ void CColorDlgBar::OnPaint(CDC* dc)
         FrameAround(dc, CRect(x, y, x + m_sizeImage.cx, y + m_sizeImage.cy));
     }
     // Silver, the face colour, would leave the swatch invisible without its frame.
-    if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag())
-        FrameAround(dc, m_pSwatch->GetWindowRectInParent());
+    if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag()) {
+        const int s = UiScale();
+        CRect r = m_pSwatch->GetWindowRectInParent();
+        FrameAround(dc, CRect(r.left / s, r.top / s, r.right / s, r.bottom / s));
+    }
 }

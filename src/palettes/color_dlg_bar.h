@@ -17,7 +17,7 @@ public:
     void ShowColor(UINT id);
     // The buttons and the swatch, each colour framed so that silver and white stand out
     // from the face.
-    void OnPaint(CDC* dc) override;
+    void PaintBar(CDC* dc, const CRect& client) override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
     int m_nColorIndex = 0;

@@ -27,8 +27,10 @@ void CToolsBar::OnOptionTap(UINT flags, CPoint point)
         CPoint q(point.x - r.left - inset.left, point.y - r.top - inset.top);
         CRect client;
         m_pOptionPicture->GetClientRect(&client);
+        // The picture is shown enlarged by the UI scale; its bands are in its own pixels.
+        const int s = UiScale();
         if (client.PtInRect(q))
-            ChooseOption(*m_pSettings, q);
+            ChooseOption(*m_pSettings, CPoint(q.x / s, q.y / s));
     }
     CToolBar::OnLButtonDown(flags, point);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/framework/bevel.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 
@@ -13,6 +14,28 @@ const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0x40, 0x40, 0x40);
 const COLORREF kChecked = RGB(0xE0, 0xE0, 0xE0);
 } // namespace
+
+int CToolBar::UiScale()
+{
+    return DialogScale();
+}
+
+CPoint CToolBar::Unscaled(CPoint p)
+{
+    const int s = UiScale();
+    auto down = [s](LONG v) { return static_cast<LONG>(v >= 0 ? v / s : -((-v + s - 1) / s)); };
+    return CPoint(down(p.x), down(p.y));
+}
+
+void CToolBar::InvalidateItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_itemRects.size()))
+        return;
+    const int s = UiScale();
+    const CRect& r = m_itemRects[index];
+    CRect shown(r.left * s, r.top * s, r.right * s, r.bottom * s);
+    InvalidateRect(&shown, true);
+}
 
 CToolBar::~CToolBar()
 {
@@ -158,9 +181,9 @@ void CToolBar::CheckButton(UINT id, bool checked)
     UINT style = checked ? (m_buttons[i].style | TBBS_CHECKED) : (m_buttons[i].style & ~TBBS_CHECKED);
     if (style != m_buttons[i].style) {
         m_buttons[i].style = style;
-        CRect r;
-        GetItemRect(i, &r);
-        InvalidateRect(&r, true);
+        if (m_bLayoutDirty)
+            Layout();
+        InvalidateItem(i);
     }
 }
 
@@ -178,9 +201,9 @@ void CToolBar::EnableButton(UINT id, bool enabled)
     UINT style = enabled ? (m_buttons[i].style & ~TBBS_DISABLED) : (m_buttons[i].style | TBBS_DISABLED);
     if (style != m_buttons[i].style) {
         m_buttons[i].style = style;
-        CRect r;
-        GetItemRect(i, &r);
-        InvalidateRect(&r, true);
+        if (m_bLayoutDirty)
+            Layout();
+        InvalidateItem(i);
     }
 }
 
@@ -202,9 +225,10 @@ CSize CToolBar::CalcFixedSize(int available)
         right = std::max<int>(right, m_itemRects[i].right);
         bottom = std::max<int>(bottom, m_itemRects[i].bottom);
     }
+    const int s = UiScale();
     if (m_dwDock & CBRS_LEFT)
-        return CSize(right + m_cxLeftBorder, available);
-    return CSize(available, bottom + m_cyTopBorder + 1);
+        return CSize((right + m_cxLeftBorder) * s, available);
+    return CSize(available, (bottom + m_cyTopBorder + 1) * s);
 }
 
 void CToolBar::OnPaint(CDC* dc)
@@ -213,6 +237,42 @@ void CToolBar::OnPaint(CDC* dc)
         Layout();
     CRect client;
     GetClientRect(&client);
+    const int s = UiScale();
+    if (s == 1) {
+        PaintBar(dc, client);
+        return;
+    }
+    // Drawn unscaled, then shown enlarged pixel for pixel, so that every line and
+    // every pixel of the artwork keeps its look at the screen's density.
+    const int w = (client.Width() + s - 1) / s;
+    const int h = (client.Height() + s - 1) / s;
+    if (w <= 0 || h <= 0)
+        return;
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP plain = CreateDIBSection(&header, nullptr, &bits);
+    if (!plain)
+        return;
+    {
+        CDC mem;
+        mem.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = mem.SelectObject(plain);
+        CRect unscaled(0, 0, w, h);
+        mem.FillSolidRect(&unscaled, m_crBackground);
+        PaintBar(&mem, unscaled);
+        dc->StretchBlt(0, 0, w * s, h * s, &mem, 0, 0, w, h, SRCCOPY);
+        mem.SelectObject(old);
+    }
+    DeleteObject(plain);
+}
+
+void CToolBar::PaintBar(CDC* dc, const CRect& client)
+{
     CRect line(client.left, client.top, client.right, client.top + 1);
     dc->FillSolidRect(&line, kLight);
     for (int i = 0; i < GetCount(); ++i)
@@ -269,6 +329,7 @@ void CToolBar::DrawButton(CDC* dc, int index)
 
 int CToolBar::HitButton(CPoint p)
 {
+    p = Unscaled(p);
     if (m_bLayoutDirty)
         Layout();
     for (int i = 0; i < GetCount(); ++i)
@@ -285,7 +346,7 @@ void CToolBar::OnLButtonDown(UINT, CPoint p)
     m_nPressed = i;
     m_bPressedInside = true;
     SetCapture();
-    InvalidateRect(&m_itemRects[i], true);
+    InvalidateItem(i);
     UpdateWindow();
 }
 
@@ -293,10 +354,10 @@ void CToolBar::OnMouseMove(UINT, CPoint p)
 {
     if (m_nPressed < 0)
         return;
-    bool inside = m_itemRects[m_nPressed].PtInRect(p);
+    bool inside = m_itemRects[m_nPressed].PtInRect(Unscaled(p));
     if (inside != m_bPressedInside) {
         m_bPressedInside = inside;
-        InvalidateRect(&m_itemRects[m_nPressed], true);
+        InvalidateItem(m_nPressed);
         UpdateWindow();
     }
 }
@@ -306,11 +367,11 @@ void CToolBar::OnLButtonUp(UINT, CPoint p)
     if (m_nPressed < 0)
         return;
     int i = m_nPressed;
-    bool inside = m_itemRects[i].PtInRect(p);
+    bool inside = m_itemRects[i].PtInRect(Unscaled(p));
     m_nPressed = -1;
     m_bPressedInside = false;
     ReleaseCapture();
-    InvalidateRect(&m_itemRects[i], true);
+    InvalidateItem(i);
     UpdateWindow();
     if (inside && m_pFrame)
         m_pFrame->OnCommand(m_buttons[i].id, 0);

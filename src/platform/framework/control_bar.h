@@ -1,5 +1,8 @@
 // Control bars docked along a frame's edges, and the tool bar: buttons with images
 // from one strip bitmap, wrapped into rows, that issue commands to their frame.
+// On a high-density screen a tool bar keeps its layout in unscaled units and shows
+// itself enlarged nearest-pixel by the whole UI scale (DialogScale); its window, its
+// input and its children's places are in device pixels.
 #pragma once
 
 #include <vector>
@@ -56,6 +59,10 @@ public:
 
     CSize CalcFixedSize(int available) override;
     void OnPaint(CDC* dc) override;
+    // Paints the bar unscaled; `client` is its unscaled client rectangle.
+    virtual void PaintBar(CDC* dc, const CRect& client);
+    // The whole factor the bar is shown enlarged by.
+    static int UiScale();
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
@@ -77,6 +84,10 @@ protected:
         int width = 0; // separators
     };
     void Layout();
+    // `p` (device pixels of the client area) in the bar's unscaled units.
+    static CPoint Unscaled(CPoint p);
+    // Invalidates button `index`'s place on the screen.
+    void InvalidateItem(int index);
     int HitButton(CPoint p);
     void DrawButton(CDC* dc, int index);
 

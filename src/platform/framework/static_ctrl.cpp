@@ -21,9 +21,11 @@ CRect CStatic::ImageRect() const
         return CRect();
     CRect client;
     GetClientRect(&client);
-    int x = (client.Width() - m_hBitmap->Width()) / 2;
-    int y = (client.Height() - m_hBitmap->Height()) / 2;
-    return CRect(x, y, x + m_hBitmap->Width(), y + m_hBitmap->Height());
+    const int w = m_hBitmap->Width() * m_nImageScale;
+    const int h = m_hBitmap->Height() * m_nImageScale;
+    int x = (client.Width() - w) / 2;
+    int y = (client.Height() - h) / 2;
+    return CRect(x, y, x + w, y + h);
 }
 
 void CStatic::OnPaint(CDC* dc)
@@ -34,6 +36,7 @@ void CStatic::OnPaint(CDC* dc)
     CDC src;
     src.CreateCompatibleDC(nullptr);
     HGDIOBJ old = src.SelectObject(m_hBitmap);
-    dc->BitBlt(r.left, r.top, r.Width(), r.Height(), &src, 0, 0, SRCCOPY);
+    dc->StretchBlt(r.left, r.top, r.Width(), r.Height(), &src, 0, 0, m_hBitmap->Width(), m_hBitmap->Height(),
+                   SRCCOPY);
     src.SelectObject(old);
 }

@@ -14,6 +14,9 @@ public:
     // Where the centred image lies in client coordinates.
     CRect ImageRect() const;
 
+    // The bitmap is shown enlarged nearest-pixel by this whole factor.
+    int m_nImageScale = 1;
+
 private:
     HBITMAP m_hBitmap = nullptr;
 };

@@ -20,11 +20,13 @@
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "palettes/palette_colors.h"
 #include "platform/framework/dialog.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
+#include "view/tool_table.h"
 
 namespace {
 class QtDesktopTest : public ::testing::Test {
@@ -446,4 +448,85 @@ TEST(QtScaleTest, TheProgramsDialogsFollowTheScreensPixelRatio)
     // Run again with QT_SCALE_FACTOR=2 by the test suite.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         EXPECT_EQ(DialogScale(), qRound(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
+}
+
+namespace {
+class QtBarsTest : public QtDesktopTest {
+protected:
+    void SetUp() override
+    {
+        QtDesktopTest::SetUp();
+        s = DialogScale();
+    }
+    // A tap at `device`, a point of `bar`'s client area in device pixels.
+    void Tap(CWnd& bar, CPoint device)
+    {
+        CPoint o = bar.ClientOriginInTop();
+        QPointF local = QPointF(o.x + device.x, o.y + device.y) / widget->devicePixelRatioF();
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(widget->window(), local.toPoint()));
+    }
+    // Where the middle of button `index` is shown: its layout is in unscaled units.
+    CPoint Middle(CToolBar& bar, int index) const
+    {
+        CRect r;
+        bar.GetItemRect(index, &r);
+        return CPoint((r.left + r.right) / 2 * s, (r.top + r.bottom) / 2 * s);
+    }
+    QRgb Shown(CWnd& wnd, int x, int y) const
+    {
+        CPoint o = wnd.ClientOriginInTop();
+        return widget->grab().toImage().pixel(o.x + x, o.y + y) & 0xFFFFFF;
+    }
+    int s = 1;
+};
+} // namespace
+
+// Run at ratio 1 and again at ratio 2 (test-qt-ratio2): the bars are laid out in their
+// own units and shown enlarged by the whole UI scale, so taps land at the shown places.
+TEST_F(QtBarsTest, TheBarsAreShownEnlargedAndTakeTapsWhereTheirButtonsAreShown)
+{
+    CToolsBar& tools = frame->m_wndToolsBar;
+    CRect first;
+    tools.GetItemRect(0, &first);
+    EXPECT_EQ(first.Size(), CSize(23, 22));
+    EXPECT_EQ(tools.GetWindowRectInParent().Width(), s * (2 * 23 + 2 * tools.m_cxLeftBorder));
+    // The first button's lower edge, dark then shadow, is s device pixels thick each.
+    const int x = Middle(tools, 0).x;
+    for (int k = 0; k < s; ++k) {
+        EXPECT_EQ(Shown(tools, x, first.bottom * s - 1 - k), 0x404040u) << k;
+        EXPECT_EQ(Shown(tools, x, (first.bottom - 1) * s - 1 - k), 0x808080u) << k;
+        EXPECT_EQ(Shown(tools, x, (first.bottom - 2) * s - 1 - k), 0xC0C0C0u) << k;
+    }
+
+    for (int i = 0; i < static_cast<int>(ToolTable().size()); ++i) {
+        Tap(tools, Middle(tools, i));
+        EXPECT_EQ(frame->m_nCurrentTool, static_cast<int>(ToolTable()[i].id)) << "button " << i;
+    }
+
+    CColorDlgBar& colors = frame->m_wndColorBar;
+    CRect swatch = frame->m_wndColorSwatch.GetWindowRectInParent();
+    EXPECT_EQ(swatch.Size(), CSize(12 * s, 16 * s));
+    for (int slot : {0, 13, 14, 27}) {
+        Tap(colors, Middle(colors, slot));
+        EXPECT_EQ(frame->m_crFore, g_crPalette[slot]) << "slot " << slot;
+    }
+    ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
+    const COLORREF c = g_crPalette[27];
+    const QRgb shown = static_cast<QRgb>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 0, 0), shown);
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 12 * s - 1, 16 * s - 1), shown);
+    // Its frame, one unscaled pixel outside it.
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, -s, 8 * s), 0x404040u);
+
+    // The line tool's widths: each band hits at its enlarged place in the picture.
+    const CToolRow* line = FindToolRow(ID_TOOL_LINE);
+    ASSERT_TRUE(line && !line->bands.empty());
+    frame->OnToolCommand(ID_TOOL_LINE);
+    const CRect picture = frame->m_wndOptionPicture.GetWindowRectInParent();
+    for (auto it = line->bands.rbegin(); it != line->bands.rend(); ++it) {
+        CPoint middle((it->left + it->right) / 2 * s, (it->top + it->bottom) / 2 * s);
+        Tap(tools, CPoint(picture.left + middle.x, picture.top + middle.y));
+        EXPECT_EQ(line->option(*frame), it->value) << "band at " << it->left << "," << it->top;
+    }
 }
