@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
@@ -10,37 +11,48 @@
 namespace {
 constexpr int kDash = 3;
 
+// The frame's lines, dashes and handles grow with the UI scale, so that they stay as
+// visible and as easy to grab on a high-density screen.
+int LineWidth()
+{
+    return DialogScale();
+}
+
 // Edges far outside the clip box are pulled in to just outside it, so a frame around a
 // very large rectangle costs no more than one around the window, and looks the same.
 CRect PullToClip(const CRect& r, const CRect& clip)
 {
-    auto pull = [](LONG v, LONG lo, LONG hi) { return std::clamp(v, lo - 2, hi + 2); };
+    const LONG margin = 2 * LineWidth();
+    auto pull = [margin](LONG v, LONG lo, LONG hi) { return std::clamp(v, lo - margin, hi + margin); };
     return CRect(pull(r.left, clip.left, clip.right), pull(r.top, clip.top, clip.bottom),
                  pull(r.right, clip.left, clip.right), pull(r.bottom, clip.top, clip.bottom));
 }
 
-// One dashed edge: `count` pixels from (x, y) stepping by (dx, dy), the pattern counted
-// from the edge's first pixel. Only the part inside `clip` is painted.
+// One dashed edge, `width` pixels thick: `count` pixels from (x, y) stepping by
+// (dx, dy), the pattern of dashes `width` times as long counted from the edge's first
+// pixel. Only the part inside `clip` is painted.
 void DashedEdge(CDC* dc, const CRect& clip, LONG x, LONG y, int dx, int dy, LONG count, COLORREF gap,
-                bool paintGaps)
+                bool paintGaps, int width)
 {
+    const int dashLength = kDash * width;
     LONG first = 0, last = count;
     if (dx) {
-        if (y < clip.top || y >= clip.bottom)
+        if (y + width <= clip.top || y >= clip.bottom)
             return;
         first = std::max<LONG>(0, clip.left - x);
         last = std::min<LONG>(count, clip.right - x);
     } else {
-        if (x < clip.left || x >= clip.right)
+        if (x + width <= clip.left || x >= clip.right)
             return;
         first = std::max<LONG>(0, clip.top - y);
         last = std::min<LONG>(count, clip.bottom - y);
     }
     for (LONG i = first; i < last;) {
-        bool dash = (i / kDash) % 2 == 0;
-        LONG runEnd = std::min<LONG>(last, (i / kDash + 1) * kDash);
+        bool dash = (i / dashLength) % 2 == 0;
+        LONG runEnd = std::min<LONG>(last, (i / dashLength + 1) * dashLength);
         if (dash || paintGaps) {
-            CRect run(x + dx * i, y + dy * i, x + dx * (runEnd - 1) + 1, y + dy * (runEnd - 1) + 1);
+            CRect run(x + dx * i, y + dy * i, x + dx * (runEnd - 1) + (dx ? 1 : width),
+                      y + dy * (runEnd - 1) + (dy ? 1 : width));
             dc->FillSolidRect(&run, dash ? RGB(0, 0, 0) : gap);
         }
         i = runEnd;
@@ -61,7 +73,10 @@ void InvertOutline(CWnd* wnd, const CRect& hit)
     int oldRop = dc.SetROP2(R2_NOTXORPEN);
     CPen* oldPen = dc.SelectObject(&pen);
     CBrush* oldBrush = dc.SelectObject(&hollow);
-    dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    // Nested one-pixel outlines, so that each pixel of a wide one is inverted once.
+    const int width = LineWidth();
+    for (int k = 0; k < width && r.Width() > 2 * k && r.Height() > 2 * k; ++k)
+        dc.Rectangle(r.left + k, r.top + k, r.right - k, r.bottom - k);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
     dc.SetROP2(oldRop);
@@ -71,7 +86,7 @@ CRect Hit(const CRect& rect)
 {
     CRect r(rect);
     r.NormalizeRect();
-    r.InflateRect(1, 1);
+    r.InflateRect(LineWidth(), LineWidth());
     return r;
 }
 } // namespace
@@ -87,13 +102,13 @@ bool CRectTracker::HasSideHandles(bool horizontalSides) const
 {
     CRect r(m_rect);
     r.NormalizeRect();
-    return (horizontalSides ? r.Width() : r.Height()) >= 17;
+    return (horizontalSides ? r.Width() : r.Height()) >= 17 * LineWidth();
 }
 
 CRect CRectTracker::HandleRect(int handle) const
 {
     CRect h = HitRect();
-    int s = m_nHandleSize;
+    int s = m_nHandleSize * LineWidth();
     LONG cx = h.left + (h.Width() - s) / 2;
     LONG cy = h.top + (h.Height() - s) / 2;
     switch (handle) {
@@ -145,10 +160,11 @@ void CRectTracker::Draw(CDC* dc) const
     // Only the visible part of each edge is walked, but the pattern counts from the
     // frame's corner, so the dashes do not crawl when the frame scrolls.
     LONG w = h.Width(), ht = h.Height();
-    DashedEdge(dc, clip, h.left, h.top, 1, 0, w, gap, paintGaps);
-    DashedEdge(dc, clip, h.left, h.bottom - 1, 1, 0, w, gap, paintGaps);
-    DashedEdge(dc, clip, h.left, h.top + 1, 0, 1, ht - 2, gap, paintGaps);
-    DashedEdge(dc, clip, h.right - 1, h.top + 1, 0, 1, ht - 2, gap, paintGaps);
+    const int lw = LineWidth();
+    DashedEdge(dc, clip, h.left, h.top, 1, 0, w, gap, paintGaps, lw);
+    DashedEdge(dc, clip, h.left, h.bottom - lw, 1, 0, w, gap, paintGaps, lw);
+    DashedEdge(dc, clip, h.left, h.top + lw, 0, 1, ht - 2 * lw, gap, paintGaps, lw);
+    DashedEdge(dc, clip, h.right - lw, h.top + lw, 0, 1, ht - 2 * lw, gap, paintGaps, lw);
 }
 
 bool CRectTracker::Track(CWnd* wnd, CPoint p, bool allowInvert)

@@ -30,8 +30,9 @@ public:
     CRectTracker() = default;
     CRectTracker(const RECT* rect, UINT style);
 
-    // The rectangle normalised and enlarged by one pixel on every side; the frame is
-    // drawn along its edges.
+    // The rectangle normalised and enlarged by the frame's line width on every side;
+    // the frame is drawn along its edges. The line width, the dashes and the handles
+    // are one pixel, three and four at a UI scale of 1 and grow with it.
     CRect HitRect() const;
     // The handle or side a point grabs, hitMiddle elsewhere inside the hit rectangle,
     // hitNothing outside it.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/framework/dialog.h"
 #include "platform/framework/rect_tracker.h"
 #include "platform/framework/wnd.h"
 #include "platform/headless/headless_window_system.h"
@@ -278,4 +279,63 @@ TEST_F(Tracker, HugeFrameDrawsOnlyWhatTheWindowShows)
     for (int x = 0; x < 100; ++x)
         EXPECT_EQ(Screen(x, 4), (phase + x) % 6 < 3 ? kBlack : kWhite) << x;
     EXPECT_EQ(Screen(50, 50), kWhite);
+}
+
+// On a high-density screen the frame, its dashes, its handles and the drag outline
+// grow with the UI scale.
+TEST_F(Tracker, AtUiScaleTwoTheFrameAndItsHandlesAreTwiceAsWide)
+{
+    SetDialogScale(2);
+    struct Restore {
+        ~Restore() { SetDialogScale(1); }
+    } restore;
+
+    CRectTracker t = Make(CRect(20, 20, 60, 50));
+    EXPECT_EQ(t.HitRect(), CRect(18, 18, 62, 52));
+    struct Case {
+        CPoint p;
+        int hit;
+    } cases[] = {
+        {{25, 25}, CRectTracker::hitTopLeft}, {{26, 26}, CRectTracker::hitMiddle},
+        {{40, 18}, CRectTracker::hitTop},     {{61, 51}, CRectTracker::hitBottomRight},
+        {{17, 30}, CRectTracker::hitNothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.HitTest(c.p), c.hit) << c.p.x << "," << c.p.y;
+    // Side handles from 34 pixels.
+    EXPECT_EQ(Make(CRect(20, 20, 53, 30)).HitTest(CPoint(36, 18)), CRectTracker::hitMiddle);
+
+    CClientDC dc(&wnd);
+    t.Draw(&dc);
+    // Two rows thick, six black and six white along the top from x = 18.
+    for (int x = 18; x < 62; ++x)
+        for (int y : {18, 19})
+            EXPECT_EQ(Screen(x, y), ((x - 18) / 6) % 2 == 0 ? kBlack : kWhite) << x << "," << y;
+    EXPECT_EQ(Screen(20, 20), kWhite) << "the rectangle itself is not drawn on";
+    EXPECT_EQ(Screen(60, 20), kBlack) << "right edge, two columns";
+    EXPECT_EQ(Screen(61, 20), kBlack);
+    EXPECT_EQ(Screen(59, 20), kWhite);
+    EXPECT_EQ(Screen(18, 51), kBlack) << "bottom-left corner";
+    EXPECT_EQ(Screen(18, 49), kBlack);
+    EXPECT_EQ(Screen(18, 50), kBlack);
+
+    CRect all(0, 0, 100, 80);
+    dc.FillSolidRect(&all, kWhite);
+    std::vector<COLORREF> before = Surface();
+    std::vector<COLORREF> during;
+    CRectTracker moved = Make(CRect(20, 20, 60, 50));
+    events.push_back([&] { Framework::DeliverMouse(&wnd, MouseKind::Move, CPoint(35, 30), {}); });
+    events.push_back([&] { during = Surface(); });
+    Lift(CPoint(35, 30));
+    EXPECT_TRUE(moved.Track(&wnd, CPoint(30, 30), true));
+    // Moved by (5, 0): the outline runs two pixels wide along (23, 18, 67, 52).
+    auto at = [&](int x, int y) { return during[static_cast<std::size_t>(y) * 100 + x]; };
+    EXPECT_EQ(at(23, 30), kBlack);
+    EXPECT_EQ(at(24, 30), kBlack);
+    EXPECT_EQ(at(25, 30), kWhite);
+    EXPECT_EQ(at(40, 51), kBlack);
+    EXPECT_EQ(at(40, 50), kBlack);
+    EXPECT_EQ(at(40, 49), kWhite);
+    EXPECT_EQ(at(23, 18), kBlack) << "corners inverted once";
+    EXPECT_EQ(Surface(), before);
 }
