@@ -39,6 +39,7 @@ CDauberyView* CMainFrame::View() const
 int CMainFrame::OnCreate()
 {
     m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+    m_nBarScale = CToolBar::UiScale();
     // Menu bar: the native menu plus the command bar with its three buttons.
     if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, ID_COMMAND_BAR))
         return -1;
@@ -55,6 +56,43 @@ int CMainFrame::OnCreate()
     return 0;
 }
 
+CRect CMainFrame::SwatchRect() const
+{
+    // The swatch keeps its 12 by 16 size and height in the bar, but starts clear of the
+    // fourteenth button, which would otherwise hide under it.
+    const int rowEnd = m_wndColorBar.m_cxLeftBorder + 14 * m_wndColorBar.GetButtonSize().cx;
+    const int left = std::max(220, rowEnd + 4);
+    const int s = m_nBarScale;
+    return CRect(left * s, 8 * s, (left + 12) * s, 24 * s);
+}
+
+CRect CMainFrame::OptionPictureRect()
+{
+    // Under the buttons, in the row of the last separator.
+    CRect item;
+    m_wndToolsBar.GetItemRect(m_wndToolsBar.GetCount() - 1, &item);
+    const int s = m_nBarScale;
+    return CRect(3 * s, (item.top + 2) * s, item.right * s, (item.top + 2 + 62) * s);
+}
+
+void CMainFrame::OnSettingChange()
+{
+    const int scale = CToolBar::UiScale();
+    if (scale == m_nBarScale)
+        return;
+    m_nBarScale = scale;
+    if (m_wndColorSwatch.IsCreated())
+        m_wndColorSwatch.MoveWindow(SwatchRect());
+    if (m_wndOptionPicture.IsCreated()) {
+        m_wndOptionPicture.m_nImageScale = scale;
+        m_wndOptionPicture.MoveWindow(OptionPictureRect());
+    }
+    for (CToolBar* bar : {static_cast<CToolBar*>(&m_wndCommandBar), static_cast<CToolBar*>(&m_wndColorBar),
+                          static_cast<CToolBar*>(&m_wndToolsBar)})
+        bar->Invalidate(true);
+    RecalcLayout();
+}
+
 bool CMainFrame::BuildColorBar()
 {
     m_wndColorBar.SetSizes(CSize(16, 15), CSize(8, 8));
@@ -67,15 +105,7 @@ bool CMainFrame::BuildColorBar()
     ids[28] = ID_SEPARATOR;
     m_wndColorBar.SetButtons(ids, 29);
     m_wndColorBar.m_cxLeftBorder = 0;
-    // The swatch keeps its 12 by 16 size and height in the bar, but starts clear of the
-    // fourteenth button, which would otherwise hide under it.
-    const int rowEnd = m_wndColorBar.m_cxLeftBorder + 14 * m_wndColorBar.GetButtonSize().cx;
-    const int swatchLeft = std::max(220, rowEnd + 4);
-    // The bar is shown enlarged by the UI scale; its children are placed in the
-    // enlarged bar.
-    const int scale = CToolBar::UiScale();
-    const CRect swatch(swatchLeft * scale, 8 * scale, (swatchLeft + 12) * scale, 24 * scale);
-    if (!m_wndColorSwatch.Create(&m_wndColorBar, swatch, IDC_COLOR_SWATCH))
+    if (!m_wndColorSwatch.Create(&m_wndColorBar, SwatchRect(), IDC_COLOR_SWATCH))
         return true;
     m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
     for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {
@@ -114,13 +144,9 @@ bool CMainFrame::BuildToolsBar()
         m_wndToolsBar.SetButtonStyle(i, style);
     }
     m_wndToolsBar.SetButtonInfo(count - 1, ID_TOOL_OPTIONS, TBBS_SEPARATOR, 36);
-    CRect item;
-    m_wndToolsBar.GetItemRect(count - 1, &item);
-    const int scale = CToolBar::UiScale();
-    CRect picture(3 * scale, (item.top + 2) * scale, item.right * scale, (item.top + 2 + 62) * scale);
-    if (!m_wndOptionPicture.Create(&m_wndToolsBar, picture, ID_TOOL_OPTIONS))
+    if (!m_wndOptionPicture.Create(&m_wndToolsBar, OptionPictureRect(), ID_TOOL_OPTIONS))
         return true;
-    m_wndOptionPicture.m_nImageScale = scale;
+    m_wndOptionPicture.m_nImageScale = m_nBarScale;
     m_wndToolsBar.m_pOptionPicture = &m_wndOptionPicture;
     m_hOptionBitmap = LoadBitmapResource(IDB_LINE_0);
     m_wndOptionPicture.SetBitmap(m_hOptionBitmap);

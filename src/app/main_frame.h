@@ -27,6 +27,9 @@ public:
     // Open opens a chosen file, after the save question; a slide show ends first.
     void OnOpenFiles(const std::vector<std::string>& paths) override;
     void OnIdleUpdate() override;
+    // A new UI scale (the window went to a denser screen): the bars' children take
+    // their enlarged places and the bars their new sizes.
+    void OnSettingChange() override;
     // While a stroke or a drag is under way, no recovery copy is made.
     static bool StylusBusy();
     // The pen's eraser end: the eraser tool while it touches, then the tool before.
@@ -64,6 +67,11 @@ public:
 
 private:
     bool BuildToolsBar();
+    // The places of the swatch in the colour bar and of the option picture in the tool
+    // bar, at the present UI scale: the bars are shown enlarged by it.
+    CRect SwatchRect() const;
+    CRect OptionPictureRect();
+    int m_nBarScale = 1;
     int m_nToolBeforePenEraser = 0;
     int m_nLastDrawBeforePenEraser = 0;
     bool BuildColorBar();

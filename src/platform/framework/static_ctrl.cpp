@@ -21,11 +21,12 @@ CRect CStatic::ImageRect() const
         return CRect();
     CRect client;
     GetClientRect(&client);
-    const int w = m_hBitmap->Width() * m_nImageScale;
-    const int h = m_hBitmap->Height() * m_nImageScale;
-    int x = (client.Width() - w) / 2;
-    int y = (client.Height() - h) / 2;
-    return CRect(x, y, x + w, y + h);
+    // Centred in unscaled pixels, so that the enlarged picture lies where the plain one
+    // would, enlarged.
+    const int s = m_nImageScale;
+    const int x = (client.Width() / s - m_hBitmap->Width()) / 2 * s;
+    const int y = (client.Height() / s - m_hBitmap->Height()) / 2 * s;
+    return CRect(x, y, x + m_hBitmap->Width() * s, y + m_hBitmap->Height() * s);
 }
 
 void CStatic::OnPaint(CDC* dc)
