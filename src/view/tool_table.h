@@ -50,7 +50,7 @@ struct CToolRow {
     // The option is the view's zoom, so its picture changes with the zoom.
     bool optionIsZoom = false;
     // The option picture's bands, tested in order; none for a tool without options.
-    std::span<const CToolBand> bands;
+    std::span<const CToolBand> bands = {};
     // The option's present value, which the bands' values name; null without options.
     int (*option)(const CToolSettings& st) = nullptr;
     // Stores the option of a tapped band; `band` is null when the tap missed them all.

@@ -148,7 +148,8 @@ TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
     EXPECT_EQ(StateValues(out.str(), "picture"),
               (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12",
                                         "{\"width\": 10", "{\"width\": 12"}));
-    const std::string slides = "[" + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + "]";
+    const std::string slides =
+        std::string("[") + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + "]";
     EXPECT_NE(out.str().find("\"slides\": " + slides), std::string::npos) << out.str();
     EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(5, "true"));
     EXPECT_EQ(Doc()->m_picture.Width(), 12);

@@ -75,8 +75,9 @@ TEST_P(EveryDepthTransforms, CopyAndMirrorIntoAnotherCanvasReuseItsMemory)
         const BYTE* memory = target.m_pBits;
         const bool sameRows = target.Stride() == source.Stride();
         ASSERT_TRUE(target.CopyFrom(source));
-        if (sameRows)
+        if (sameRows) {
             EXPECT_EQ(target.m_pBits, memory);
+        }
         EXPECT_EQ(Rows(target), rows);
         EXPECT_EQ(Pixels(target), pixels);
         EXPECT_EQ(target.m_nColorCount, source.m_nColorCount);

@@ -23,7 +23,11 @@ public:
         bytes.resize(bytes.size() + 4);
         Put32(bytes.size() - 4, v);
     }
-    void Text(const std::string& s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
+    void Text(const std::string& s)
+    {
+        for (char c : s)
+            bytes.push_back(BYTE(c));
+    }
     void Put16(std::size_t at, unsigned v)
     {
         bytes[at + (m_little ? 0 : 1)] = BYTE(v);
@@ -149,7 +153,8 @@ inline std::vector<BYTE> Segment(int marker, const std::string& header, const st
 {
     const std::size_t length = header.size() + body.size() + 2;
     std::vector<BYTE> s{0xFF, BYTE(marker), BYTE(length >> 8), BYTE(length)};
-    s.insert(s.end(), header.begin(), header.end());
+    for (char c : header)
+        s.push_back(BYTE(c));
     s.insert(s.end(), body.begin(), body.end());
     return s;
 }

@@ -96,8 +96,9 @@ TEST_F(ScriptErrors, NameTheLineAndEndTheScript)
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(Run(c.script), 2) << c.script;
         EXPECT_EQ(err.str(), c.err) << c.script;
-        if (std::string(c.script).find("state") != std::string::npos)
+        if (std::string(c.script).find("state") != std::string::npos) {
             EXPECT_EQ(LastState(), "") << "a line after the error ran: " << c.script;
+        }
     }
 }
 // A command goes by its id's name as well as by its number.

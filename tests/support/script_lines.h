@@ -14,7 +14,9 @@ inline std::string CommandLine(unsigned id)
 // The state line's key for command or control `id`, with its colon.
 inline std::string StateKey(unsigned id)
 {
-    return "\"" + std::to_string(id) + "\":";
+    std::string key = "\"";
+    key += std::to_string(id);
+    return key + "\":";
 }
 
 // A dialog answer's "id=value" field.

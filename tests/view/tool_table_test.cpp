@@ -36,8 +36,9 @@ TEST(ToolTable, RowsAreDistinctAndComplete)
         EXPECT_TRUE(ids.insert(row.id).second) << "two rows for one command";
         EXPECT_TRUE(images.insert(row.image).second) << "two buttons with one image";
         EXPECT_NE(row.make, nullptr);
-        if (row.stateKey)
+        if (row.stateKey) {
             EXPECT_TRUE(keys.insert(row.stateKey).second) << "two options under one key";
+        }
         // A tool with bands has an option they set, and the option has a key in `state`.
         EXPECT_EQ(row.bands.empty(), row.option == nullptr);
         EXPECT_EQ(row.bands.empty(), row.choose == nullptr);
@@ -132,7 +133,7 @@ TEST_F(ToolTableProgram, StateLineHoldsEveryOptionUnderItsKey)
         SCOPED_TRACE(row.id);
         EXPECT_EQ(row.option(*Frame()), row.bands.back().value);
         const std::string entry =
-            "\"" + std::string(row.stateKey) + "\": " + std::to_string(row.bands.back().value);
+            std::string("\"") + row.stateKey + "\": " + std::to_string(row.bands.back().value);
         EXPECT_NE(state.find(entry), std::string::npos) << entry;
     }
 }

@@ -65,7 +65,7 @@ struct MenuItem {
     char mnemonic = 0;
     // The key shown beside the item, such as "Ctrl+N"; the frame fills it in from its
     // accelerator table.
-    std::string shortcut;
+    std::string shortcut = {};
 };
 
 struct FileDialogRequest {

@@ -182,8 +182,9 @@ TEST_F(AtomicFileTest, LargeWritesHandedToTheDiskAsTheyGoArriveWhole)
     std::ofstream(target) << "old";
     for (const std::string& path : {target, linked}) {
         SCOPED_TRACE(path);
-        if (path == linked)
+        if (path == linked) {
             ASSERT_EQ(link(target.c_str(), linked.c_str()), 0); // written in place
+        }
         AtomicFile f;
         ASSERT_TRUE(f.Open(path));
         ASSERT_TRUE(f.Write(big.data(), big.size()));
@@ -219,8 +220,9 @@ TEST_F(AtomicFileTest, FilesTheUserMayNotWriteAreRefused)
         EXPECT_EQ(f.Error(), EACCES);
         EXPECT_FALSE(f.Commit());
     }
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         EXPECT_TRUE(AsPlainUser([&] { return !Save(others, "mine") && !Save(readOnly, "mine"); }));
+    }
     EXPECT_EQ(Read(readOnly), "old");
     EXPECT_EQ(Read(others), "theirs");
     EXPECT_EQ(FilesInFolder(), 2u);

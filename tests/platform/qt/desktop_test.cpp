@@ -446,8 +446,9 @@ TEST(QtScaleTest, TheProgramsDialogsFollowTheScreensPixelRatio)
     qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     EXPECT_EQ(DialogScale(), std::max(1, qRound(ratio)));
     // Run again with QT_SCALE_FACTOR=2 by the test suite.
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(DialogScale(), qRound(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
+    }
 }
 
 namespace {
