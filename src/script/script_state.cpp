@@ -23,6 +23,12 @@ std::string Hex(COLORREF c)
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
     return buf;
 }
+
+// A rectangle as [left, top, right, bottom].
+void WriteRect(JsonWriter& j, const CRect& r)
+{
+    j.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
+}
 } // namespace
 
 std::string ScriptRunner::StateJson()
@@ -98,7 +104,7 @@ std::string ScriptRunner::StateJson()
     if (view && view->m_pTracker) {
         CRect sel = view->m_pTracker->m_rect;
         sel.NormalizeRect();
-        j.BeginArray().Int(sel.left).Int(sel.top).Int(sel.right).Int(sel.bottom).EndArray();
+        WriteRect(j, sel);
     } else {
         j.Null();
     }
@@ -153,13 +159,7 @@ std::string ScriptRunner::StateJson()
         for (CWnd* c : dialog->Children()) {
             const UINT id = c->GetDlgCtrlID();
             CRect r = c->GetWindowRectInParent();
-            j.Key(id == IDC_STATIC ? "-1." + std::to_string(unnamed++) : std::to_string(id))
-                .BeginArray()
-                .Int(r.left)
-                .Int(r.top)
-                .Int(r.right)
-                .Int(r.bottom)
-                .EndArray();
+            WriteRect(j.Key(id == IDC_STATIC ? "-1." + std::to_string(unnamed++) : std::to_string(id)), r);
         }
     }
     j.End();
@@ -237,13 +237,7 @@ std::string ScriptRunner::StateJson()
                 CRect r;
                 bar->GetItemRect(i, &r);
                 r.OffsetRect(win.left - s.x, win.top - s.y);
-                j.Key(std::to_string(id))
-                    .BeginArray()
-                    .Int(r.left)
-                    .Int(r.top)
-                    .Int(r.right)
-                    .Int(r.bottom)
-                    .EndArray();
+                WriteRect(j.Key(std::to_string(id)), r);
             }
         }
     }
