@@ -12,6 +12,7 @@
 #include "dialogs/image_command_dialogs.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/window_system.h"
@@ -64,12 +65,19 @@ void CDauberyApp::ChooseStartSize()
     IWindowSystem* ws = Framework::WindowSystem();
     if (!ws || ws->IsHeadless())
         return;
-    // The portrait shape the program was made for, as large as the screen allows.
+    // The portrait shape the program was made for, as large as the screen allows. The
+    // sizes are in layout pixels, which the UI scale enlarges, so that the bars, shown
+    // enlarged, fit on a high-density screen as they do on a plain one.
+    const int scale = DialogScale();
     CSize screen = ws->ScreenSize();
+    screen.cx /= scale;
+    screen.cy /= scale;
     if (screen.cy > 0)
         m_nStartHeight = std::clamp(static_cast<int>(screen.cy) - 160, 480, 1000);
     m_nStartWidth =
         std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
+    m_nStartWidth *= scale;
+    m_nStartHeight *= scale;
 }
 
 void CDauberyApp::OnAbout()

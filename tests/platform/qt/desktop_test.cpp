@@ -194,7 +194,10 @@ TEST_F(QtDesktopTest, ButtonsShowTheirCommandsNameAsATip)
         CRect r;
         bar->GetItemRect(bar->CommandToIndex(c.id), &r);
         CPoint o = bar->ClientOriginInTop();
-        QPoint at = (QPointF(o.x + r.left + 4, o.y + r.top + 4) / widget->devicePixelRatioF()).toPoint();
+        // Item rectangles are in the bar's layout units, shown enlarged by the UI scale.
+        const int s = DialogScale();
+        QPoint at =
+            (QPointF(o.x + (r.left + 4) * s, o.y + (r.top + 4) * s) / widget->devicePixelRatioF()).toPoint();
         QHelpEvent e(QEvent::ToolTip, at, widget->mapToGlobal(at));
         QCoreApplication::sendEvent(widget, &e);
         EXPECT_TRUE(WaitFor([&] { return QToolTip::text() == c.tip; }))
