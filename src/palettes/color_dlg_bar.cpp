@@ -49,6 +49,16 @@ void FrameAround(CDC* dc, const CRect& inner)
 }
 } // namespace
 
+std::string CColorDlgBar::GetToolTip(CPoint p)
+{
+    // The swatch lets the pointer through to the bar.
+    if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag() &&
+        m_pSwatch->GetWindowRectInParent().PtInRect(p))
+        return ColorHex(m_pSwatch->m_crBackground);
+    const int i = HitButton(p);
+    return i < 0 ? std::string() : ColorHex(ColorOf(m_buttons[i].id));
+}
+
 void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
 {
     CToolBar::PaintBar(dc, client);

@@ -18,6 +18,8 @@ public:
     // The buttons and the swatch, each colour framed so that silver and white stand out
     // from the face.
     void PaintBar(CDC* dc, const CRect& client) override;
+    // A colour button's or the swatch's colour; the colours have no prompt strings.
+    std::string GetToolTip(CPoint p) override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
     int m_nColorIndex = 0;

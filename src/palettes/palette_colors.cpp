@@ -1,5 +1,7 @@
 #include "palettes/palette_colors.h"
 
+#include <cstdio>
+
 // Slots 0-13 form the top row of the colour bar, 14-27 the bottom row.
 const COLORREF g_crPalette[kPaletteColorCount] = {
     RGB(0x00, 0x00, 0x00), // black
@@ -31,3 +33,10 @@ const COLORREF g_crPalette[kPaletteColorCount] = {
     RGB(0xFF, 0x00, 0x80), // rose
     RGB(0xFF, 0x80, 0x40), // orange
 };
+
+std::string ColorHex(COLORREF c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return buf;
+}

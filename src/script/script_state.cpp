@@ -1,12 +1,12 @@
 // The `state` line: the program's settings, document, view, bars and what happened
 // since the previous state, as one JSON object.
 #include <algorithm>
-#include <cstdio>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "palettes/palette_colors.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
@@ -17,13 +17,6 @@
 #include "view/tool_table.h"
 
 namespace {
-std::string Hex(COLORREF c)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-    return buf;
-}
-
 // A rectangle as [left, top, right, bottom].
 void WriteRect(JsonWriter& j, const CRect& r)
 {
@@ -51,9 +44,9 @@ std::string ScriptRunner::StateJson()
     j.Begin();
     j.Key("tool").Int(st.m_nCurrentTool);
     j.Key("lastDrawTool").Int(st.m_nLastDrawTool);
-    j.Key("fore").Str(Hex(st.m_crFore));
-    j.Key("back").Str(Hex(st.m_crBack));
-    j.Key("custom").Str(Hex(g_crCustom));
+    j.Key("fore").Str(ColorHex(st.m_crFore));
+    j.Key("back").Str(ColorHex(st.m_crBack));
+    j.Key("custom").Str(ColorHex(g_crCustom));
     j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
     // Each tool's own option (the zoom tool's is the view's zoom), then the two the
     // line and the shapes share.

@@ -72,6 +72,26 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
     }
 }
 
+// The colours have no prompt strings: their tips name the colour, the swatch's the one
+// it shows.
+TEST_F(ColorPalette, ColourButtonsAndTheSwatchTipTheirColour)
+{
+    auto tipAt = [&](CPoint p) { return Framework::ToolTipAt(Frame(), p); };
+    auto middle = [](const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const struct {
+        int slot;
+        const char* tip;
+    } cases[] = {{0, "#000000"}, {2, "#800000"}, {14, "#FFFFFF"}, {15, "#C0C0C0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tipAt(middle(Button(ID_COLOR_FIRST + static_cast<UINT>(c.slot)))), c.tip) << c.slot;
+    EXPECT_EQ(tipAt(middle(Swatch())), "#000000");
+    ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 2)), 0) << err.str();
+    EXPECT_EQ(tipAt(middle(Swatch())), "#800000");
+    // Beside the buttons and the swatch, on the bar's bare face: none.
+    const CRect bar = Frame()->m_wndColorBar.GetWindowRectInParent();
+    EXPECT_EQ(tipAt(CPoint(bar.right - 2, bar.top + 2)), "");
+}
+
 TEST_F(ColorPalette, ASilverPenStrokeIsSilver)
 {
     ASSERT_EQ(
