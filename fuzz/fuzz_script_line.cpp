@@ -7,23 +7,7 @@
 #include <vector>
 
 #include "script/script_runner.h"
-
-namespace {
-std::string Quoted(const std::string& word)
-{
-    std::string out = "\"";
-    for (char c : word) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + '"';
-}
-} // namespace
+#include "script_quote.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -36,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string again;
     for (const std::string& word : words)
-        again += Quoted(word) + ' ';
+        again += QuoteScriptWord(word) + ' ';
     if (SplitScriptLine(again) != words)
         __builtin_trap();
     return 0;

@@ -30,6 +30,7 @@
 #include "document/png_adapter.h"
 #include "platform/gdi/gdi_objects.h"
 #include "script/script_runner.h"
+#include "script_quote.h"
 
 namespace {
 
@@ -221,21 +222,6 @@ std::vector<std::string> MakeFiles(const std::string& work, std::mt19937& random
     return files;
 }
 
-std::string Quote(const std::string& s)
-{
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + '"';
-}
-
 class Generator {
 public:
     Generator(unsigned seed, std::vector<Rect> buttons, Rect view, std::vector<std::string> files,
@@ -251,7 +237,7 @@ public:
         if (Chance(5))
             script +=
                 "screen " + std::to_string(Between(1, 1200)) + " " + std::to_string(Between(1, 1200)) + "\n";
-        script += Chance(4) ? "start " + Quote(File()) + "\n" : "start\n";
+        script += Chance(4) ? "start " + QuoteScriptWord(File()) + "\n" : "start\n";
         for (int i = 0; i < lines; ++i)
             script += Line() + "\n";
         return script + (Chance(2) ? "answer message no\nquit\n" : "");
@@ -342,7 +328,7 @@ private:
         std::string line;
         for (int id : ids)
             if (!Chance(3))
-                line += " " + std::to_string(id) + "=" + Quote(Text());
+                line += " " + std::to_string(id) + "=" + QuoteScriptWord(Text());
         return line;
     }
 
@@ -356,7 +342,7 @@ private:
             before += "answer message " + std::string(Pick({"ok", "yes", "no", "cancel"})) + "\n";
         const int n = std::stoi(id);
         if ((n == 57600 || n == 57601 || n == 57603 || n == 57604 || n == 32791 || n == 57612) && !Chance(8))
-            before += "answer file " + (Chance(6) ? std::string("cancel") : Quote(File())) + "\n";
+            before += "answer file " + (Chance(6) ? std::string("cancel") : QuoteScriptWord(File())) + "\n";
         const bool dialog = n == 32777 || n == 32787 || n == 57612 || n == 32796 || n == 57664;
         std::string after;
         if (dialog && Chance(2)) {
@@ -364,7 +350,7 @@ private:
         } else if (dialog) {
             // Answered from inside: hostile text typed into its fields, then OK or Escape.
             for (int i = Between(0, 3); i > 0; --i)
-                after += "\ntype " + Quote(Text()) + "\nkey " + Pick({"Tab", "Tab", "Return"});
+                after += "\ntype " + QuoteScriptWord(Text()) + "\nkey " + Pick({"Tab", "Tab", "Return"});
             after += "\nkey " + std::string(Pick({"Return", "Escape", "Escape"}));
         }
         return before + "command " + id + after;
@@ -398,7 +384,7 @@ private:
                                                "Shift+Delete", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+A",
                                                "Escape", "Return", "Enter", "Insert", "F6"})));
         case 14:
-            return "type " + Quote(Text());
+            return "type " + QuoteScriptWord(Text());
         case 15:
             return "zoom " + std::string(Pick({"1", "2", "4"}));
         case 16:
@@ -409,12 +395,12 @@ private:
         case 18:
             // A standing supply of answers for questions and file dialogs that taps raise.
             return Chance(2) ? "answer message " + std::string(Pick({"ok", "yes", "no", "no", "cancel"}))
-                             : "answer file " + Quote(File());
+                             : "answer file " + QuoteScriptWord(File());
         case 19:
             if (Chance(3))
                 return "clipboard " + std::string(Pick({"hold", "release"}));
-            return Chance(2) ? "clipboard put-bmp " + Quote(m_work + "/files/good.bmp")
-                             : "clipboard put-block " + Quote(Block());
+            return Chance(2) ? "clipboard put-bmp " + QuoteScriptWord(m_work + "/files/good.bmp")
+                             : "clipboard put-block " + QuoteScriptWord(Block());
         case 20:
             return "state";
         case 21:
