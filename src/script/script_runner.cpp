@@ -419,6 +419,15 @@ int FunctionKeyNumber(const std::string& name)
     }
     return n <= 24 ? n : 0;
 }
+
+// The key names besides letters, digits and F1 to F24.
+constexpr std::pair<const char*, UINT> kKeyNames[] = {
+    {"Delete", VK_DELETE}, {"Insert", VK_INSERT},   {"Backspace", VK_BACK}, {"Enter", VK_RETURN},
+    {"Return", VK_RETURN}, {"Escape", VK_ESCAPE},   {"Tab", VK_TAB},        {"Left", VK_LEFT},
+    {"Right", VK_RIGHT},   {"Up", VK_UP},           {"Down", VK_DOWN},      {"Home", VK_HOME},
+    {"End", VK_END},       {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT},  {"Plus", VK_OEM_PLUS},
+    {"=", VK_OEM_PLUS},    {"Minus", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},
+};
 } // namespace
 
 void ScriptRunner::Key(const std::string& combo)
@@ -445,38 +454,10 @@ void ScriptRunner::Key(const std::string& combo)
         vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
     else if (int f = FunctionKeyNumber(rest); f > 0)
         vk = VK_F1 + static_cast<UINT>(f - 1);
-    else if (rest == "Delete")
-        vk = VK_DELETE;
-    else if (rest == "Insert")
-        vk = VK_INSERT;
-    else if (rest == "Backspace")
-        vk = VK_BACK;
-    else if (rest == "Enter" || rest == "Return")
-        vk = VK_RETURN;
-    else if (rest == "Escape")
-        vk = VK_ESCAPE;
-    else if (rest == "Tab")
-        vk = VK_TAB;
-    else if (rest == "Left")
-        vk = VK_LEFT;
-    else if (rest == "Right")
-        vk = VK_RIGHT;
-    else if (rest == "Up")
-        vk = VK_UP;
-    else if (rest == "Down")
-        vk = VK_DOWN;
-    else if (rest == "Home")
-        vk = VK_HOME;
-    else if (rest == "End")
-        vk = VK_END;
-    else if (rest == "PageUp")
-        vk = VK_PRIOR;
-    else if (rest == "PageDown")
-        vk = VK_NEXT;
-    else if (rest == "Plus" || rest == "=")
-        vk = VK_OEM_PLUS;
-    else if (rest == "Minus" || rest == "-")
-        vk = VK_OEM_MINUS;
+    else if (auto it = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                    [&](const auto& k) { return rest == k.first; });
+             it != std::end(kKeyNames))
+        vk = it->second;
     else
         throw ScriptError("unknown key " + combo);
     Framework::DeliverKey(ActiveWindow(), vk, mods);
