@@ -16,7 +16,7 @@ void DrawBox(CDC* dc, const CRect& r)
 } // namespace
 
 ScrollBar::ScrollBar(const CRect& bar, bool horizontal, int total, int page, int pos)
-    : m_bar(bar), m_bHorizontal(horizontal), m_nTotal(total), m_nPage(page), m_nPos(pos)
+    : m_bar(bar), m_bHorizontal(horizontal), m_nTotal(total), m_nPage(page)
 {
     const int length = horizontal ? bar.Width() : bar.Height();
     const int thickness = horizontal ? bar.Height() : bar.Width();

@@ -27,7 +27,7 @@ public:
 private:
     CRect m_bar;
     bool m_bHorizontal;
-    int m_nTotal, m_nPage, m_nPos;
+    int m_nTotal, m_nPage;
     int m_nArrow;
     int m_nThumbStart = 0, m_nThumbSize = 0;
 };
