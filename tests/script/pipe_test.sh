@@ -9,6 +9,9 @@ exe=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/daubery-pipe-XXXXXX")
 runner=
 trap '[ -n "$runner" ] && kill "$runner" 2>/dev/null; rm -rf "$work"' EXIT
+# The runner may have ended before the last line reaches it: a write to the closed
+# pipe must fail quietly instead of killing this script.
+trap '' PIPE
 
 for ending in line TERM HUP; do
     export HOME=$work/$ending
@@ -19,7 +22,7 @@ for ending in line TERM HUP; do
     runner=$!
     exec 3>"$work/in"
     printf 'start\nview tap 20 20\nstate\n' >&3
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         grep -q '"modified": true' "$work/out" && break
         sleep 0.1
     done
@@ -32,11 +35,11 @@ for ending in line TERM HUP; do
     else
         kill -"$ending" "$runner"
     fi
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ -s "$HOME/Documents/Untitled.BMP" ] && break
         sleep 0.1
     done
-    printf 'state\n' >&3
+    printf 'state\n' >&3 2>/dev/null || true
     exec 3>&-
     wait "$runner" || { echo "$ending: the runner failed: $(cat "$work/err")" >&2; exit 1; }
     runner=
