@@ -24,6 +24,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
+#include "qt_program.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
@@ -33,13 +34,12 @@ class QtDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QtSystem();
-        app = std::make_unique<CDauberyApp>();
-        ASSERT_TRUE(app->InitInstance());
-        frame = static_cast<CMainFrame*>(app->m_pMainWnd);
-        widget = QtClientWidget(&QtSystem(), frame);
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+        QtProgram program;
+        const bool started = program.Start();
+        app = std::move(program.app);
+        frame = program.frame;
+        widget = program.widget;
+        ASSERT_TRUE(started);
         view = frame->View();
     }
     void TearDown() override

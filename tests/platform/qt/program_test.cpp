@@ -11,6 +11,7 @@
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/edit_ctrl.h"
+#include "qt_program.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 
@@ -26,14 +27,11 @@ QAction* MenuAction(QMenuBar* bar, const QString& text)
 
 TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
 {
-    QtSystem();
-    auto app = std::make_unique<CDauberyApp>();
-    ASSERT_TRUE(app->InitInstance());
-    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    QWidget* widget = QtClientWidget(&QtSystem(), frame);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+    QtProgram program;
+    ASSERT_TRUE(program.Start());
+    auto& app = program.app;
+    CMainFrame* frame = program.frame;
+    QWidget* widget = program.widget;
     EXPECT_EQ(widget->window()->windowHandle()->title(), "DauberyWM5");
 
     auto* bar = widget->window()->findChild<QMenuBar*>();
@@ -79,13 +77,11 @@ TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
 // through Qt's key events and the desktop clipboard, not the picture commands.
 TEST(QtProgramTest, TheTextBoxTakesTheEditingKeysAndTheDesktopClipboard)
 {
-    QtSystem();
-    auto app = std::make_unique<CDauberyApp>();
-    ASSERT_TRUE(app->InitInstance());
-    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
-    QWidget* widget = QtClientWidget(&QtSystem(), frame);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+    QtProgram program;
+    ASSERT_TRUE(program.Start());
+    auto& app = program.app;
+    CMainFrame* frame = program.frame;
+    QWidget* widget = program.widget;
     frame->OnCommand(ID_TOOL_TEXT, 0);
 
     // The box's drag runs the tracker's own loop, which takes the moves and the lift.

@@ -8,18 +8,17 @@
 #include "app/main_frame.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
+#include "qt_program.h"
 #include "qt_test_support.h"
 #include "view/daubery_view.h"
 
 TEST(QtReducedViewTest, CtrlWheelGoesBelowActualSizeAndAStrokeLandsAtTheCanvasPixels)
 {
-    QtSystem();
-    auto app = std::make_unique<CDauberyApp>();
-    ASSERT_TRUE(app->InitInstance());
-    auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
-    QWidget* widget = QtClientWidget(&QtSystem(), frame);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); }));
+    QtProgram program;
+    ASSERT_TRUE(program.Start());
+    auto& app = program.app;
+    CMainFrame* frame = program.frame;
+    QWidget* widget = program.widget;
     CDauberyView* view = frame->View();
     CDIBSectionLiteEx& pic = view->GetDocument()->m_picture;
     ASSERT_GT(pic.Width(), 200);
