@@ -54,6 +54,14 @@ open_vips=$(best env VIPS_CONCURRENCY=1 vips avg "$work/ours.png")
 echo "PNG open: daubery ${open_ours} s, vips avg ${open_vips} s; daubery / vips $(ratio "$open_ours" "$open_vips")"
 echo "PNG open memory: $("$codecs" --open-peak "$work/ours.png")"
 
-save=$("$undo" --save-bmp "$work/big.bmp")
+# The save times itself (the picture is made first, outside the time); best of `runs`
+# like cp, each save replacing the file the one before wrote, as a user's save does.
+save=
+i=0
+while [ "$i" -lt "$runs" ]; do
+    t=$("$undo" --save-bmp "$work/big.bmp")
+    if [ -z "$save" ] || [ "$(echo "$t < $save" | bc -l)" = 1 ]; then save=$t; fi
+    i=$((i + 1))
+done
 copy=$(best sh -c "cp '$work/big.bmp' '$work/copy.bmp' && sync '$work/copy.bmp'")
 echo "Durable save of a 288 MB BMP: daubery $save s, cp + sync ${copy} s; daubery / cp $(ratio "$save" "$copy")"

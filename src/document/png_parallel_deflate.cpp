@@ -24,21 +24,28 @@ constexpr std::size_t kRunBytes = std::size_t{1} << 19;
 // Filtered bytes handed to deflate at a time.
 constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
 
-// The weight of a filtered byte in the filter choice: its distance from zero as a
-// signed value.
-inline unsigned Weight(BYTE v)
+// The sum of the weights of `n` filtered bytes, each weighed by its distance from zero
+// as a signed value. Kept to 4096 bytes at a time so the sum fits 32 bits and the loop
+// is vectorised.
+inline std::uint32_t WeightSum(const BYTE* f, std::size_t n)
 {
-    return v < 128 ? v : 256u - v;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = static_cast<signed char>(f[i]);
+        sum += static_cast<std::uint32_t>(v < 0 ? -v : v);
+    }
+    return sum;
 }
 
-inline int Paeth(int a, int b, int c)
+// The Paeth predictor without branches, so that the compiler can vectorise it.
+inline BYTE Paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return static_cast<BYTE>((pa <= pb) & (pa <= pc) ? a : bc);
 }
+
+constexpr std::size_t kSumBlock = 4096;
 
 // One row filtered into `out` (filter byte first). Adaptive rows take the first of
 // None, Sub, Up, Average and Paeth with the least sum of weights, as libpng does.
@@ -57,8 +64,8 @@ public:
         if (!m_adaptive)
             return;
         std::uint64_t best = 0;
-        for (std::size_t i = 0; i < m_bytes; ++i)
-            best += Weight(row[i]);
+        for (std::size_t start = 0; start < m_bytes; start += kSumBlock)
+            best += WeightSum(row + start, std::min(kSumBlock, m_bytes - start));
         for (BYTE type = 1; type <= 4; ++type) {
             const std::uint64_t sum = Apply(type, row, prev, m_try.data(), best);
             if (sum < best) {
@@ -75,50 +82,34 @@ private:
     {
         out[0] = type;
         BYTE* f = out + 1;
-        std::uint64_t sum = 0;
         const std::size_t bpp = m_bpp;
-        auto at = [&](std::size_t i, BYTE v) {
-            f[i] = v;
-            sum += Weight(v);
-        };
         // The first pixel has no left neighbour: a and c are zero there.
         for (std::size_t i = 0; i < bpp; ++i) {
             const int b = prev[i];
-            switch (type) {
-            case 1:
-                at(i, row[i]);
-                break;
-            case 2:
-                at(i, static_cast<BYTE>(row[i] - b));
-                break;
-            case 3:
-                at(i, static_cast<BYTE>(row[i] - (b >> 1)));
-                break;
-            default:
-                at(i, static_cast<BYTE>(row[i] - b));
-                break;
-            }
+            f[i] = static_cast<BYTE>(type == 1 ? row[i] : type == 3 ? row[i] - (b >> 1) : row[i] - b);
         }
-        for (std::size_t start = bpp; start < m_bytes; start += 4096) {
-            const std::size_t end = std::min(m_bytes, start + 4096);
+        std::uint64_t sum = WeightSum(f, bpp);
+        for (std::size_t start = bpp; start < m_bytes; start += kSumBlock) {
+            const std::size_t end = std::min(m_bytes, start + kSumBlock);
             switch (type) {
             case 1:
                 for (std::size_t i = start; i < end; ++i)
-                    at(i, static_cast<BYTE>(row[i] - row[i - bpp]));
+                    f[i] = static_cast<BYTE>(row[i] - row[i - bpp]);
                 break;
             case 2:
                 for (std::size_t i = start; i < end; ++i)
-                    at(i, static_cast<BYTE>(row[i] - prev[i]));
+                    f[i] = static_cast<BYTE>(row[i] - prev[i]);
                 break;
             case 3:
                 for (std::size_t i = start; i < end; ++i)
-                    at(i, static_cast<BYTE>(row[i] - ((row[i - bpp] + prev[i]) >> 1)));
+                    f[i] = static_cast<BYTE>(row[i] - ((row[i - bpp] + prev[i]) >> 1));
                 break;
             default:
                 for (std::size_t i = start; i < end; ++i)
-                    at(i, static_cast<BYTE>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp])));
+                    f[i] = static_cast<BYTE>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
                 break;
             }
+            sum += WeightSum(f + start, end - start);
             // The sum only grows: once it reaches the best so far this filter has lost.
             if (sum >= limit)
                 return sum;

@@ -201,6 +201,75 @@ TEST(PngSaveCores, SizeStaysWithinOnePercentOfPlainLibpng)
     }
 }
 
+// Rows that each filter in turn leaves as zeros, every other row noise: a row equal to
+// zero (None), one pixel repeated (Sub), the row above again (Up), each byte the mean
+// of its left and upper neighbours (Average) or their Paeth prediction (Paeth).
+void PaintFilterBands(Picture& p, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const int w = p.header.biWidth, h = p.header.biHeight;
+    const std::size_t n = std::size_t(w) * 3;
+    std::vector<BYTE> prev(n, 0), row(n);
+    for (int y = 0; y < h; ++y) {
+        const int kind = y % 2 == 0 ? -1 : (y / 2) % 5;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = i >= 3 ? row[i - 3] : 0, b = prev[i], c = i >= 3 ? prev[i - 3] : 0;
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            switch (kind) {
+            case 0:
+                row[i] = 0;
+                break;
+            case 1:
+                row[i] = i < 3 ? BYTE(random()) : row[i - 3];
+                break;
+            case 2:
+                row[i] = prev[i];
+                break;
+            case 3:
+                row[i] = BYTE((a + b) >> 1);
+                break;
+            case 4:
+                row[i] = BYTE(paeth);
+                break;
+            default:
+                row[i] = BYTE(random());
+                break;
+            }
+        }
+        // Rows go to the picture top first, as the file holds them.
+        std::copy(row.begin(), row.end(), p.bits.begin() + p.Stride() * std::size_t(h - 1 - y));
+        prev = row;
+    }
+}
+
+// The filter of every row is the one libpng picks for it: a fault in a filter or in
+// the weights that decide between them would still decode, only to a bigger file.
+TEST(PngSaveCores, EveryRowTakesTheFilterLibpngPicks)
+{
+    TempDir dir;
+    Picture photo(1500, 400, 24), bands(600, 300, 24);
+    Paint(photo, 11);
+    PaintFilterBands(bands, 12);
+    for (const Picture* p : {&photo, &bands}) {
+        const std::vector<BYTE> ours = Inflate(Save(*p, dir.Path("ours.png"), 3));
+        ASSERT_GT(LibpngSize(*p, dir.Path("plain.png")), 0u);
+        const std::vector<BYTE> plain = Inflate(ReadBytes(dir.Path("plain.png")));
+        const std::size_t filtered = std::size_t(p->header.biWidth) * 3 + 1;
+        ASSERT_EQ(ours.size(), filtered * p->header.biHeight);
+        ASSERT_EQ(plain.size(), ours.size());
+        bool seen[5] = {};
+        for (int y = 0; y < p->header.biHeight; ++y) {
+            ASSERT_EQ(int(ours[filtered * y]), int(plain[filtered * y])) << "row " << y;
+            seen[std::min<int>(plain[filtered * y], 4)] = true;
+        }
+        EXPECT_EQ(ours, plain);
+        if (p == &bands)
+            EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3] && seen[4])
+                << "every filter chosen somewhere";
+    }
+}
+
 TEST(PngSaveCores, AWriteThatFailsStopsEveryThread)
 {
     Picture p(2000, 2000, 24);

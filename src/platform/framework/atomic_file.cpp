@@ -189,6 +189,7 @@ bool AtomicFile::Open(const std::string& target)
     m_error = 0;
     m_failed = false;
     m_writeBackEnd = 0;
+    m_droppedEnd = 0;
     m_target = ResolveLinks(target);
     const std::string folder = FolderOf(m_target);
     const std::string name = NameOf(m_target);
@@ -268,6 +269,19 @@ void AtomicFile::StartWriteBack()
     // Started, not waited for: the writer goes on while the disk catches up.
     sync_file_range(fd, m_writeBackEnd, end - m_writeBackEnd, SYNC_FILE_RANGE_WRITE);
     m_writeBackEnd = end;
+    // Slices well behind the writer are on the disk by now; their pages are given back
+    // so the next slices reuse them. Without this a big save needs as much fresh memory
+    // as the file, which on a virtual machine can cost several times the disk's time. A
+    // staged file is kept: it is read back to be copied in place.
+    const off_t behind = static_cast<off_t>(2 * kWriteBackSlice);
+    if (m_targetFd >= 0 || end - m_droppedEnd < behind + static_cast<off_t>(kWriteBackSlice))
+        return;
+    const off_t upTo = end - behind;
+    if (sync_file_range(fd, m_droppedEnd, upTo - m_droppedEnd,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) ==
+        0)
+        posix_fadvise(fd, m_droppedEnd, upTo - m_droppedEnd, POSIX_FADV_DONTNEED);
+    m_droppedEnd = upTo;
 }
 
 // Copies the staged content over the target. Space for it is reserved first where the

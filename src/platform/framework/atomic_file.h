@@ -48,6 +48,8 @@ private:
     int m_error = 0;
     // Where the part of the file already handed to the disk ends.
     long long m_writeBackEnd = 0;
+    // Where the part of the file whose pages were given back ends.
+    long long m_droppedEnd = 0;
 };
 
 // Whether `name` (a bare file name) is a temporary file of ours.
