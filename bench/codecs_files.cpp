@@ -4,10 +4,12 @@
 //   --make OUT.ppm          writes the synthetic test picture
 //   --make-bmp OUT.bmp      writes it as a BMP file
 //   --open-save IN OUT      opens IN and saves OUT by their extensions, then exits
+//   --save-time IN OUT      the same, printing the seconds the save alone took
 //   --open IN               opens IN, then exits
 //   --open-peak IN          opens IN and prints the peak memory growth it took
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +234,16 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) {
         CDauberyDoc doc;
         return doc.OnOpenDocument(argv[2]) && doc.OnSaveDocument(argv[3]) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--save-time") == 0) {
+        CDauberyDoc doc;
+        if (!doc.OnOpenDocument(argv[2]))
+            return 1;
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = doc.OnSaveDocument(argv[3]);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%.3f\n", took.count());
+        return saved ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
         CDauberyDoc doc;

@@ -61,6 +61,7 @@ std::vector<ACCEL> MakeAccelerators()
         {'A', MOD_CONTROL, ID_EDIT_SELECT_ALL},
         {'E', MOD_CONTROL, ID_IMAGE_ATTRIBUTES},
         {'W', MOD_CONTROL, ID_IMAGE_STRETCH},
+        {'0', MOD_CONTROL, ID_VIEW_ACTUAL_SIZE},
         {VK_F1 + 5, 0, ID_NEXT_PANE},
         {VK_F1 + 5, MOD_SHIFT, ID_PREV_PANE},
     };

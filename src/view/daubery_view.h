@@ -55,7 +55,8 @@ public:
     // it lies below 1/8), keeping the picture point under the pointer in place; without
     // Ctrl the base scrolls.
     bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override;
-    // Ctrl+Plus, Ctrl+Minus and Ctrl+0 zoom in, out and back to 1; other keys scroll.
+    // Ctrl+Plus and Ctrl+Minus zoom in and out (Ctrl+0, back to 1, is the frame's key for
+    // Actual size); other keys scroll.
     void OnKeyDown(UINT vk, UINT modifiers) override;
     // Moves `steps` zoom levels up (negative: down), keeping window point `anchor` over
     // the same picture point; false when the zoom stays.
@@ -118,6 +119,9 @@ public:
 
     CEdit* m_pTextEdit = nullptr;
     CFont m_font;
+    // m_font at the view's scale below actual size, for the box to show the text at the
+    // size it will have in the picture.
+    CFont m_boxFont;
     int m_nZoom = 1;
     // Canvas pixels per window pixel along each axis below actual size; m_nZoom is then 1.
     int m_nShrink = 1;
@@ -161,7 +165,8 @@ private:
     void RemovePiece();
 
     // Text tool.
-    // The edit control over the frame, in m_font, with the focus.
+    // The edit control over the frame, in m_font at the view's scale, with the focus.
     void CreateTextBox();
+    void SetTextBoxFont();
     void CloseTextBox(bool drawText);
 };

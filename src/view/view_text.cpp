@@ -1,5 +1,8 @@
 // The view's text tool: a box dragged out on the picture, typed into by its edit
 // control, and drawn into the picture when it closes.
+#include <algorithm>
+#include <cstdlib>
+
 #include "document/daubery_doc.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
@@ -61,8 +64,34 @@ void CDauberyView::CreateTextBox()
         return;
     }
     m_pTextEdit = edit;
-    m_pTextEdit->SetFont(&m_font, true);
+    SetTextBoxFont();
     m_pTextEdit->SetFocus();
+}
+
+void CDauberyView::SetTextBoxFont()
+{
+    LOGFONT lf{};
+    if (m_nShrink <= 1 || !m_font.GetLogFont(&lf)) {
+        m_pTextEdit->SetFont(&m_font, true);
+        return;
+    }
+    // Rounded to the nearest pixel; never below the smallest size whose letters still
+    // show, so that what is typed can be seen at any zoom.
+    auto scaled = [this](LONG v, LONG smallest) {
+        if (v == 0)
+            return v;
+        const LONG size = (std::abs(v) + m_nShrink / 2) / m_nShrink;
+        return std::max(size, std::min<LONG>(smallest, std::abs(v))) * (v < 0 ? -1 : 1);
+    };
+    // A height of 0 asks for the default cell, the system font's.
+    if (lf.lfHeight == 0)
+        if (auto* system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
+            lf.lfHeight = system->lf.lfHeight;
+    lf.lfHeight = scaled(lf.lfHeight, 6);
+    lf.lfWidth = scaled(lf.lfWidth, 3);
+    m_boxFont.DeleteObject();
+    m_boxFont.CreateFontIndirect(&lf);
+    m_pTextEdit->SetFont(&m_boxFont, true);
 }
 
 void CDauberyView::FocusTextBox()
@@ -119,7 +148,7 @@ void CDauberyView::OnFontInfo()
         m_font.CreateFontIndirect(&lf);
     }
     if (m_pTextEdit) {
-        m_pTextEdit->SetFont(&m_font, true);
+        SetTextBoxFont();
         m_pTextEdit->SetFocus();
     }
 }

@@ -128,9 +128,6 @@ void CDauberyView::OnKeyDown(UINT vk, UINT modifiers)
         case VK_OEM_MINUS:
             StepZoom(-1, centre);
             return;
-        case '0':
-            ZoomTo(1, 1, centre);
-            return;
         default:
             break;
         }

@@ -253,6 +253,32 @@ TEST_F(ReducedViewTest, TheRubberBandAndTheFrameAreDrawnAtTheViewsScale)
     EXPECT_EQ(frame, CRect(10, 10, 60, 40));
 }
 
+// The open text box shows its text at the size the picture will get, k times smaller
+// than at actual size, but never so small that it cannot be seen.
+TEST_F(ReducedViewTest, TheTextBoxShowsItsTextAtTheViewsScale)
+{
+    auto inkHeight = [this](const std::string& zoom) {
+        Begin(zoom, CommandLine(ID_TOOL_TEXT) + Drag(10, 10, 200, 80) + "type HHHH\n", 1000, 400);
+        EXPECT_NE(View()->m_pTextEdit, nullptr);
+        int top = 1 << 20, bottom = -1;
+        for (int y = 13; y < 77; ++y)
+            for (int x = 13; x < 197; ++x)
+                if (Screen(x, y) != kWhite) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    const int actual = inkHeight("1");
+    const int half = inkHeight("0.5");
+    const int quarter = inkHeight("0.25");
+    ASSERT_GT(actual, 6);
+    EXPECT_GT(half, 0);
+    EXPECT_LE(half, (actual + 1) / 2 + 1) << "at 1: " << actual;
+    EXPECT_GT(quarter, 0) << "still seen";
+    EXPECT_LE(quarter, half);
+}
+
 TEST_F(ReducedViewTest, AReducedStrokeTakesTheMovesOwnPointNotTheSampleHistory)
 {
     Begin("0.5", CommandLine(ID_TOOL_PEN));

@@ -34,7 +34,7 @@ TEST(QtReducedViewTest, CtrlWheelGoesBelowActualSizeAndAStrokeLandsAtTheCanvasPi
     ASSERT_EQ(view->ZoomFactor(), 0.5);
     ASSERT_EQ(view->GetDeviceScrollPosition(), CPoint(0, 0));
 
-    // The menu names the new levels with their mnemonics.
+    // The menu names the new levels with their mnemonics, and Actual size its key.
     auto* bar = widget->window()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList texts;
@@ -42,7 +42,7 @@ TEST(QtReducedViewTest, CtrlWheelGoesBelowActualSizeAndAStrokeLandsAtTheCanvasPi
         texts << a->text();
     EXPECT_TRUE(texts.contains("&View"));
     EXPECT_TRUE(texts.contains("&Fit"));
-    EXPECT_TRUE(texts.contains("&Actual size"));
+    EXPECT_TRUE(texts.contains("&Actual size\tCtrl+0")) << texts.join(", ").toStdString();
 
     QWindow* window = widget->window()->windowHandle();
     auto at = [&](int x, int y) { return widget->mapTo(widget->window(), local(x, y).toPoint()); };
