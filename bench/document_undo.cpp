@@ -57,6 +57,21 @@ void BM_PenDownSnapshot(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(doc.m_picture.RowBytes()));
 }
 
+// A shape's stylus-down: a snapshot that may be taken back, then the shape kept. The
+// first shape, untimed, makes the second undo picture the later ones take turns in.
+void BM_ShapeDownSnapshot(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    doc.SaveUndo(true);
+    doc.KeepUndo();
+    for (auto _ : state) {
+        doc.SaveUndo(true);
+        doc.KeepUndo();
+        benchmark::DoNotOptimize(doc.m_undo.m_pBits);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(doc.m_picture.RowBytes()));
+}
+
 void BM_MemcpyOfThePicture(benchmark::State& state)
 {
     CDauberyDoc& doc = BigDocument();
@@ -98,6 +113,7 @@ void BM_Stretch200(benchmark::State& state)
 }
 
 BENCHMARK(BM_PenDownSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShapeDownSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MemcpyOfThePicture)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond)->Iterations(4);

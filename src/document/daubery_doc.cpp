@@ -177,9 +177,10 @@ void CDauberyDoc::SaveUndo(bool mayTakeBack)
     if (mayTakeBack) {
         m_bCouldUndo = m_bCanUndo;
         m_bWasModified = IsModified();
+        // The spare's memory takes the snapshot, so a shape's start faults in no page.
         m_undoTakenBack.Swap(m_undo);
     } else {
-        m_undoTakenBack.Reset();
+        KeepSpare();
     }
     // Into the undo copy's own memory when it has the picture's size and depth.
     m_undo.CopyFrom(m_picture);
@@ -194,7 +195,7 @@ void CDauberyDoc::TakeBackUndo()
     m_bMayTakeBack = false;
     ++m_nChanges;
     m_undo.Swap(m_undoTakenBack);
-    m_undoTakenBack.Reset();
+    KeepSpare();
     m_bCanUndo = m_bCouldUndo;
     SetModifiedFlag(m_bWasModified);
 }
@@ -204,7 +205,16 @@ void CDauberyDoc::KeepUndo()
     // Called before each change that does not take a snapshot of its own.
     ++m_nChanges;
     m_bMayTakeBack = false;
-    m_undoTakenBack.Reset();
+    KeepSpare();
+}
+
+void CDauberyDoc::KeepSpare()
+{
+    // Outside a gesture nothing reads it: only its memory is worth keeping, and only
+    // while the next snapshot can use it as it is.
+    if (m_undoTakenBack.IsEmpty() || m_undoTakenBack.Width() != m_picture.Width() ||
+        m_undoTakenBack.Height() != m_picture.Height() || m_undoTakenBack.BitCount() != m_picture.BitCount())
+        m_undoTakenBack.Reset();
 }
 
 void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
@@ -223,9 +233,11 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
         return;
     }
     KeepUndo();
-    // The old picture becomes the undo copy as it is; the previous undo copy goes first,
-    // so that the new picture and the old one are all the memory the resize holds.
+    // The old picture becomes the undo copy as it is; the previous undo copy and the
+    // spare go first, so that the new picture and the old one are all the memory the
+    // resize holds.
     m_undo.Reset();
+    m_undoTakenBack.Reset();
     CDIBSectionLite resized;
     if (!m_picture.ResizeInto(resized, width, height, stretch)) {
         // Memory ran out below the cap: the picture stays, and with its undo copy gone

@@ -35,6 +35,8 @@ public:
     void TakeBackUndo();
     // The gesture went through: what SaveUndo(true) replaced is let go.
     void KeepUndo();
+    // Frees the spare unless the next snapshot can reuse its memory.
+    void KeepSpare();
     void ApplyResize(int width, int height, bool stretch);
     void ApplyFlip(bool horizontal);
 
@@ -62,7 +64,8 @@ public:
     CDIBSectionLiteEx m_picture;
     CDIBSectionLite m_undo;
     bool m_bCanUndo = false;
-    // What SaveUndo(true) replaced.
+    // What SaveUndo(true) replaced, while the gesture lasts; between gestures a spare
+    // whose memory the next one's snapshot reuses.
     CDIBSectionLite m_undoTakenBack;
     bool m_bMayTakeBack = false;
     bool m_bCouldUndo = false;

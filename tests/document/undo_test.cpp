@@ -81,6 +81,50 @@ TEST_F(Undo, TheSnapshotReusesTheUndoCopyOfTheSameSize)
     EXPECT_EQ(Pixels(doc.m_undo), Pixels(doc.m_picture));
 }
 
+// A shape's snapshot may be taken back, so the copy it replaces is kept aside; after
+// the first shape the two undo pictures take turns, and no later shape start takes
+// fresh memory. Taking a shape back still restores the undo copy it replaced.
+TEST_F(Undo, ShapeSnapshotsTakeTurnsInTwoPicturesOfMemory)
+{
+    doc.SaveUndo(true);
+    doc.KeepUndo();
+    doc.m_picture.WritePixel(1, 1, RGB(7, 7, 7));
+    doc.SaveUndo(true);
+    doc.KeepUndo();
+    const BYTE* undo = doc.m_undo.m_pBits;
+    const BYTE* spare = doc.m_undoTakenBack.m_pBits;
+    ASSERT_NE(spare, nullptr);
+    ASSERT_NE(spare, undo);
+    for (int shape = 0; shape < 3; ++shape) {
+        doc.m_picture.WritePixel(2 + shape, 2, RGB(8, 8, 8));
+        doc.SaveUndo(true);
+        std::swap(undo, spare);
+        EXPECT_EQ(doc.m_undo.m_pBits, undo) << shape;
+        EXPECT_EQ(doc.m_undoTakenBack.m_pBits, spare) << shape;
+        EXPECT_EQ(Pixels(doc.m_undo), Pixels(doc.m_picture));
+        doc.KeepUndo();
+    }
+
+    // Given up: the undo copy before the shape is back.
+    const std::vector<COLORREF> kept = Pixels(doc.m_undo);
+    doc.m_picture.WritePixel(9, 9, RGB(6, 6, 6));
+    doc.SaveUndo(true);
+    doc.TakeBackUndo();
+    EXPECT_EQ(Pixels(doc.m_undo), kept);
+
+    // A picture of another size lets the spare go, and a resize holds no spare.
+    ASSERT_TRUE(MakePicture24(doc.m_picture, 41, 30, Before));
+    doc.SaveUndo();
+    EXPECT_TRUE(doc.m_undoTakenBack.IsEmpty());
+    doc.SaveUndo(true);
+    doc.KeepUndo();
+    doc.SaveUndo(true);
+    doc.KeepUndo();
+    ASSERT_FALSE(doc.m_undoTakenBack.IsEmpty());
+    doc.ApplyResize(80, 60, true);
+    EXPECT_TRUE(doc.m_undoTakenBack.IsEmpty());
+}
+
 TEST_F(Undo, FlipWritesIntoTheUndoCopyAndTheOldPictureBecomesIt)
 {
     for (bool horizontal : {true, false}) {
