@@ -5,6 +5,7 @@
 
 #include "document/bgr_row.h"
 #include "document/daubery_doc.h"
+#include "document/exif.h"
 #include "document/jpeg_adapter.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/message_box.h"
@@ -83,10 +84,12 @@ int CDauberyDoc::SaveJpeg(const std::string& path)
             converter->Convert(stored(y), converted.get());
             return converted.get();
         };
+        PictureMetadata metadata = m_metadata;
+        SetExifPixelSize(metadata.exif, int(width), int(height));
         AtomicFile file;
         ok = (!converter || converted) && file.Open(path) &&
              EncodeJpeg(file.Stream(), width, height, 100, JpegOrder::Bgr, row,
-                        JpegMetadataMarkers(m_metadata)) &&
+                        JpegMetadataMarkers(metadata)) &&
              file.Commit();
     }
     if (!ok)

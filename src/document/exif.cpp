@@ -14,6 +14,8 @@ constexpr std::uint16_t kThumbnailOffset = 0x0201;
 constexpr std::uint16_t kThumbnailLength = 0x0202;
 constexpr std::uint16_t kStripOffsets = 0x0111;
 constexpr std::uint16_t kStripLengths = 0x0117;
+constexpr std::uint16_t kPixelXDimension = 0xA002;
+constexpr std::uint16_t kPixelYDimension = 0xA003;
 
 constexpr std::uint16_t kShort = 3;
 constexpr std::uint16_t kLong = 4;
@@ -323,4 +325,34 @@ ExifReading ReadExif(const BYTE* data, std::size_t size)
     }
     reading.upright = std::move(out);
     return reading;
+}
+
+void SetExifPixelSize(std::vector<BYTE>& block, int width, int height)
+{
+    Tiff tiff(block.data(), block.size());
+    std::uint32_t first = 0, exif = 0;
+    std::vector<Entry> entries;
+    Range table;
+    if (width <= 0 || height <= 0 || !tiff.Header(first) || !tiff.Directory(first, entries, table))
+        return;
+    const auto link =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.tag == kExifDirectory; });
+    std::vector<Entry> fields;
+    if (link == entries.end() || !tiff.Number(*link, 0, exif) || !tiff.Directory(exif, fields, table))
+        return;
+    // The first field of each tag is the one readers take.
+    bool seen[2] = {false, false};
+    for (const Entry& e : fields) {
+        if ((e.tag != kPixelXDimension && e.tag != kPixelYDimension) || e.count != 1)
+            continue;
+        const bool x = e.tag == kPixelXDimension;
+        if (seen[x ? 0 : 1])
+            continue;
+        seen[x ? 0 : 1] = true;
+        const std::uint32_t size = std::uint32_t(x ? width : height);
+        if (e.type == kShort && size <= 0xFFFF)
+            tiff.Put16(block, e.at + 8, std::uint16_t(size));
+        else if (e.type == kLong)
+            tiff.Put32(block, e.at + 8, size);
+    }
 }

@@ -19,3 +19,9 @@ struct ExifReading {
 };
 
 ExifReading ReadExif(const BYTE* data, std::size_t size);
+
+// Sets PixelXDimension and PixelYDimension of the block's Exif directory, where it has
+// them, to the size of the picture the block goes out with: after Stretch or
+// Attributes the camera's figures are no longer true. A SHORT field keeps its old value
+// when the size does not fit it; nothing else changes.
+void SetExifPixelSize(std::vector<BYTE>& block, int width, int height);

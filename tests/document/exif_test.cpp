@@ -128,6 +128,64 @@ TEST(ExifRead, ABlockCutShortAnywhere)
     }
 }
 
+// A block whose Exif directory gives the camera's pixel size, X as a SHORT and Y as a
+// LONG; `xAt` and `yAt` are their value slots.
+struct SizedBlock {
+    TiffBytes tiff;
+    std::size_t xAt = 0, yAt = 0;
+};
+
+SizedBlock MakeSizedExif(bool little)
+{
+    SizedBlock b{TiffBytes(little)};
+    TiffBytes& t = b.tiff;
+    t.Text(little ? "II" : "MM");
+    t.U16(42);
+    t.U32(8);
+    t.U16(1);
+    const std::size_t exifLink = t.Entry(0x8769, 4, 1, 0);
+    t.U32(0);
+    t.Put32(exifLink, unsigned(t.Size()));
+    t.U16(3);
+    const std::size_t dateSlot = t.Entry(0x9003, 2, 20, 0);
+    b.xAt = t.Entry(0xA002, 3, 1, 4000);
+    b.yAt = t.Entry(0xA003, 4, 1, 3000);
+    t.U32(0);
+    t.Put32(dateSlot, unsigned(t.Size()));
+    t.Text(std::string("2024:05:06 07:08:09", 20));
+    return b;
+}
+
+TEST(ExifPixelSize, TheExifDirectoryGetsThePictureSizeAndNothingElseChanges)
+{
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "II" : "MM");
+        SizedBlock b = MakeSizedExif(little);
+        std::vector<BYTE> block = b.tiff.bytes;
+        SetExifPixelSize(block, 123, 70000);
+        TiffBytes want = b.tiff;
+        want.Put16(b.xAt, 123);
+        want.Put32(b.yAt, 70000);
+        EXPECT_EQ(block, want.bytes);
+        // A width that a SHORT cannot hold leaves the old one.
+        SetExifPixelSize(block, 70001, 5);
+        want.Put32(b.yAt, 5);
+        EXPECT_EQ(block, want.bytes);
+    }
+    // No Exif directory, a damaged one, or any block cut short: nothing is written
+    // outside the block and nothing changes but the two fields.
+    const ExifFixture plain = MakeExif(true, 1);
+    std::vector<BYTE> block = plain.bytes;
+    SetExifPixelSize(block, 10, 10);
+    EXPECT_EQ(block, plain.bytes);
+    const std::vector<BYTE> whole = MakeSizedExif(true).tiff.bytes;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        std::vector<BYTE> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+        SetExifPixelSize(part, 10, 10);
+        EXPECT_EQ(part.size(), cut);
+    }
+}
+
 TEST(ExifXmp, OrientationPropertiesBecomeOneAndNothingElseChanges)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {

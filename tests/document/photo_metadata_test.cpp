@@ -247,6 +247,33 @@ TEST_F(PhotoFiles, SavedJpegKeepsTheMetadataOfTheOpenedPhoto)
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// A stretched photo is saved with the EXIF block telling its new size.
+TEST_F(PhotoFiles, SavedJpegTellsThePictureSizeItWasSavedAt)
+{
+    TiffBytes t(true);
+    t.Text("II");
+    t.U16(42);
+    t.U32(8);
+    t.U16(1);
+    const std::size_t exifLink = t.Entry(0x8769, 4, 1, 0);
+    t.U32(0);
+    t.Put32(exifLink, unsigned(t.Size()));
+    t.U16(2);
+    const std::size_t xAt = t.Entry(0xA002, 4, 1, 4), yAt = t.Entry(0xA003, 3, 1, 3);
+    t.U32(0);
+    OpenJpeg(ExifSegment(t.bytes));
+    ASSERT_EQ(doc.m_metadata.exif, t.bytes);
+    doc.ApplyResize(9, 7, true);
+    ASSERT_EQ(doc.SaveJpeg(dir.Path("stretched.jpg")), 1);
+    auto segments = JpegSegments(ReadBytes(dir.Path("stretched.jpg")));
+    ASSERT_EQ(segments[0xE1].size(), 1u);
+    t.Put32(xAt, 9);
+    t.Put16(yAt, 7);
+    std::vector<BYTE> want = {'E', 'x', 'i', 'f', 0, 0};
+    want.insert(want.end(), t.bytes.begin(), t.bytes.end());
+    EXPECT_EQ(segments[0xE1][0], want);
+}
+
 TEST_F(PhotoFiles, DamagedMetadataIsIgnoredAndThePictureStillOpens)
 {
     ExifFixture lying = MakeExif(true, 6);
