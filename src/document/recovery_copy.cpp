@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "document/daubery_doc.h"
+#include "platform/gdi/huge_pages.h"
 
 namespace {
 
@@ -186,7 +187,10 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> roo
     m_copy.dib = std::move(room);
     m_copy.dib.clear();
     try {
+        const bool fresh = m_copy.dib.capacity() < sizeof header + colors + m_rows;
         m_copy.dib.reserve(sizeof header + colors + m_rows);
+        if (fresh)
+            AdviseHugePages(m_copy.dib.data(), m_copy.dib.capacity());
     } catch (const std::bad_alloc&) {
         m_failed = true;
         return;

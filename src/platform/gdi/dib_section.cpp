@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/huge_pages.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ HBITMAP CreateDIBSection(const BITMAPINFOHEADER* header, const RGBQUAD* colors, 
         memory = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             return nullptr;
-        madvise(memory, total, MADV_HUGEPAGE);
+        AdviseHugePages(memory, total);
         mapped = true;
     } else {
         memory = std::calloc(1, total);
