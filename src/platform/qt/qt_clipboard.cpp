@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/qt/picture_mime_data.h"
 
 namespace {
 std::uint32_t ReadU32(const BYTE* p)
@@ -170,10 +171,13 @@ QImage ForeignBmpImage(const QByteArray& file)
     return ForeignBmpWithinLimits(file) ? Decode(file, "BMP") : QImage();
 }
 
-QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
+namespace {
+// Where the rows of a whole block start, 0 when the block does not hold the header,
+// colour table and rows its header claims, or is too big for a BMP file.
+std::uint64_t PixelOffset(const std::vector<BYTE>& block)
 {
     if (block.size() < 40)
-        return {};
+        return 0;
     const BYTE* h = block.data();
     std::uint32_t headerSize = ReadU32(h);
     auto width = static_cast<std::int32_t>(ReadU32(h + 4));
@@ -181,11 +185,25 @@ QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
     std::uint32_t bitCount = ReadU32(h + 12) >> 16;
     std::uint32_t clrUsed = ReadU32(h + 32);
     if (headerSize != 40 || width <= 0 || height == 0 || bitCount == 0 || bitCount > 32)
-        return {};
+        return 0;
     std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     std::uint64_t offset = 40 + 4 * TableEntries(bitCount, clrUsed);
     if (offset + stride * rows > block.size() || 14 + block.size() > 0xFFFFFFFFu)
+        return 0;
+    return offset;
+}
+} // namespace
+
+bool PackedDibIsWhole(const std::vector<BYTE>& block)
+{
+    return PixelOffset(block) != 0;
+}
+
+QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
+{
+    const std::uint64_t offset = PixelOffset(block);
+    if (offset == 0)
         return {};
     QByteArray file(static_cast<qsizetype>(14 + block.size()), '\0');
     auto* f = reinterpret_cast<BYTE*>(file.data());
@@ -233,22 +251,7 @@ std::vector<BYTE> PackedDibFromImage(const QImage& image)
 
 QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block)
 {
-    auto* data = new QMimeData;
-    data->setData(kDibMimeType, QByteArray(reinterpret_cast<const char*>(block.data()),
-                                           static_cast<qsizetype>(block.size())));
-    QByteArray bmp = BmpFileFromPackedDib(block);
-    if (bmp.isEmpty())
-        return data;
-    data->setData(QStringLiteral("image/bmp"), bmp);
-    QImage image = QImage::fromData(bmp, "BMP");
-    if (!image.isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.save(&buffer, "PNG"))
-            data->setData(QStringLiteral("image/png"), png);
-    }
-    return data;
+    return new PictureMimeData(block);
 }
 
 bool MimeDataHasPicture(const QMimeData* data)

@@ -15,14 +15,16 @@ class QMimeData;
 
 inline const QString kDibMimeType = QStringLiteral("application/x-daubery-dib");
 
-// The block behind a 14-byte BMP file header; empty when the block does not hold the
-// header, colour table and rows its header claims.
+// Whether the block holds the header, colour table and rows its header claims.
+bool PackedDibIsWhole(const std::vector<BYTE>& block);
+// The block behind a 14-byte BMP file header; empty unless the block is whole.
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block);
 // A 24-bit block (bottom-up rows padded to 4 bytes) of the picture, transparent parts
 // laid on white; empty for a null picture or one over the memory cap.
 std::vector<BYTE> PackedDibFromImage(const QImage& image);
 
-// New MIME data for the block (owned by the caller until handed to the clipboard).
+// New MIME data for the block (owned by the caller until handed to the clipboard); the
+// files for other programs are made when first asked for.
 QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block);
 bool MimeDataHasPicture(const QMimeData* data);
 // Reads the block from our own type, else a PNG or BMP file of another program, else

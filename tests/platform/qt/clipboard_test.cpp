@@ -82,6 +82,8 @@ TEST_F(QtClipboardTest, OurBlockComesBackUnchangedAndOtherProgramsGetFiles)
     EXPECT_FALSE(QtSystem().ClipboardHasDib());
 }
 
+// The BMP and PNG files other programs get, for every depth: the PNG of a 24-bit block
+// is made from its rows directly, bottom-up or top-down, others through the BMP file.
 TEST_F(QtClipboardTest, TheBmpFileSkipsTheColourTableTheBlockCarries)
 {
     struct Case {
@@ -97,16 +99,27 @@ TEST_F(QtClipboardTest, TheBmpFileSkipsTheColourTableTheBlockCarries)
         {"32-bit with reserved entries", Block(2, 1, 32, 0, {0, 0, 0}, {0, 0, 255, 0, 255, 0, 0, 0}),
          0xFF0000, 0x0000FF},
         {"1-bit", Block(2, 1, 1, 0, {0x00000000, 0x00FFFFFF}, {0x40, 0, 0, 0}), 0x000000, 0xFFFFFF},
+        {"24-bit", Block(2, 1, 24, 0, {}, {0, 0, 255, 255, 0, 0, 0, 0}), 0xFF0000, 0x0000FF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray file = BmpFileFromPackedDib(c.block);
         ASSERT_FALSE(file.isEmpty());
-        QImage image = QImage::fromData(file, "BMP");
-        ASSERT_EQ(image.size(), QSize(2, 1));
-        EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, c.left);
-        EXPECT_EQ(image.pixel(1, 0) & 0xFFFFFF, c.right);
+        std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(c.block));
+        for (const QImage& image : {QImage::fromData(file, "BMP"), DecodedAs(data.get(), "image/png")}) {
+            ASSERT_EQ(image.size(), QSize(2, 1));
+            EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, c.left);
+            EXPECT_EQ(image.pixel(1, 0) & 0xFFFFFF, c.right);
+        }
     }
+    // Top-down 24-bit rows: the first row stored is the top one.
+    std::vector<BYTE> topDown = Block24();
+    Put32(topDown, 8, static_cast<std::uint32_t>(-2));
+    std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(topDown));
+    const QImage image = DecodedAs(data.get(), "image/png");
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(image.pixel(2, 1) & 0xFFFFFF, 0x808080u);
 }
 
 TEST_F(QtClipboardTest, ABlockShorterThanItsHeaderClaimsIsOfferedOnlyToUs)
