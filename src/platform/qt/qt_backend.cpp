@@ -20,6 +20,7 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/top_level_window.h"
+#include "platform/qt/window_placement.h"
 
 struct QtBackend::ModalLoop {
     QEventLoop loop;
@@ -209,6 +210,7 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
     }
     if (!window->isVisible()) {
         window->ApplyClientSize();
+        WaitForPlacement(window->parentWidget());
         window->CentreOnOwner();
         window->show();
         window->Surface()->setFocus();

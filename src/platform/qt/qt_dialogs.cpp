@@ -8,9 +8,11 @@
 #include <QStringList>
 
 #include "platform/framework/file_dialog.h"
+#include "platform/qt/window_placement.h"
 
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
 {
+    WaitForPlacement(parent);
     QMessageBox box(parent);
     // A question of the window it stands over: nothing to minimise or maximise.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -68,6 +70,7 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
 
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
+    WaitForPlacement(parent);
     QFileDialog dialog(parent, QString::fromStdString(request.title));
     // As a message box: over the window it serves, nothing to minimise or maximise.
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
