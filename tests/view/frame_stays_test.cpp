@@ -171,6 +171,27 @@ TEST_F(FrameStays, SessionEndUnderASelectionLoopWaitsForTheLoop)
     EXPECT_NE(saved.ReadPixel(300, 300), kWhite);
 }
 
+// A window close under the loop is not dropped: the drag is given up, then the close
+// asks its question and leaves things as a close outside a drag does.
+TEST_F(FrameStays, ACloseUnderASelectionLoopAsksOnceTheLoopEnds)
+{
+    const std::string setup = "start\ncommand " + std::to_string(ID_TOOL_PEN) +
+                              "\nview tap 300 300\ncommand " + std::to_string(ID_TOOL_SELECT) +
+                              "\nview drag 20 20 60 50\n";
+    ASSERT_EQ(Run(setup + "answer message cancel\nclose\n"), 0) << err.str();
+    ASSERT_EQ(Ws()->TakeMessages(), (std::vector<std::string>{"Save changes to Untitled?"}));
+    const CRect outside = Selection();
+
+    ASSERT_EQ(Run(setup + "view down 30 30\nview move 40 40\nanswer message cancel\nclose\n"
+                          "view move 90 90\nview up 90 90\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Ws()->TakeMessages(), (std::vector<std::string>{"Save changes to Untitled?"}));
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(Selection(), outside);
+    EXPECT_NE(Doc()->m_picture.ReadPixel(300, 300), kWhite);
+}
+
 TEST_F(FrameStays, UnknownKeyNamesAreScriptErrors)
 {
     struct Case {

@@ -209,8 +209,18 @@ void DeliverChar(CWnd* top, const std::string& utf8)
 
 void DeliverClose(CWnd* top)
 {
-    if (IsLive(top) && !FrameworkState::Get().stylusGrab)
-        top->OnClose();
+    if (!IsLive(top))
+        return;
+    FrameworkState& st = FrameworkState::Get();
+    // Like a session end, a close does not pull the window from under a tracker: the
+    // tracking is given up and the close asked for again once the loop has returned.
+    if (st.stylusGrab) {
+        st.closeAfterGrab = top;
+        if (st.stylusCancel)
+            st.stylusCancel();
+        return;
+    }
+    top->OnClose();
 }
 
 void DeliverSessionEnd()

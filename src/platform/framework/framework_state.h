@@ -42,13 +42,16 @@ struct FrameworkState {
     void ScheduleWake();
 
     // While a rectangle tracker runs its own loop, stylus input (screen pixels) goes to
-    // it, and keys (but Escape, which gives the tracking up), characters, menu commands
-    // and close requests are dropped: no command may run under a drag.
+    // it, and keys (but Escape, which gives the tracking up), characters and menu
+    // commands are dropped: no command may run under a drag. A close request gives the
+    // tracking up and comes once the loop has returned.
     std::function<void(Framework::MouseKind kind, POINT screen)> stylusGrab;
     // Gives up the grab's tracking (Escape).
     std::function<void()> stylusCancel;
     // A session end arrived under the grab; it is posted once the grab ends.
     bool sessionEndAfterGrab = false;
+    // The window whose close was asked for under the grab; posted once the grab ends.
+    CWnd* closeAfterGrab = nullptr;
 
     std::deque<std::function<void()>> posted;
     void Post(std::function<void()> fn);

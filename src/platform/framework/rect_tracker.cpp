@@ -302,6 +302,10 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
                 st.sessionEndAfterGrab = false;
                 st.Post([] { Framework::DeliverSessionEnd(); });
             }
+            if (CWnd* closing = st.closeAfterGrab) {
+                st.closeAfterGrab = nullptr;
+                st.Post([closing] { Framework::DeliverClose(closing); });
+            }
             if (shown && wnd->IsCreated())
                 InvertOutline(wnd, shownHit);
             if (CWnd::GetCapture() == wnd)
