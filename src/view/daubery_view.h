@@ -68,6 +68,9 @@ public:
     // View menu: Fit and Actual size, about the client's centre.
     void OnViewFit();
     void OnViewActualSize();
+    // Checked while the view is at that level (both, for a picture that fits at 1).
+    void OnUpdateViewFit(CCmdUI* ui);
+    void OnUpdateViewActualSize(CCmdUI* ui);
     void OnToolChanged(UINT id);
     // Ends the selection and closes an open text box, drawing its text when asked.
     void EndSelection(bool drawText) override;

@@ -37,7 +37,9 @@ bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(ID_EDIT_SELECT_ALL, &CDauberyView::OnUpdateEditSelectAll),
         CmdEntry(ID_FONT_INFO, &CDauberyView::OnFontInfo),
         CmdEntry(ID_VIEW_FIT, &CDauberyView::OnViewFit),
+        CmdUpdate(ID_VIEW_FIT, &CDauberyView::OnUpdateViewFit),
         CmdEntry(ID_VIEW_ACTUAL_SIZE, &CDauberyView::OnViewActualSize),
+        CmdUpdate(ID_VIEW_ACTUAL_SIZE, &CDauberyView::OnUpdateViewActualSize),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CScrollView::OnCmdMsg(id, mode, ui);
 }

@@ -97,6 +97,16 @@ void CDauberyView::OnViewActualSize()
     ZoomTo(1, 1, Centre(*this));
 }
 
+void CDauberyView::OnUpdateViewFit(CCmdUI* ui)
+{
+    ui->SetCheck(m_nZoom == 1 && m_nShrink == FitShrink());
+}
+
+void CDauberyView::OnUpdateViewActualSize(CCmdUI* ui)
+{
+    ui->SetCheck(m_nZoom == 1 && m_nShrink == 1);
+}
+
 bool CDauberyView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)
 {
     if (m_bPressed)

@@ -125,6 +125,39 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
     }
 }
 
+// The View menu checks the level the view is at.
+TEST_F(WheelKeysTest, TheViewMenuChecksFitAndActualSize)
+{
+    auto checked = [this](UINT id) {
+        for (const MenuItem& popup : Frame()->MenuModel())
+            for (const MenuItem& item : popup.items)
+                if (item.id == id)
+                    return item.checked;
+        ADD_FAILURE() << "no item " << id;
+        return false;
+    };
+    const std::string big = "answer dialog " + DialogField(IDC_ATTR_WIDTH, "3000") + " " +
+                            DialogField(IDC_ATTR_HEIGHT, "3000") + " ok\n" + CommandLine(ID_IMAGE_ATTRIBUTES);
+    struct Case {
+        std::string lines;
+        bool fit, actual;
+    };
+    const Case cases[] = {
+        {big + "zoom fit", true, false},
+        {big + "zoom fit\nkey Ctrl+Plus", false, false},
+        {big + "zoom 2", false, false},
+        {big, false, true},
+        // A picture that shows whole at 1 is at fit there.
+        {"", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Run("start\n" + c.lines + "\n"), 0) << err.str();
+        EXPECT_EQ(checked(ID_VIEW_FIT), c.fit);
+        EXPECT_EQ(checked(ID_VIEW_ACTUAL_SIZE), c.actual);
+    }
+}
+
 TEST_F(WheelKeysTest, AZoomStepEndsTheSelectionAndTheZoomToolShowsIt)
 {
     ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_SELECT) + "view drag 10 10 60 40\nwheel 0 120 Ctrl\n"), 0)
