@@ -90,7 +90,7 @@ protected:
 
     // Checks the text controls of the open dialog against template `templateId`, whose
     // items the dialog's children follow in order.
-    static void CheckTexts(UINT templateId)
+    static void CheckTexts(UINT templateId, int scale)
     {
         CDialog* d = Dialog();
         const DialogTemplate* tmpl = FindDialogTemplate(templateId);
@@ -124,10 +124,11 @@ protected:
             CRect inside;
             inside.IntersectRect(r, client);
             EXPECT_EQ(inside, r) << "outside the dialog";
-            // The text's room: a button keeps its two-pixel frame and bevel.
+            // The text's room: a button keeps its frame and two bevel lines, each a
+            // layout pixel thick.
             CRect room = r;
             if (button)
-                room.DeflateRect(3, 3);
+                room.DeflateRect(3 * scale, 3 * scale);
             const COLORREF inkColour = link ? link->m_crLink : RGB(0, 0, 0);
             const Ink drawn = InkOf(dc, room, inkColour);
             EXPECT_LE(advance, room.Width()) << "the text is wider than its control";
@@ -156,7 +157,7 @@ TEST_P(DialogTexts, EveryTextIsWholeInsideItsControlAndAligned)
     SetDialogScale(scale);
     Command(c.command, {[&] {
                 ASSERT_NE(Dialog(), nullptr);
-                CheckTexts(c.templateId);
+                CheckTexts(c.templateId, scale);
                 Press(IDCANCEL);
             }});
 }

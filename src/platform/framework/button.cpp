@@ -1,5 +1,7 @@
 #include "platform/framework/button.h"
 
+#include <algorithm>
+
 #include "platform/framework/bevel.h"
 #include "platform/framework/window_system.h"
 
@@ -71,38 +73,44 @@ void CButton::OnKeyDown(UINT vk, UINT modifiers)
 void CButton::OnPaint(CDC* dc)
 {
     FontScope font(dc, m_pFont);
+    // Edges, the pressed text's shift and the focus dots grow with the dialog's font.
+    const int s = Scale();
     CRect r;
     GetClientRect(&r);
     const bool focused = GetFocus() == this;
     if (m_bDefault || focused) {
-        DrawBevel(dc, r, kDark, kDark);
-        r.DeflateRect(1, 1);
+        DrawBevel(dc, r, kDark, kDark, s);
+        r.DeflateRect(s, s);
     }
     if (m_bPressed) {
-        DrawBevel(dc, r, kShadow, kShadow);
+        DrawBevel(dc, r, kShadow, kShadow, s);
     } else {
-        DrawBevel(dc, r, kLight, kDark);
+        DrawBevel(dc, r, kLight, kDark, s);
         CRect inner = r;
-        inner.DeflateRect(1, 1);
-        DrawBevel(dc, inner, m_crBackground, kShadow);
+        inner.DeflateRect(s, s);
+        DrawBevel(dc, inner, m_crBackground, kShadow, s);
     }
     CRect text = r;
     if (m_bPressed)
-        text.OffsetRect(1, 1);
+        text.OffsetRect(s, s);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kDark);
     dc->DrawText(m_strText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused) {
-        // A dotted focus frame inside the edges.
+        // A dotted focus frame inside the edges: dots of s x s pixels, a dot's room apart.
         CRect f = r;
-        f.DeflateRect(3, 3);
-        for (int x = f.left; x < f.right; x += 2) {
-            dc->SetPixel(x, f.top, kDark);
-            dc->SetPixel(x, f.bottom - 1, kDark);
+        f.DeflateRect(3 * s, 3 * s);
+        auto dot = [&](int x, int y) {
+            CRect d(x, y, std::min<LONG>(x + s, f.right), std::min<LONG>(y + s, f.bottom));
+            dc->FillSolidRect(&d, kDark);
+        };
+        for (int x = f.left; x < f.right; x += 2 * s) {
+            dot(x, f.top);
+            dot(x, f.bottom - s);
         }
-        for (int y = f.top; y < f.bottom; y += 2) {
-            dc->SetPixel(f.left, y, kDark);
-            dc->SetPixel(f.right - 1, y, kDark);
+        for (int y = f.top; y < f.bottom; y += 2 * s) {
+            dot(f.left, y);
+            dot(f.right - s, y);
         }
     }
 }

@@ -65,6 +65,13 @@ DialogMetrics DialogMetricsFor(int pointSize, int scale)
     return m;
 }
 
+int CDialogControl::Scale() const
+{
+    if (auto* dialog = dynamic_cast<const CDialog*>(GetParent()))
+        return dialog->Scale();
+    return DialogScale();
+}
+
 CDialog::CDialog(UINT templateId, CWnd* owner) : m_nIDTemplate(templateId), m_pOwner(owner) {}
 
 CDialog::~CDialog()
@@ -135,7 +142,8 @@ int CDialog::DoModal()
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
 
-    const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, DialogScale());
+    m_nScale = DialogScale();
+    const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, m_nScale);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&metrics.font);
     m_baseUnits = metrics.baseUnits;

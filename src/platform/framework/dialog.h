@@ -54,6 +54,9 @@ public:
     // Moves the focus to the next (or previous) control that takes it.
     void NextDlgCtrl(bool previous = false);
     CWnd* GetDefaultButton() const;
+    // Device pixels per layout pixel the dialog was opened at; its controls draw their
+    // edges and marks at it, as its font is.
+    int Scale() const { return m_nScale; }
 
     bool OnCommand(UINT id, long lParam) override;
     // A control's notification: a list's selection or an edit's text changed.
@@ -80,6 +83,7 @@ private:
     CWnd* m_pFocusBefore = nullptr;
     int m_nResult = IDCANCEL;
     bool m_bEnded = false;
+    int m_nScale = 1;
     CSize m_baseUnits;
     CFont m_font;
     std::vector<std::unique_ptr<CDialogControl>> m_controls;

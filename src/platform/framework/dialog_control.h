@@ -12,6 +12,9 @@ public:
         Invalidate(true);
     }
     CFont* GetFont() const { return m_pFont; }
+    // Device pixels per layout pixel: the scale of the dialog holding the control, else
+    // the one dialogs open at now.
+    int Scale() const;
 
 protected:
     // Selects the control's font into `dc` for the lifetime of this object.

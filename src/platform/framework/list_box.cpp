@@ -133,7 +133,7 @@ void CListBox::UpdateBar()
     if (bar != m_bVertBar) {
         m_bVertBar = bar;
         // The bar keeps its width on a high-density screen as the entries do.
-        SetNonClientInsets(CRect(0, 0, bar ? SB_THICKNESS * DialogScale() : 0, 0));
+        SetNonClientInsets(CRect(0, 0, bar ? SB_THICKNESS * Scale() : 0, 0));
     }
     SetTopIndex(m_nTop);
     InvalidateNonClient();
@@ -145,7 +145,7 @@ ScrollBar CListBox::Bar()
     if (m_bVertBar)
         bar = CRect(m_rect.Width() - m_ncInsets.right, 0, m_rect.Width(), m_rect.Height());
     // Counted in entries: all of them, the whole ones in view, the first in view.
-    return ScrollBar(bar, false, GetCount(), VisibleRows(), m_nTop);
+    return ScrollBar(bar, false, GetCount(), VisibleRows(), m_nTop, Scale());
 }
 
 void CListBox::OnSize(UINT, int, int)

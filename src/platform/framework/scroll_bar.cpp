@@ -3,28 +3,29 @@
 #include <algorithm>
 
 namespace {
-void DrawBox(CDC* dc, const CRect& r)
+void DrawBox(CDC* dc, const CRect& r, int scale)
 {
     CRect face = r;
     dc->FillSolidRect(&face, RGB(0xC0, 0xC0, 0xC0));
     CBrush dark(RGB(0x40, 0x40, 0x40));
-    CRect edge(r.left, r.bottom - 1, r.right, r.bottom);
+    CRect edge(r.left, r.bottom - scale, r.right, r.bottom);
     dc->FillRect(&edge, &dark);
-    edge = CRect(r.right - 1, r.top, r.right, r.bottom);
+    edge = CRect(r.right - scale, r.top, r.right, r.bottom);
     dc->FillRect(&edge, &dark);
 }
 } // namespace
 
-ScrollBar::ScrollBar(const CRect& bar, bool horizontal, int total, int page, int pos)
-    : m_bar(bar), m_bHorizontal(horizontal), m_nTotal(total), m_nPage(page)
+ScrollBar::ScrollBar(const CRect& bar, bool horizontal, int total, int page, int pos, int scale)
+    : m_bar(bar), m_bHorizontal(horizontal), m_nTotal(total), m_nPage(page), m_nScale(std::max(1, scale))
 {
     const int length = horizontal ? bar.Width() : bar.Height();
     const int thickness = horizontal ? bar.Height() : bar.Width();
     // A bar too short for two square arrows gives each half of it.
     m_nArrow = std::max(0, std::min(thickness, length / 2));
     const int track = std::max(0, length - 2 * m_nArrow);
-    int thumb =
-        total > 0 ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / total)) : track;
+    int thumb = total > 0
+                    ? std::max(8 * m_nScale, static_cast<int>(static_cast<long long>(track) * page / total))
+                    : track;
     thumb = std::min(thumb, track);
     const int range = std::max(1, total - page);
     m_nThumbStart = m_nArrow + static_cast<int>(static_cast<long long>(track - thumb) *
@@ -85,22 +86,24 @@ void ScrollBar::Paint(CDC* dc) const
         a1 = CRect(bar.left, bar.top, bar.right, bar.top + m_nArrow);
         a2 = CRect(bar.left, bar.bottom - m_nArrow, bar.right, bar.bottom);
     }
-    DrawBox(dc, a1);
-    DrawBox(dc, a2);
+    const int s = m_nScale;
+    DrawBox(dc, a1, s);
+    DrawBox(dc, a2, s);
     if (m_nThumbSize > 0)
-        DrawBox(dc, ThumbRect());
-    // Arrow heads: four rows of a small triangle centred in each box.
+        DrawBox(dc, ThumbRect(), s);
+    // Arrow heads: four rows of a small triangle centred in each box, each of its pixels
+    // an s x s block, so the head at scale s is the one at 1 enlarged about the centre.
     CBrush black(RGB(0, 0, 0));
     const CPoint c1((a1.left + a1.right) / 2, (a1.top + a1.bottom) / 2);
     const CPoint c2((a2.left + a2.right) / 2, (a2.top + a2.bottom) / 2);
     for (int i = 0; i < 4; ++i) {
         CRect t1, t2;
         if (m_bHorizontal) {
-            t1 = CRect(c1.x - 2 + i, c1.y - i, c1.x - 1 + i, c1.y + i + 1);
-            t2 = CRect(c2.x + 1 - i, c2.y - i, c2.x + 2 - i, c2.y + i + 1);
+            t1 = CRect(c1.x + (i - 2) * s, c1.y - i * s, c1.x + (i - 1) * s, c1.y + (i + 1) * s);
+            t2 = CRect(c2.x + (1 - i) * s, c2.y - i * s, c2.x + (2 - i) * s, c2.y + (i + 1) * s);
         } else {
-            t1 = CRect(c1.x - i, c1.y - 2 + i, c1.x + i + 1, c1.y - 1 + i);
-            t2 = CRect(c2.x - i, c2.y + 1 - i, c2.x + i + 1, c2.y + 2 - i);
+            t1 = CRect(c1.x - i * s, c1.y + (i - 2) * s, c1.x + (i + 1) * s, c1.y + (i - 1) * s);
+            t2 = CRect(c2.x - i * s, c2.y + (1 - i) * s, c2.x + (i + 1) * s, c2.y + (2 - i) * s);
         }
         dc->FillRect(&t1, &black);
         dc->FillRect(&t2, &black);

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/dc.h"
 
-// How thick a scroll bar is, in pixels.
+// How thick a scroll bar is, in layout pixels.
 constexpr int SB_THICKNESS = 16;
 
 class ScrollBar {
@@ -13,8 +13,9 @@ public:
     enum class Part { None, LineBack, LineForward, PageBack, PageForward, Thumb };
 
     // `bar` in the coordinates the caller paints and hit-tests in; `total` content,
-    // `page` of it in view, scrolled to `pos`, all along the bar's axis.
-    ScrollBar(const CRect& bar, bool horizontal, int total, int page, int pos);
+    // `page` of it in view, scrolled to `pos`, all along the bar's axis; edges, arrow
+    // heads and the shortest thumb `scale` times their size at 1.
+    ScrollBar(const CRect& bar, bool horizontal, int total, int page, int pos, int scale = 1);
 
     Part HitTest(CPoint p) const;
     // Distance of `p` from the bar's start along its axis.
@@ -28,6 +29,7 @@ private:
     CRect m_bar;
     bool m_bHorizontal;
     int m_nTotal, m_nPage;
+    int m_nScale;
     int m_nArrow;
     int m_nThumbStart = 0, m_nThumbSize = 0;
 };
