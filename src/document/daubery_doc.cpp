@@ -15,6 +15,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/view.h"
+#include "platform/framework/wait_cursor.h"
 
 namespace {
 std::string FileName(const std::string& path)
@@ -91,6 +92,7 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
         ReportOpenFailure(path, "the file cannot be read");
         return false;
     }
+    CWaitCursor wait;
     // The file is read aside, so a failure leaves the picture, its metadata, the undo
     // copy and the flags exactly as they were.
     CDIBSectionLiteEx previous;
@@ -118,6 +120,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
         AfxMessageBox("Cannot save " + FileName(path) + ": Daubery saves " + ImageTypesText() + " files.");
         return false;
     }
+    CWaitCursor wait;
     if ((this->*format->save)(path) != 1) {
         // A failed save adopts no name; the picture still holds changes no file has.
         SetModifiedFlag(true);
@@ -232,6 +235,7 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
         AfxOutOfMemoryMessage();
         return;
     }
+    CWaitCursor wait;
     KeepUndo();
     // The old picture becomes the undo copy as it is; the previous undo copy and the
     // spare go first, so that the new picture and the old one are all the memory the
@@ -257,6 +261,7 @@ void CDauberyDoc::ApplyFlip(bool horizontal)
 {
     if (m_picture.IsEmpty())
         return;
+    CWaitCursor wait;
     KeepUndo();
     // The mirror is written once, into the undo copy's memory, and the two swap: the
     // old picture becomes the undo copy without being copied.

@@ -155,6 +155,24 @@ TEST_F(DocumentFiles, FailedSavesSayWriteErrorAndWriteNothing)
     EXPECT_TRUE(dir.Entries().empty());
 }
 
+// Opening and saving show the wait cursor for their length; a message they give shows
+// over the ordinary cursor, and the wait cursor comes back until the work ends.
+TEST_F(DocumentFiles, OpenAndSaveShowTheWaitCursorButNotOverTheirMessages)
+{
+    const BITMAPINFOHEADER header = Header(4, 4, 24);
+    ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
+    ASSERT_TRUE(doc.OnSaveDocument(dir.Path("pic.png")));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.Path("pic.png")));
+    EXPECT_EQ(recorder.busyChanges, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(recorder.messages.empty());
+
+    recorder.busyChanges.clear();
+    EXPECT_FALSE(doc.OnSaveDocument(dir.Path("none/pic.png")));
+    EXPECT_EQ(recorder.messages, Strings{"Write Error"});
+    EXPECT_EQ(recorder.busyAtMessage, std::vector<bool>{false});
+    EXPECT_EQ(recorder.busyChanges, (std::vector<bool>{true, false, true, false}));
+}
+
 // A save cut off by a file-size limit keeps the old file and leaves no partial file.
 TEST_F(DocumentFiles, SavesFailingMidwayKeepTheOldFile)
 {

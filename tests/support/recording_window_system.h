@@ -19,11 +19,17 @@ public:
     std::vector<BYTE> block;
     std::string text;
 
+    // Every change of the wait cursor, and whether it was up at each message.
+    std::vector<bool> busyChanges;
+    std::vector<bool> busyAtMessage;
+
     int MessageBox(const std::string& text, const std::string&, UINT) override
     {
         messages.push_back(text);
+        busyAtMessage.push_back(!busyChanges.empty() && busyChanges.back());
         return IDOK;
     }
+    void SetBusyCursor(bool busy) override { busyChanges.push_back(busy); }
     void Beep(UINT type) override { beeps.push_back(type); }
     bool ClipboardHeldByOther() override { return heldByOther; }
     void ClipboardSetDib(const std::vector<BYTE>& b) override

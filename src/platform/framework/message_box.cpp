@@ -1,5 +1,7 @@
 #include "platform/framework/message_box.h"
 
+#include "platform/framework/wait_cursor.h"
+
 namespace {
 const char* const kCaption = "Daubery WindowsMobile 5.0";
 }
@@ -9,6 +11,7 @@ int AfxMessageBox(const std::string& text, UINT type)
     IWindowSystem* ws = Framework::WindowSystem();
     if (!ws)
         return (type & 0x0F) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    CWaitCursor::Pause question;
     return ws->MessageBox(text, kCaption, type | MB_ICONWARNING);
 }
 

@@ -118,6 +118,8 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
     virtual bool FileDialog(FileDialogRequest& request) = 0;
     virtual void Beep(UINT type) = 0;
+    // The wait cursor over the program's windows, on or off; see CWaitCursor.
+    virtual void SetBusyCursor(bool busy) {}
 
     // Clipboard storage: a packed DIB block, or none. `HeldByOther` is true while
     // another program holds the clipboard open.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -380,6 +381,14 @@ bool QtBackend::FileDialog(FileDialogRequest& request)
 void QtBackend::Beep(UINT)
 {
     QApplication::beep();
+}
+
+void QtBackend::SetBusyCursor(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else if (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void QtBackend::ClipboardSetDib(const std::vector<BYTE>& block)

@@ -61,6 +61,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
     bool FileDialog(FileDialogRequest& request) override;
     void Beep(UINT type) override;
+    void SetBusyCursor(bool busy) override;
     bool ClipboardHeldByOther() override { return false; }
     void ClipboardSetDib(const std::vector<BYTE>& block) override;
     void ClipboardClear() override;

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "platform/framework/wait_cursor.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -260,4 +261,24 @@ TEST_F(QtWindowTest, AWindowWithItsDialogShownTakesNoInput)
     dialog.DestroyWindow();
     QTest::mouseClick(WindowOf(widget), Qt::LeftButton, {}, InWindow(widget, QPoint(5, 5)));
     EXPECT_TRUE(WaitFor([&] { return wnd.mouse.size() == 2; }));
+}
+
+// The wait cursor is the application's override cursor, and nesting ends cleanly:
+// the program's own cursor is back once the outermost wait ends.
+TEST_F(QtWindowTest, TheWaitCursorCoversTheWorkAndGoesAfterIt)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        CWaitCursor outer;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            CWaitCursor inner;
+            CWaitCursor::Pause question;
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a question shows the ordinary cursor";
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
