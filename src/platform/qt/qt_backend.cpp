@@ -57,7 +57,7 @@ QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
     watch(QGuiApplication::primaryScreen());
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, watch](QScreen* screen) {
         watch(screen);
-        ApplyScreenScale(screen);
+        ApplyScreenScale(ScaleScreen());
         Framework::DeliverSettingChange();
         AfterDelivery();
     });
@@ -86,6 +86,23 @@ int QtBackend::ScaleFor(QScreen* screen)
 void QtBackend::ApplyScreenScale(QScreen* screen)
 {
     SetDialogScale(ScaleFor(screen));
+}
+
+QScreen* QtBackend::ScaleScreen() const
+{
+    TopLevelWindow* main = WindowOf(AfxGetMainWnd());
+    return main && main->isVisible() ? main->screen() : QGuiApplication::primaryScreen();
+}
+
+void QtBackend::FollowScreen(CWnd* wnd, QScreen* screen)
+{
+    // Dialogs keep the scale they opened at.
+    if (!wnd || wnd != AfxGetMainWnd() || !screen || ScaleFor(screen) == DialogScale())
+        return;
+    ApplyScreenScale(screen);
+    // The bars are laid out again at the new scale, as after a change of primary screen.
+    Framework::DeliverSettingChange();
+    AfterDelivery();
 }
 
 TopLevelWindow* QtBackend::WindowOf(CWnd* wnd) const

@@ -77,11 +77,16 @@ public:
     // Device pixels per layout pixel of what the program draws itself on `screen`: its
     // pixel ratio rounded to a whole factor.
     static int ScaleFor(QScreen* screen);
+    // `wnd`'s Qt window is now on `screen`, or its ratio changed: the main window's
+    // screen sets the scale of what the program draws itself, bars and dialogs to come.
+    void FollowScreen(CWnd* wnd, QScreen* screen);
 
 private:
     struct ModalLoop;
     // The program's own dialogs open at the screen's scale.
     void ApplyScreenScale(QScreen* screen);
+    // The screen that sets the scale: the main window's, the primary one before it.
+    QScreen* ScaleScreen() const;
     void RunIdle();
     // The window modal boxes and dialogs belong to: the active one, else the first.
     QWidget* DialogParent() const;

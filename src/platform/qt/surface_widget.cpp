@@ -126,6 +126,9 @@ void SurfaceWidget::paintEvent(QPaintEvent*)
         p.fillRect(rect(), surround);
         return;
     }
+    // One surface pixel to one device pixel, also when the ratio changed since the
+    // surface last came (a window of fixed device size moved to another screen).
+    m_front.setDevicePixelRatio(devicePixelRatioF());
     p.drawImage(QPointF(0, 0), m_front);
     QSizeF shown = m_front.deviceIndependentSize();
     if (shown.width() < width())
@@ -221,6 +224,11 @@ void SurfaceWidget::wheelEvent(QWheelEvent* e)
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*)
+{
+    DeliverDeviceSize();
+}
+
+void SurfaceWidget::DeliverDeviceSize()
 {
     if (!m_wnd)
         return;

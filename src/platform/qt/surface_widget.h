@@ -25,6 +25,9 @@ public:
     // Copies `rect` (device pixels) of the 32-bit bottom-up surface and repaints it.
     void Present(const DibSection* surface, const RECT& rect);
     QSize DeviceSize() const;
+    // Tells the framework the client's size in device pixels (on a resize, and when the
+    // pixel ratio changed under an unchanged size).
+    void DeliverDeviceSize();
     // The logical size that holds `device` pixels at this widget's pixel ratio.
     QSize LogicalSizeFor(QSize device) const;
 

@@ -7,7 +7,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
+#include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/surface_widget.h"
@@ -131,6 +134,51 @@ void TopLevelWindow::ApplyClientSize()
         m_surface->setMinimumSize(1, 1);
         m_surface->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+}
+
+void TopLevelWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The native window exists from the first show on.
+    QWindow* handle = windowHandle();
+    if (m_bWatchesScreen || !handle)
+        return;
+    m_bWatchesScreen = true;
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        WatchScreenDpi(screen);
+        FollowScreen(screen);
+    });
+    WatchScreenDpi(handle->screen());
+    // It may open on another screen than the primary one the start-up measured.
+    if (m_wnd)
+        m_backend.FollowScreen(m_wnd, handle->screen());
+}
+
+void TopLevelWindow::WatchScreenDpi(QScreen* screen)
+{
+    disconnect(m_screenDpi);
+    if (!screen)
+        return;
+    // Queued: the window's own ratio is brought up to date after the screen's signal.
+    m_screenDpi = connect(
+        screen, &QScreen::logicalDotsPerInchChanged, this,
+        [this, watched = QPointer<QScreen>(screen)] {
+            if (watched)
+                FollowScreen(watched);
+        },
+        Qt::QueuedConnection);
+}
+
+void TopLevelWindow::FollowScreen(QScreen* screen)
+{
+    if (!m_wnd)
+        return;
+    m_backend.FollowScreen(m_wnd, screen);
+    if (m_bResizable)
+        m_surface->DeliverDeviceSize();
+    else
+        ApplyClientSize();
+    m_backend.AfterDelivery();
 }
 
 void TopLevelWindow::closeEvent(QCloseEvent* e)

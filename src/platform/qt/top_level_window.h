@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMetaObject>
 #include <memory>
 
 #include "platform/qt/native_menu_bar.h"
 
+class QScreen;
 class QtBackend;
 class SurfaceWidget;
 
@@ -32,6 +34,7 @@ public:
     void ApplyClientSize();
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Picture files dropped on a main window open through the framework.
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -39,10 +42,18 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The window went to `screen`, or its screen's ratio changed: a main window keeps
+    // its size on the desktop and takes the device pixels it now has, and its screen
+    // sets the program's scale; a dialog keeps its device pixels.
+    void FollowScreen(QScreen* screen);
+    void WatchScreenDpi(QScreen* screen);
+
     QtBackend& m_backend;
     CWnd* m_wnd;
     SurfaceWidget* m_surface;
     std::unique_ptr<NativeMenuBar> m_menu;
     QSize m_wanted;
     bool m_bResizable;
+    bool m_bWatchesScreen = false;
+    QMetaObject::Connection m_screenDpi;
 };

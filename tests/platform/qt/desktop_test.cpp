@@ -443,6 +443,42 @@ TEST(QtDialogPlacementTest, ADialogIsTransientForItsOwnerCentredAndCannotBeMinim
     owner.DestroyWindow();
 }
 
+// Run by test-qt-two-screens: a dialog drawn at the scale it opened at keeps its device
+// pixels on a screen of another ratio, so none of it is cut off or left blank.
+TEST(QtScreensTest, ADialogMovedToAScreenOfAnotherRatioKeepsItsDevicePixels)
+{
+    QtSystem();
+    const auto screens = QGuiApplication::screens();
+    if (screens.size() < 2 ||
+        qRound(screens[0]->devicePixelRatio()) == qRound(screens[1]->devicePixelRatio()))
+        GTEST_SKIP() << "needs screens of two ratios (test-qt-two-screens)";
+    PatternWindow owner;
+    ASSERT_TRUE(owner.CreateTopLevel("owner", 300, 200));
+    ASSERT_NE(ShownClientWidget(owner), nullptr);
+    PatternWindow dialog;
+    ASSERT_TRUE(dialog.CreateTopLevel("dialog", 120, 60));
+    QWidget* shown = ShownClientWidget(dialog);
+    ASSERT_NE(shown, nullptr);
+    for (QScreen* to : {screens[1], screens[0]}) {
+        shown->window()->move(to->geometry().topLeft() + QPoint(40, 40));
+        ASSERT_TRUE(WaitFor([&] { return shown->window()->screen() == to; }));
+        const qreal ratio = to->devicePixelRatio();
+        EXPECT_TRUE(WaitFor([&] { return shown->size() == QSize(qRound(120 / ratio), qRound(60 / ratio)); }))
+            << "ratio " << ratio << ": " << shown->width() << "x" << shown->height();
+        CRect client;
+        dialog.GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(120, 60));
+        EXPECT_EQ(dialog.size, CSize(120, 60));
+        ASSERT_TRUE(WaitFor([&] { return !dialog.HasInvalidArea(); }));
+        // The green pixel at (5, 7) and the blue right half, in device pixels.
+        const QImage image = shown->grab().toImage();
+        EXPECT_EQ(image.pixel(5, 7) & 0xFFFFFF, 0x00FF00u);
+        EXPECT_EQ(image.pixel(119, 59) & 0xFFFFFF, 0x0000FFu);
+    }
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST(QtScaleTest, TheProgramsDialogsFollowTheScreensPixelRatio)
 {
     QtSystem();
@@ -532,5 +568,49 @@ TEST_F(QtBarsTest, TheBarsAreShownEnlargedAndTakeTapsWhereTheirButtonsAreShown)
         CPoint middle((it->left + it->right) / 2 * s, (it->top + it->bottom) / 2 * s);
         Tap(tools, CPoint(picture.left + middle.x, picture.top + middle.y));
         EXPECT_EQ(line->option(*frame), it->value) << "band at " << it->left << "," << it->top;
+    }
+}
+
+// Run by test-qt-two-screens on two offscreen screens of ratios 1 and 2 side by side:
+// the main window's own screen sets the scale, whichever screen is the primary one.
+TEST_F(QtBarsTest, MovedToAScreenOfAnotherRatioTheWindowTakesItsScale)
+{
+    QWidget* window = widget->window();
+    QScreen* home = window->screen();
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (qRound(screen->devicePixelRatio()) != qRound(home->devicePixelRatio()))
+            other = screen;
+    if (!other)
+        GTEST_SKIP() << "needs screens of two ratios (test-qt-two-screens)";
+    ASSERT_EQ(s, qRound(home->devicePixelRatio()));
+    const QSize logical = widget->size();
+    CToolsBar& tools = frame->m_wndToolsBar;
+    for (QScreen* to : {other, home}) {
+        window->move(to->geometry().topLeft() + QPoint(40, 40));
+        ASSERT_TRUE(WaitFor([&] { return window->screen() == to; }));
+        s = qRound(to->devicePixelRatio());
+        SCOPED_TRACE("on the screen of ratio " + std::to_string(s));
+        EXPECT_EQ(DialogScale(), s) << "the scale of the window's screen";
+        // The window keeps its size on the desktop and draws into the device pixels it
+        // now has.
+        EXPECT_EQ(widget->size(), logical);
+        CRect client;
+        frame->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), widget->width() * s);
+        EXPECT_EQ(client.Height(), widget->height() * s);
+        EXPECT_EQ(tools.GetWindowRectInParent().Width(), s * (2 * 23 + 2 * tools.m_cxLeftBorder));
+        ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
+        CRect first;
+        tools.GetItemRect(0, &first);
+        const int x = Middle(tools, 0).x;
+        for (int k = 0; k < s; ++k) {
+            EXPECT_EQ(Shown(tools, x, first.bottom * s - 1 - k), 0x404040u) << k;
+            EXPECT_EQ(Shown(tools, x, (first.bottom - 1) * s - 1 - k), 0x808080u) << k;
+        }
+        for (int i : {0, static_cast<int>(ToolTable().size()) - 1}) {
+            Tap(tools, Middle(tools, i));
+            EXPECT_EQ(frame->m_nCurrentTool, static_cast<int>(ToolTable()[i].id)) << "button " << i;
+        }
     }
 }
