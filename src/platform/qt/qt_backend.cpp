@@ -444,7 +444,8 @@ bool QtBackend::ClipboardGetText(std::string& utf8)
 
 CSize QtBackend::ScreenSize()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    // The screen the main window is on once it shows (the About box's shape follows it).
+    QScreen* screen = ScaleScreen();
     if (!screen)
         return CSize(0, 0);
     QSize s = screen->size() * screen->devicePixelRatio();

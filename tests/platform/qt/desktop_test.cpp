@@ -592,6 +592,8 @@ TEST_F(QtBarsTest, MovedToAScreenOfAnotherRatioTheWindowTakesItsScale)
         s = qRound(to->devicePixelRatio());
         SCOPED_TRACE("on the screen of ratio " + std::to_string(s));
         EXPECT_EQ(DialogScale(), s) << "the scale of the window's screen";
+        EXPECT_EQ(QtSystem().ScreenSize(), CSize(to->size().width() * s, to->size().height() * s))
+            << "the size of the window's screen";
         // The window keeps its size on the desktop and draws into the device pixels it
         // now has.
         EXPECT_EQ(widget->size(), logical);
