@@ -215,6 +215,37 @@ QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
     return file;
 }
 
+namespace {
+// A 24-bit block's rows straight into an image, without going through a BMP file; a
+// null image for other depths.
+QImage Image24(const std::vector<BYTE>& block)
+{
+    const BYTE* h = block.data();
+    const auto width = static_cast<std::int32_t>(ReadU32(h + 4));
+    const auto height = static_cast<std::int32_t>(ReadU32(h + 8));
+    if ((ReadU32(h + 12) >> 16) != 24 || ReadU32(h + 16) != 0 || width <= 0 || height == 0)
+        return {};
+    const int rows = height < 0 ? -height : height;
+    const std::size_t stride = (std::size_t(width) * 24 + 31) / 32 * 4;
+    QImage image(width, rows, QImage::Format_BGR888);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < rows; ++y) {
+        const int stored = height < 0 ? y : rows - 1 - y;
+        std::memcpy(image.scanLine(y), h + 40 + stride * std::size_t(stored), std::size_t(width) * 3);
+    }
+    return image;
+}
+} // namespace
+
+QImage ImageFromPackedDib(const std::vector<BYTE>& block)
+{
+    if (!PackedDibIsWhole(block))
+        return {};
+    QImage image = Image24(block);
+    return image.isNull() ? QImage::fromData(BmpFileFromPackedDib(block), "BMP") : image;
+}
+
 std::vector<BYTE> PackedDibFromImage(const QImage& image)
 {
     if (image.isNull())

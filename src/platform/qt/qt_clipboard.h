@@ -19,6 +19,9 @@ inline const QString kDibMimeType = QStringLiteral("application/x-daubery-dib");
 bool PackedDibIsWhole(const std::vector<BYTE>& block);
 // The block behind a 14-byte BMP file header; empty unless the block is whole.
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block);
+// The picture of a whole block: 24-bit rows copied straight in, other depths read
+// through a BMP file; a null image for a block that is not whole.
+QImage ImageFromPackedDib(const std::vector<BYTE>& block);
 // A 24-bit block (bottom-up rows padded to 4 bytes) of the picture, transparent parts
 // laid on white; empty for a null picture or one over the memory cap.
 std::vector<BYTE> PackedDibFromImage(const QImage& image);
