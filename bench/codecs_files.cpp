@@ -23,6 +23,9 @@
 #include <png.h>
 
 #include "document/daubery_doc.h"
+#include "document/formats/bmp_format.h"
+#include "document/formats/jpeg_format.h"
+#include "document/formats/png_format.h"
 #include "document/png_parallel_deflate.h"
 
 namespace {
@@ -135,8 +138,8 @@ struct Fixture {
     Fixture()
     {
         Paint(doc.m_picture);
-        doc.SaveJpeg(jpeg);
-        doc.SavePng(png);
+        doc.WritePicture(JpegFormat(), jpeg);
+        doc.WritePicture(PngFormat(), png);
     }
     ~Fixture()
     {
@@ -154,40 +157,40 @@ void BM_JpegOpen(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.LoadJpeg(f.jpeg));
+        benchmark::DoNotOptimize(f.doc.ReadPicture(JpegFormat(), f.jpeg));
 }
 
 void BM_JpegSave(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
-    f.doc.LoadJpeg(f.jpeg);
+    f.doc.ReadPicture(JpegFormat(), f.jpeg);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.SaveJpeg(f.out + ".jpg"));
+        benchmark::DoNotOptimize(f.doc.WritePicture(JpegFormat(), f.out + ".jpg"));
 }
 
 void BM_PngOpen(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.LoadPng(f.png));
+        benchmark::DoNotOptimize(f.doc.ReadPicture(PngFormat(), f.png));
 }
 
 void BM_PngSave(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
-    f.doc.LoadPng(f.png);
+    f.doc.ReadPicture(PngFormat(), f.png);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.SavePng(f.out + ".png"));
+        benchmark::DoNotOptimize(f.doc.WritePicture(PngFormat(), f.out + ".png"));
 }
 
 // The PNG save on 1, 4 and every core; the file is the same for each.
 void BM_PngSaveThreads(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
-    f.doc.LoadPng(f.png);
+    f.doc.ReadPicture(PngFormat(), f.png);
     SetPngSaveThreads(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.doc.SavePng(f.out + ".png"));
+        benchmark::DoNotOptimize(f.doc.WritePicture(PngFormat(), f.out + ".png"));
     SetPngSaveThreads(0);
     state.counters["bytes"] = double(FileBytes(f.out + ".png"));
 }
@@ -197,7 +200,7 @@ void BM_PngSaveThreads(benchmark::State& state)
 void BM_PngSavePlainLibpng(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
-    f.doc.LoadPng(f.png);
+    f.doc.ReadPicture(PngFormat(), f.png);
     const std::string path = f.out + "-plain.png";
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainLibpngSave(f.doc.m_picture, path));

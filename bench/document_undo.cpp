@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "document/daubery_doc.h"
+#include "document/formats/bmp_format.h"
+#include "document/formats/jpeg_format.h"
+#include "document/formats/png_format.h"
 
 namespace {
 
@@ -134,7 +137,7 @@ int main(int argc, char** argv)
         CDauberyDoc doc;
         Make(doc.m_picture, 12000, 8000);
         const auto start = std::chrono::steady_clock::now();
-        const int saved = doc.SaveBmp(argv[2]);
+        const int saved = doc.WritePicture(BmpFormat(), argv[2]);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("%.3f\n", took.count());
         return saved == 1 ? 0 : 1;

@@ -88,7 +88,7 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
     return true;
 }
 
-bool CDIBSectionLite::SaveBmp(const std::string& path)
+bool CDIBSectionLite::SaveBmp(const std::string& path) const
 {
     // errno tells why a save failed.
     if (IsEmpty()) {

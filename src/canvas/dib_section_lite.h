@@ -52,7 +52,7 @@ public:
 
     bool LoadBmp(const std::string& path);
     // False with errno set when the file could not be written.
-    bool SaveBmp(const std::string& path);
+    bool SaveBmp(const std::string& path) const;
 
     bool IsEmpty() const { return m_hDib == nullptr; }
     int Width() const { return m_info.bmiHeader.biWidth; }

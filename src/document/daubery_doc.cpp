@@ -1,7 +1,6 @@
 #include "document/daubery_doc.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +45,7 @@ void CDauberyDoc::DeleteContents()
     m_undoTakenBack.Reset();
     m_picture.Reset();
     m_metadata.Clear();
+    m_saveOptions = SaveOptions{};
     SetModifiedFlag(false);
     CDocument::DeleteContents();
 }
@@ -95,20 +95,18 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
     CWaitCursor wait;
     // The file is read aside, so a failure leaves the picture, its metadata, the undo
     // copy and the flags exactly as they were.
-    CDIBSectionLiteEx previous;
-    previous.Swap(m_picture);
-    PictureMetadata previousMetadata = std::exchange(m_metadata, PictureMetadata{});
-    if (!(this->*FormatOfPath(path)->load)(path)) {
-        m_picture.Swap(previous);
-        m_metadata = std::move(previousMetadata);
+    CDIBSectionLiteEx loaded;
+    PictureMetadata loadedMetadata;
+    SaveOptions loadedOptions;
+    std::string reason;
+    if (!FormatOfPath(path)->Read(path, loaded, loadedMetadata, loadedOptions, reason)) {
+        ReportOpenFailure(path, reason);
         return false;
     }
-    CDIBSectionLiteEx loaded;
-    loaded.Swap(m_picture);
-    PictureMetadata loadedMetadata = std::exchange(m_metadata, PictureMetadata{});
     DeleteContents();
     m_picture.Swap(loaded);
     m_metadata = std::move(loadedMetadata);
+    m_saveOptions = loadedOptions;
     SetCaption(FileName(path));
     return true;
 }
@@ -121,7 +119,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     CWaitCursor wait;
-    if ((this->*format->save)(path) != 1) {
+    if (WritePicture(*format, path) != 1) {
         // A failed save adopts no name; the picture still holds changes no file has.
         SetModifiedFlag(true);
         return false;
@@ -137,19 +135,24 @@ void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& 
     AfxMessageBox("Cannot open " + FileName(path) + ": " + reason);
 }
 
-bool CDauberyDoc::LoadBmp(const std::string& path)
+bool CDauberyDoc::ReadPicture(const ImageFormat& format, const std::string& path)
 {
-    if (m_picture.LoadBmp(path))
+    std::string reason;
+    if (format.Read(path, m_picture, m_metadata, m_saveOptions, reason))
         return true;
-    ReportOpenFailure(path, "Read Error");
+    ReportOpenFailure(path, reason);
     return false;
 }
 
-int CDauberyDoc::SaveBmp(const std::string& path)
+int CDauberyDoc::WritePicture(const ImageFormat& format, const std::string& path)
 {
-    if (m_picture.SaveBmp(path))
+    WriteFailure failure;
+    if (format.Write(path, m_picture, m_metadata, m_saveOptions, failure))
         return 1;
-    ReportSaveError(path, errno);
+    if (failure.words.empty())
+        ReportSaveError(path, failure.error);
+    else
+        AfxMessageBox(failure.words);
     return 0;
 }
 

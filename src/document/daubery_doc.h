@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas/dib_section_lite_ex.h"
+#include "document/formats/image_format.h"
 #include "document/picture_metadata.h"
 
 struct RecoveryCopy;
@@ -48,16 +49,13 @@ public:
     void OnImageFlipVertical();
     void OnFileSendMail();
 
-    // File formats (the registry in image_formats.h picks one by the name's extension);
-    // the savers return 1 on success, 0 on failure.
-    // "Cannot open NAME: REASON"; the loaders say so when they fail.
+    // "Cannot open NAME: REASON".
     void ReportOpenFailure(const std::string& path, const std::string& reason);
-    bool LoadBmp(const std::string& path);
-    int SaveBmp(const std::string& path);
-    bool LoadJpeg(const std::string& path);
-    int SaveJpeg(const std::string& path);
-    bool LoadPng(const std::string& path);
-    int SavePng(const std::string& path);
+    // Reads the file as `format` into the picture, its metadata and save options; on
+    // failure says why and leaves no picture.
+    bool ReadPicture(const ImageFormat& format, const std::string& path);
+    // Writes the picture as `format`: 1 on success, 0 after the format's message.
+    int WritePicture(const ImageFormat& format, const std::string& path);
     // Takes the picture, path, title and metadata of a recovery copy, marked modified.
     bool RestoreRecovered(const RecoveryCopy& copy);
 
@@ -74,6 +72,9 @@ public:
     // belongs to the document, not to one state of the pixels, so Undo and the image
     // commands keep it.
     PictureMetadata m_metadata;
+    // What the opened file asks of a save in its format (a JPEG's quality); kept, like
+    // the metadata, through every change of the pixels.
+    SaveOptions m_saveOptions;
     // Counts the changes to the picture (each undo snapshot, kept gesture and Undo), so that a
     // change can be noticed without looking at the pixels.
     unsigned m_nChanges = 0;

@@ -71,7 +71,7 @@ void CDauberyDoc::OnFileSendMail()
     // program can take it between the save and the send. The copy is written by the
     // format itself: the document's name, caption and modified flag stay as they are.
     const ImageFormat* format = FormatOfPath(name);
-    if (format && (this->*format->save)(name) == 1 &&
+    if (format && WritePicture(*format, name) == 1 &&
         !Shell().ComposeMail({draft.to, draft.subject, draft.body, name}))
         AfxMessageBox("Send Mail failed to send message.");
     std::remove(name.c_str());

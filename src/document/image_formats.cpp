@@ -1,53 +1,27 @@
 #include "document/image_formats.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
-#include "document/daubery_doc.h"
+#include "document/formats/bmp_format.h"
+#include "document/formats/jpeg_format.h"
+#include "document/formats/png_format.h"
 
 namespace {
-// ASCII only: a locale's case mapping would change bytes inside UTF-8 characters.
-char AsciiUpper(char c)
+std::span<const ImageFormat* const> Table()
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-const std::vector<ImageFormat>& Table()
-{
-    static const std::vector<ImageFormat> formats = {
-        {"BMP", {"BMP"}, "BMP File (*.BMP)", &CDauberyDoc::LoadBmp, &CDauberyDoc::SaveBmp},
-        {"JPEG",
-         {"JPG", "JPEG", "JPE", "JFIF"},
-         "JPG File (*.JPG)",
-         &CDauberyDoc::LoadJpeg,
-         &CDauberyDoc::SaveJpeg},
-        {"PNG", {"PNG"}, "PNG File (*.PNG)", &CDauberyDoc::LoadPng, &CDauberyDoc::SavePng},
-    };
+    static const BmpFormat bmp;
+    static const JpegFormat jpeg;
+    static const PngFormat png;
+    static const std::array<const ImageFormat*, 3> formats = {&bmp, &jpeg, &png};
     return formats;
 }
 } // namespace
 
-std::string ImageFormat::FilterPattern() const
+FormatList ImageFormats()
 {
-    std::string pattern;
-    for (std::string_view ext : extensions) {
-        if (!pattern.empty())
-            pattern += ';';
-        pattern.append("*.").append(ext);
-    }
-    return pattern;
-}
-
-bool ImageFormat::Takes(std::string_view extension) const
-{
-    return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view ext) {
-        return std::equal(ext.begin(), ext.end(), extension.begin(), extension.end(),
-                          [](char a, char b) { return a == AsciiUpper(b); });
-    });
-}
-
-std::span<const ImageFormat> ImageFormats()
-{
-    return Table();
+    return FormatList(Table());
 }
 
 std::string_view ExtensionOf(std::string_view path)
@@ -63,17 +37,31 @@ const ImageFormat* FormatOfPath(std::string_view path)
     std::string_view ext = ExtensionOf(path);
     if (ext.empty())
         return nullptr;
-    for (const ImageFormat& format : Table())
-        if (format.Takes(ext))
-            return &format;
+    for (const ImageFormat* format : Table())
+        if (format->Takes(ext))
+            return format;
+    return nullptr;
+}
+
+const ImageFormat* FormatOfContent(const std::string& path)
+{
+    BYTE head[ImageFormat::kSniffBytes];
+    std::size_t got = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+    }
+    for (const ImageFormat* format : Table())
+        if (format->Sniff(std::span<const BYTE>(head, got)))
+            return format;
     return nullptr;
 }
 
 std::vector<std::pair<std::string, std::string>> ImageFileFilters()
 {
     std::vector<std::pair<std::string, std::string>> filters;
-    for (const ImageFormat& format : Table())
-        filters.emplace_back(format.filterText, format.FilterPattern());
+    for (const ImageFormat* format : Table())
+        filters.emplace_back(format->FilterText(), format->FilterPattern());
     filters.emplace_back("All files (*.*)", "*.*");
     return filters;
 }
@@ -81,7 +69,10 @@ std::vector<std::pair<std::string, std::string>> ImageFileFilters()
 int FilterIndexOf(std::string_view path)
 {
     const ImageFormat* format = FormatOfPath(path);
-    return format ? static_cast<int>(format - Table().data()) + 1 : 0;
+    if (!format)
+        return 0;
+    auto table = Table();
+    return static_cast<int>(std::find(table.begin(), table.end(), format) - table.begin()) + 1;
 }
 
 bool FilterTakes(int index, std::string_view path)
@@ -94,16 +85,17 @@ bool FilterTakes(int index, std::string_view path)
 std::string ImageTypesText()
 {
     std::string text;
-    const auto& formats = Table();
+    auto formats = Table();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0)
             text += i + 1 == formats.size() ? " and " : ", ";
-        text.append(formats[i].name).append(" (");
-        for (std::size_t e = 0; e < formats[i].extensions.size(); ++e) {
+        text.append(formats[i]->Name()).append(" (");
+        auto extensions = formats[i]->Extensions();
+        for (std::size_t e = 0; e < extensions.size(); ++e) {
             if (e > 0)
                 text += ", ";
             text += '.';
-            for (char c : formats[i].extensions[e])
+            for (char c : extensions[e])
                 text += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
         text += ')';

@@ -1,36 +1,62 @@
-// The picture file formats: the extensions each takes, how the file dialogs offer it,
-// and the document's operations that read and write it. Opening, saving, the file
-// dialogs and the slide show all choose a format here, by the name's extension alone.
+// The registry of picture file formats (each one a class under document/formats/):
+// opening, saving, the file dialogs and the slide show choose a format here, by the
+// name's extension or by the file's first bytes.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class CDauberyDoc;
+#include "document/formats/image_format.h"
 
-struct ImageFormat {
-    // The type's name in messages: "JPEG".
-    std::string_view name;
-    // Without the dot, in capitals; the first is the one the format's files are given.
-    std::vector<std::string_view> extensions;
-    // The file dialogs' shown text for the type.
-    std::string_view filterText;
-    // Each shows its own message on failure.
-    bool (CDauberyDoc::*load)(const std::string& path);
-    int (CDauberyDoc::*save)(const std::string& path); // 1 on success, 0 on failure
+// The formats in the order the file dialogs list them, seen as references.
+class FormatList {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ImageFormat;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ImageFormat*;
+        using reference = const ImageFormat&;
+        Iterator() = default;
+        explicit Iterator(const ImageFormat* const* at) : m_at(at) {}
+        const ImageFormat& operator*() const { return **m_at; }
+        const ImageFormat* operator->() const { return *m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
 
-    std::string_view DefaultExtension() const { return extensions.front(); }
-    // "*.JPG", or "*.JPG;*.JPEG" when it takes several.
-    std::string FilterPattern() const;
-    // Whether the format takes the extension, ignoring the case of ASCII letters.
-    bool Takes(std::string_view extension) const;
+    private:
+        const ImageFormat* const* m_at = nullptr;
+    };
+
+    explicit FormatList(std::span<const ImageFormat* const> formats) : m_formats(formats) {}
+    std::size_t size() const { return m_formats.size(); }
+    const ImageFormat& operator[](std::size_t i) const { return *m_formats[i]; }
+    const ImageFormat& front() const { return *m_formats.front(); }
+    Iterator begin() const { return Iterator(m_formats.data()); }
+    Iterator end() const { return Iterator(m_formats.data() + m_formats.size()); }
+
+private:
+    std::span<const ImageFormat* const> m_formats;
 };
 
 // Every format, in the order the file dialogs list them.
-std::span<const ImageFormat> ImageFormats();
+FormatList ImageFormats();
 
 // What follows the last "." of the path's file name (the part after its last "/"),
 // without the dot; empty when the file name has no dot. Byte-exact, so any UTF-8
@@ -39,6 +65,10 @@ std::string_view ExtensionOf(std::string_view path);
 
 // The format that takes the path's extension; null when none does.
 const ImageFormat* FormatOfPath(std::string_view path);
+
+// The format whose signature the file's first bytes are; null when none is, or the
+// file cannot be read.
+const ImageFormat* FormatOfContent(const std::string& path);
 
 // The file dialogs' filter list: one (shown text, pattern) pair per format, then
 // all files. Its 1-based index k <= ImageFormats().size() is format k - 1.

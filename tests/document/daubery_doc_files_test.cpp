@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "document/daubery_doc.h"
+#include "document/formats/bmp_format.h"
+#include "document/formats/jpeg_format.h"
+#include "document/formats/png_format.h"
 #include "document/jpeg_adapter.h"
 #include "document/png_adapter.h"
 #include "jpeg_test_support.h"
@@ -54,7 +57,7 @@ protected:
 
 TEST_F(DocumentFiles, LoadJpegGivesTheReferencePixelsAsA24BitPicture)
 {
-    ASSERT_TRUE(doc.LoadJpeg(TestData("jpeg/testorig.jpg")));
+    ASSERT_TRUE(doc.ReadPicture(JpegFormat(), TestData("jpeg/testorig.jpg")));
     EXPECT_TRUE(recorder.messages.empty());
     const RgbImage reference = ReadPpm(TestData("jpeg/testimg.ppm"));
     const BITMAPINFOHEADER& h = doc.m_picture.m_info.bmiHeader;
@@ -82,9 +85,9 @@ TEST_F(DocumentFiles, LoadJpegFailuresSayLoadErrorAndLeaveNoPicture)
     WriteBytes(dir.Path("text.jpg"), {'t', 'e', 'x', 't'});
     for (const std::string& path : {dir.Path("text.jpg"), dir.Path("missing.jpg"),
                                     TestData("jpeg/testorig12.jpg"), TestData("jpeg/truncated_jpeg.jpg")}) {
-        ASSERT_TRUE(doc.LoadJpeg(TestData("jpeg/testimggray.jpg")));
+        ASSERT_TRUE(doc.ReadPicture(JpegFormat(), TestData("jpeg/testimggray.jpg")));
         recorder.messages.clear();
-        EXPECT_FALSE(doc.LoadJpeg(path)) << path;
+        EXPECT_FALSE(doc.ReadPicture(JpegFormat(), path)) << path;
         const std::string name = std::filesystem::path(path).filename().string();
         EXPECT_EQ(recorder.messages, Strings{"Cannot open " + name + ": Load Error"}) << path;
         EXPECT_TRUE(doc.m_picture.IsEmpty()) << path;
@@ -95,7 +98,7 @@ TEST_F(DocumentFiles, LoadJpegRefusesAPictureOverTheMemoryCap)
 {
     const std::size_t cap = GetDibMemoryCap();
     SetDibMemoryCap(1000);
-    const bool loaded = doc.LoadJpeg(TestData("jpeg/testorig.jpg"));
+    const bool loaded = doc.ReadPicture(JpegFormat(), TestData("jpeg/testorig.jpg"));
     SetDibMemoryCap(cap);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(recorder.messages, Strings{"Cannot open testorig.jpg: Load Error"});
@@ -110,7 +113,7 @@ TEST_F(DocumentFiles, SaveJpegEncodesThePictureRowsTopDownInRgb)
         const BITMAPINFOHEADER header = Header(width, height, 24);
         ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
         Noise(doc.m_picture, unsigned(width));
-        ASSERT_EQ(doc.SaveJpeg(dir.Path("pic.jpg")), 1);
+        ASSERT_EQ(doc.WritePicture(JpegFormat(), dir.Path("pic.jpg")), 1);
 
         JpegBuffer packed = PackRows(doc.m_picture.m_pBits, width, unsigned(doc.m_picture.Stride()), height);
         ASSERT_TRUE(FlipRows(packed.get(), width * 3, height));
@@ -132,7 +135,7 @@ TEST_F(DocumentFiles, SaveJpegConvertsOtherDepthsByTheirColourTable)
     const BYTE indices[2][3] = {{0, 1, 2}, {2, 2, 0}};
     for (int y = 0; y < 2; ++y)
         std::copy(indices[y], indices[y] + 3, PictureRow(doc.m_picture, y));
-    ASSERT_EQ(doc.SaveJpeg(dir.Path("pal.jpg")), 1);
+    ASSERT_EQ(doc.WritePicture(JpegFormat(), dir.Path("pal.jpg")), 1);
 
     std::vector<BYTE> rgb;
     for (int y = 0; y < 2; ++y)
@@ -145,12 +148,12 @@ TEST_F(DocumentFiles, SaveJpegConvertsOtherDepthsByTheirColourTable)
 TEST_F(DocumentFiles, FailedSavesSayWriteErrorAndWriteNothing)
 {
     // An empty picture, then a folder that does not exist.
-    EXPECT_EQ(doc.SaveJpeg(dir.Path("empty.jpg")), 0);
-    EXPECT_EQ(doc.SavePng(dir.Path("empty.png")), 0);
+    EXPECT_EQ(doc.WritePicture(JpegFormat(), dir.Path("empty.jpg")), 0);
+    EXPECT_EQ(doc.WritePicture(PngFormat(), dir.Path("empty.png")), 0);
     const BITMAPINFOHEADER header = Header(4, 4, 24);
     ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
-    EXPECT_EQ(doc.SaveJpeg(dir.Path("none/pic.jpg")), 0);
-    EXPECT_EQ(doc.SavePng(dir.Path("none/pic.png")), 0);
+    EXPECT_EQ(doc.WritePicture(JpegFormat(), dir.Path("none/pic.jpg")), 0);
+    EXPECT_EQ(doc.WritePicture(PngFormat(), dir.Path("none/pic.png")), 0);
     EXPECT_EQ(recorder.messages, (Strings{"Write Error", "Write Error", "Write Error", "Write Error"}));
     EXPECT_TRUE(dir.Entries().empty());
 }
@@ -189,7 +192,8 @@ TEST_F(DocumentFiles, SavesFailingMidwayKeepTheOldFile)
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{20000, 20000};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const int result = name[4] == 'j' ? doc.SaveJpeg(path) : doc.SavePng(path);
+            const int result =
+                name[4] == 'j' ? doc.WritePicture(JpegFormat(), path) : doc.WritePicture(PngFormat(), path);
             _exit(result == 0 && recorder.messages == Strings{"Write Error"} ? 0 : 1);
         }
         int status = 0;
@@ -207,14 +211,14 @@ TEST_F(DocumentFiles, NewPictureSavesAsPlainRgbPngAndReopensTheSame)
     const BITMAPINFOHEADER header = Header(47, 33, 24);
     ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
     Noise(doc.m_picture, 4);
-    ASSERT_EQ(doc.SavePng(dir.Path("pic.png")), 1);
+    ASSERT_EQ(doc.WritePicture(PngFormat(), dir.Path("pic.png")), 1);
     Strings types;
     for (const auto& chunk : PngChunks(ReadBytes(dir.Path("pic.png"))))
         types.push_back(chunk.type);
     EXPECT_EQ(types, (Strings{"IHDR", "IDAT", "IEND"}));
 
     CDauberyDoc other;
-    ASSERT_TRUE(other.LoadPng(dir.Path("pic.png")));
+    ASSERT_TRUE(other.ReadPicture(PngFormat(), dir.Path("pic.png")));
     const BITMAPINFOHEADER& h = other.m_picture.m_info.bmiHeader;
     EXPECT_EQ(h.biBitCount, 24);
     EXPECT_EQ(h.biXPelsPerMeter, 2835);
@@ -228,10 +232,10 @@ TEST_F(DocumentFiles, NewPictureSavesAsPlainRgbPngAndReopensTheSame)
 
 TEST_F(DocumentFiles, SixteenColourPngStaysAFourBitPaletteFile)
 {
-    ASSERT_TRUE(doc.LoadPng(TestData("pngsuite/basn3p04.png")));
+    ASSERT_TRUE(doc.ReadPicture(PngFormat(), TestData("pngsuite/basn3p04.png")));
     EXPECT_EQ(doc.m_picture.BitCount(), 4);
     EXPECT_EQ(doc.m_picture.m_nColorCount, 16);
-    ASSERT_EQ(doc.SavePng(dir.Path("again.png")), 1);
+    ASSERT_EQ(doc.WritePicture(PngFormat(), dir.Path("again.png")), 1);
     const auto chunks = PngChunks(ReadBytes(dir.Path("again.png")));
     ASSERT_GE(chunks.size(), 2u);
     EXPECT_EQ(chunks[0].data[8], 4);
@@ -249,9 +253,9 @@ TEST_F(DocumentFiles, LoadPngFailuresSayReadErrorAndLeaveNoPicture)
     WriteBytes(dir.Path("text.png"), {'t', 'e', 'x', 't'});
     for (const std::string& path :
          {dir.Path("text.png"), dir.Path("missing.png"), TestData("pngsuite/xcsn0g01.png")}) {
-        ASSERT_TRUE(doc.LoadPng(TestData("pngsuite/basn0g08.png")));
+        ASSERT_TRUE(doc.ReadPicture(PngFormat(), TestData("pngsuite/basn0g08.png")));
         recorder.messages.clear();
-        EXPECT_FALSE(doc.LoadPng(path)) << path;
+        EXPECT_FALSE(doc.ReadPicture(PngFormat(), path)) << path;
         const std::string name = std::filesystem::path(path).filename().string();
         EXPECT_EQ(recorder.messages, Strings{"Cannot open " + name + ": Read Error"}) << path;
         EXPECT_TRUE(doc.m_picture.IsEmpty()) << path;

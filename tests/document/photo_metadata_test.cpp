@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "document/daubery_doc.h"
+#include "document/formats/bmp_format.h"
+#include "document/formats/jpeg_format.h"
+#include "document/formats/png_format.h"
 #include "exif_fixture.h"
 #include "jpeg_test_support.h"
 #include "message_recorder.h"
@@ -128,7 +131,7 @@ protected:
         const std::vector<BYTE> rgb = Noise(7 * 4 * 3, 7);
         ASSERT_EQ(WriteJpegFile(dir.Path("plain.jpg"), rgb.data(), 7, 4, 90), 1);
         plain = ReadBytes(dir.Path("plain.jpg"));
-        ASSERT_TRUE(doc.LoadJpeg(dir.Path("plain.jpg")));
+        ASSERT_TRUE(doc.ReadPicture(JpegFormat(), dir.Path("plain.jpg")));
         stored = GridOf(doc.m_picture);
     }
 
@@ -136,7 +139,7 @@ protected:
     void OpenJpeg(const std::vector<BYTE>& segments)
     {
         WriteBytes(dir.Path("photo.jpg"), WithSegments(plain, segments));
-        ASSERT_TRUE(doc.LoadJpeg(dir.Path("photo.jpg")));
+        ASSERT_TRUE(doc.ReadPicture(JpegFormat(), dir.Path("photo.jpg")));
     }
 
     MessageRecorder recorder;
@@ -179,13 +182,13 @@ TEST_F(PhotoFiles, PngExifTurnsPicturesOfEveryDepth)
             f.rows.push_back(row);
         }
         ASSERT_TRUE(WriteFixture(dir.Path("plain.png"), f));
-        ASSERT_TRUE(doc.LoadPng(dir.Path("plain.png")));
+        ASSERT_TRUE(doc.ReadPicture(PngFormat(), dir.Path("plain.png")));
         const Grid png = GridOf(doc.m_picture);
         for (bool little : {true, false}) {
             for (int orientation = 1; orientation <= 8; ++orientation) {
                 f.exif = MakeExif(little, orientation).bytes;
                 ASSERT_TRUE(WriteFixture(dir.Path("photo.png"), f));
-                ASSERT_TRUE(doc.LoadPng(dir.Path("photo.png")));
+                ASSERT_TRUE(doc.ReadPicture(PngFormat(), dir.Path("photo.png")));
                 EXPECT_EQ(doc.m_picture.BitCount(), depth);
                 EXPECT_TRUE(GridOf(doc.m_picture) == Shown(png, orientation))
                     << depth << (little ? " II " : " MM ") << orientation;
@@ -212,7 +215,7 @@ TEST_F(PhotoFiles, SavedJpegKeepsTheMetadataOfTheOpenedPhoto)
     ASSERT_EQ(doc.m_picture.Width(), 4);
     const Grid upright = GridOf(doc.m_picture);
 
-    ASSERT_EQ(doc.SaveJpeg(dir.Path("saved.jpg")), 1);
+    ASSERT_EQ(doc.WritePicture(JpegFormat(), dir.Path("saved.jpg")), 1);
     const std::vector<BYTE> saved = ReadBytes(dir.Path("saved.jpg"));
     ASSERT_GT(saved.size(), 4u);
     EXPECT_EQ(saved[3], 0xE0) << "the JFIF header comes first";
@@ -239,7 +242,7 @@ TEST_F(PhotoFiles, SavedJpegKeepsTheMetadataOfTheOpenedPhoto)
 
     // Opened again it is already upright, and the metadata is the same.
     const PictureMetadata before = doc.m_metadata;
-    ASSERT_TRUE(doc.LoadJpeg(dir.Path("saved.jpg")));
+    ASSERT_TRUE(doc.ReadPicture(JpegFormat(), dir.Path("saved.jpg")));
     EXPECT_EQ(doc.m_picture.Width(), upright.width);
     EXPECT_EQ(doc.m_metadata.exif, before.exif);
     EXPECT_TRUE(doc.m_metadata.icc == before.icc);
@@ -264,7 +267,7 @@ TEST_F(PhotoFiles, SavedJpegTellsThePictureSizeItWasSavedAt)
     OpenJpeg(ExifSegment(t.bytes));
     ASSERT_EQ(doc.m_metadata.exif, t.bytes);
     doc.ApplyResize(9, 7, true);
-    ASSERT_EQ(doc.SaveJpeg(dir.Path("stretched.jpg")), 1);
+    ASSERT_EQ(doc.WritePicture(JpegFormat(), dir.Path("stretched.jpg")), 1);
     auto segments = JpegSegments(ReadBytes(dir.Path("stretched.jpg")));
     ASSERT_EQ(segments[0xE1].size(), 1u);
     t.Put32(xAt, 9);
@@ -289,7 +292,7 @@ TEST_F(PhotoFiles, DamagedMetadataIsIgnoredAndThePictureStillOpens)
     OpenJpeg(segments);
     EXPECT_TRUE(GridOf(doc.m_picture) == stored);
     EXPECT_TRUE(doc.m_metadata.Empty());
-    ASSERT_EQ(doc.SaveJpeg(dir.Path("saved.jpg")), 1);
+    ASSERT_EQ(doc.WritePicture(JpegFormat(), dir.Path("saved.jpg")), 1);
     EXPECT_EQ(JpegSegments(ReadBytes(dir.Path("saved.jpg"))).count(0xE1), 0u);
     EXPECT_TRUE(recorder.messages.empty());
 }
@@ -298,7 +301,7 @@ TEST_F(PhotoFiles, DamagedMetadataIsIgnoredAndThePictureStillOpens)
 // PNG when libpng accepts it for the file, and is left out otherwise.
 TEST_F(PhotoFiles, PngCarriesTheProfileWhenLibpngAcceptsIt)
 {
-    ASSERT_EQ(doc.SavePng(dir.Path("plain.png")), 1);
+    ASSERT_EQ(doc.WritePicture(PngFormat(), dir.Path("plain.png")), 1);
     for (const PngChunk& chunk : PngChunks(ReadBytes(dir.Path("plain.png"))))
         EXPECT_TRUE(chunk.type == "IHDR" || chunk.type == "IDAT" || chunk.type == "IEND") << chunk.type;
 
@@ -306,13 +309,13 @@ TEST_F(PhotoFiles, PngCarriesTheProfileWhenLibpngAcceptsIt)
     for (const auto& [profile, kept] : {std::pair{rgb, true}, std::pair{grey, false}}) {
         OpenJpeg(IccSegments(profile, 100));
         ASSERT_TRUE(doc.m_metadata.icc == profile);
-        ASSERT_EQ(doc.SavePng(dir.Path("photo.png")), 1);
+        ASSERT_EQ(doc.WritePicture(PngFormat(), dir.Path("photo.png")), 1);
         DecodedBitmap decoded;
         ASSERT_TRUE(DecodePngFile(dir.Path("photo.png"), decoded));
         EXPECT_EQ(decoded.icc == profile, kept);
         EXPECT_EQ(decoded.icc.empty(), !kept);
         if (kept) {
-            ASSERT_TRUE(doc.LoadPng(dir.Path("photo.png")));
+            ASSERT_TRUE(doc.ReadPicture(PngFormat(), dir.Path("photo.png")));
             EXPECT_TRUE(doc.m_metadata.icc == profile);
         }
     }

@@ -1,14 +1,13 @@
-// The document's JPEG operations: decode straight into the picture, encode straight
-// from it.
+// Decodes straight into the picture and encodes straight from it.
+#include "document/formats/jpeg_format.h"
+
 #include <memory>
 #include <new>
 
 #include "document/bgr_row.h"
-#include "document/daubery_doc.h"
 #include "document/exif.h"
 #include "document/jpeg_adapter.h"
 #include "platform/framework/atomic_file.h"
-#include "platform/framework/message_box.h"
 
 namespace {
 
@@ -43,40 +42,54 @@ private:
 
 } // namespace
 
-bool CDauberyDoc::LoadJpeg(const std::string& path)
+JpegFormat::JpegFormat()
+    : ImageFormat("JPEG", {"JPG", "JPEG", "JPE", "JFIF"}, {"image/jpeg"}, "JPG File (*.JPG)")
 {
-    PictureTarget target(m_picture);
+}
+
+bool JpegFormat::Sniff(std::span<const BYTE> head) const
+{
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+bool JpegFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
+                      SaveOptions& options, std::string& reason) const
+{
+    options = SaveOptions{};
+    PictureTarget target(picture);
     bool ok = DecodeJpegFile(path, target);
     JpegMetadata read;
     if (ok) {
         read = ReadJpegMetadataFile(path);
-        ok = m_picture.Orient(read.orientation);
+        ok = picture.Orient(read.orientation);
     }
-    m_metadata = ok ? std::move(read.metadata) : PictureMetadata{};
+    metadata = ok ? std::move(read.metadata) : PictureMetadata{};
     if (!ok) {
-        m_picture.Reset();
-        ReportOpenFailure(path, "Load Error");
+        picture.Reset();
+        reason = "Load Error";
     }
     return ok;
 }
 
-int CDauberyDoc::SaveJpeg(const std::string& path)
+bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
+                       const PictureMetadata& pictureMetadata, const SaveOptions&,
+                       WriteFailure& failure) const
 {
     bool ok = false;
-    if (!m_picture.IsEmpty()) {
-        const unsigned width = static_cast<unsigned>(m_picture.Width());
-        const unsigned height = static_cast<unsigned>(m_picture.Height());
-        const std::size_t stride = m_picture.Stride();
-        const BYTE* bits = m_picture.m_pBits;
+    if (!picture.IsEmpty()) {
+        const unsigned width = static_cast<unsigned>(picture.Width());
+        const unsigned height = static_cast<unsigned>(picture.Height());
+        const std::size_t stride = picture.Stride();
+        const BYTE* bits = picture.m_pBits;
         auto stored = [=](unsigned y) { return bits + stride * (height - 1 - y); };
 
         // A picture of another depth is converted row by row to 24 bits by its own layout.
         std::unique_ptr<BYTE[]> converted;
         std::unique_ptr<BgrRowConverter> converter;
-        if (m_picture.BitCount() != 24) {
+        if (picture.BitCount() != 24) {
             converted.reset(new (std::nothrow) BYTE[std::size_t(width) * 3]);
-            converter = std::make_unique<BgrRowConverter>(
-                m_picture.m_info.bmiHeader, m_picture.m_info.bmiColors, m_picture.m_nColorCount);
+            converter = std::make_unique<BgrRowConverter>(picture.m_info.bmiHeader, picture.m_info.bmiColors,
+                                                          picture.m_nColorCount);
         }
         JpegRowSource row = [&](unsigned y) -> const BYTE* {
             if (!converter)
@@ -84,7 +97,7 @@ int CDauberyDoc::SaveJpeg(const std::string& path)
             converter->Convert(stored(y), converted.get());
             return converted.get();
         };
-        PictureMetadata metadata = m_metadata;
+        PictureMetadata metadata = pictureMetadata;
         SetExifPixelSize(metadata.exif, int(width), int(height));
         AtomicFile file;
         ok = (!converter || converted) && file.Open(path) &&
@@ -93,6 +106,6 @@ int CDauberyDoc::SaveJpeg(const std::string& path)
              file.Commit();
     }
     if (!ok)
-        AfxMessageBox("Write Error");
-    return ok ? 1 : 0;
+        failure.words = "Write Error";
+    return ok;
 }
