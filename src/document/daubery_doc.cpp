@@ -13,6 +13,7 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/regular_file.h"
 #include "platform/framework/view.h"
 #include "platform/framework/wait_cursor.h"
 
@@ -95,6 +96,9 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     const ImageFormat* named = FormatOfPath(path);
     if (!named)
         return "Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.";
+    // Refused before anything opens it: opening a pipe waits for a writer for ever.
+    if (IsSpecialFile(path))
+        return OpenFailureText(path, "not a picture file.");
     std::error_code error;
     if (std::filesystem::is_directory(path, error) || access(path.c_str(), R_OK) != 0)
         return OpenFailureText(path, "the file cannot be read");

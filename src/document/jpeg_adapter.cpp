@@ -13,6 +13,7 @@
 #include <jerror.h>
 
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/regular_file.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
@@ -294,7 +295,7 @@ JpegBuffer ReadJpegFile(const std::string& path, unsigned& width, unsigned& heig
 {
     width = 0;
     height = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file)
         return nullptr;
     PackedTarget target;
@@ -314,7 +315,7 @@ bool DecodeJpeg(std::FILE* file, JpegRowTarget& target)
 
 bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file)
         return false;
     bool ok = Decode(file, target, false);
