@@ -534,6 +534,19 @@ TEST_F(Files, AFileWhoseNameLiesOpensAsWhatItIs)
     }
 }
 
+// `state` shows the quality an opened JPEG's tables give, which its save keeps; other
+// pictures have none.
+TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
+{
+    const std::string jpeg = File("photo.jpg"), bmp = File("a.bmp");
+    std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), jpeg);
+    WriteSolidBmp(bmp, 4, 4, kRed);
+    ASSERT_EQ(Run(OpenFile(jpeg) + "state\n"), 0) << err.str();
+    EXPECT_NE(LastState().find("\"bitCount\": 24, \"quality\": 75}"), std::string::npos) << LastState();
+    ASSERT_EQ(Run(OpenFile(bmp) + "state\n"), 0) << err.str();
+    EXPECT_EQ(LastState().find("quality"), std::string::npos) << LastState();
+}
+
 TEST_F(Files, EveryJpegExtensionSavesAsJpeg)
 {
     for (const char* name : {"a.jpeg", "b.JPE", "c.jfif", "d.Jpg"}) {
