@@ -40,6 +40,7 @@ bool CDIBSectionLiteEx::Orient(int orientation)
         return false;
     fresh.ReplaceColorTable(m_nColorCount, m_info.bmiColors);
     fresh.BuildPalette();
+    fresh.m_bAlpha = m_bAlpha;
 
     const std::size_t stride = Stride(), freshStride = fresh.Stride();
     const std::size_t bytes = bitCount >= 8 ? std::size_t(bitCount / 8) : 0;

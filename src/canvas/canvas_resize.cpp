@@ -1,7 +1,9 @@
 // Resize and CopyRectFrom: a new bitmap of the new size and the same depth and
 // colours, filled through the raster layer from the old pixels.
+#include "canvas/color_room.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/surface_dc.h"
+#include "canvas/transparency.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ bool CreateLike(CDIBSectionLite& fresh, const CDIBSectionLite& model, LONG width
         return false;
     fresh.ReplaceColorTable(model.m_nColorCount, model.m_info.bmiColors);
     fresh.BuildPalette();
+    fresh.m_bAlpha = model.m_bAlpha;
     return true;
 }
 
@@ -41,6 +44,16 @@ bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
 bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height, bool stretch)
 {
     const int oldWidth = Width(), oldHeight = Height();
+    const bool grows = !stretch && (width > oldWidth || height > oldHeight);
+    // The new area is white: a paletted picture first gets an entry for white.
+    const COLORREF white = RGB(255, 255, 255);
+    if (grows && BitCount() <= 8 && &fresh != this) {
+        CDIBSectionLiteEx held;
+        if (held.CopyFrom(*this) && HoldColors(held, std::span<const COLORREF>(&white, 1)))
+            return held.ResizeInto(fresh, width, height, stretch);
+    }
+    // A picture with transparent parts grows by transparent ones.
+    const bool clear = grows && HasTransparentPixels(*this);
     if (&fresh == this || !CreateLike(fresh, *this, width, height)) {
         if (&fresh != this)
             fresh.Reset();
@@ -68,6 +81,10 @@ bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height
             }
         }
         fresh.ReleaseDrawingDC();
+    }
+    if (clear) {
+        ClearToTransparent(fresh, RECT{oldWidth, 0, width, height});
+        ClearToTransparent(fresh, RECT{0, oldHeight, std::min(width, oldWidth), height});
     }
     return true;
 }

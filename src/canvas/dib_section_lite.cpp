@@ -123,6 +123,7 @@ void CDIBSectionLite::Reset()
     m_info = DIBINFO{};
     m_nColorUsage = DIB_RGB_COLORS;
     m_nColorCount = 0;
+    m_bAlpha = false;
 }
 
 bool CDIBSectionLite::CopyFrom(const CDIBSectionLite& source)
@@ -155,6 +156,7 @@ bool CDIBSectionLite::ShapeLike(const CDIBSectionLite& model)
         return false;
     ReplaceColorTable(model.m_nColorCount, model.m_info.bmiColors);
     BuildPalette();
+    m_bAlpha = model.m_bAlpha;
     return true;
 }
 
@@ -191,6 +193,7 @@ void CDIBSectionLite::Swap(CDIBSectionLite& other)
     std::swap(m_info, other.m_info);
     std::swap(m_nColorUsage, other.m_nColorUsage);
     std::swap(m_nColorCount, other.m_nColorCount);
+    std::swap(m_bAlpha, other.m_bAlpha);
     HGDIOBJ mine = m_palette.GetSafeHandle() ? m_palette.Detach() : nullptr;
     HGDIOBJ theirs = other.m_palette.GetSafeHandle() ? other.m_palette.Detach() : nullptr;
     if (theirs)
@@ -210,6 +213,7 @@ void CDIBSectionLite::TakeOver(CDIBSectionLite& other)
     m_info = other.m_info;
     m_nColorUsage = other.m_nColorUsage;
     m_nColorCount = other.m_nColorCount;
+    m_bAlpha = other.m_bAlpha;
     if (other.m_palette.GetSafeHandle())
         m_palette.Attach(other.m_palette.Detach());
     other.m_hDib = nullptr;

@@ -55,6 +55,8 @@ public:
     bool SaveBmp(const std::string& path) const;
 
     bool IsEmpty() const { return m_hDib == nullptr; }
+    // A 32-bit picture whose fourth bytes say how transparent each pixel is.
+    bool HasAlpha() const { return m_bAlpha && BitCount() == 32; }
     int Width() const { return m_info.bmiHeader.biWidth; }
     int Height() const { return m_info.bmiHeader.biHeight; }
     int BitCount() const { return m_info.bmiHeader.biBitCount; }
@@ -71,6 +73,10 @@ public:
     CPalette m_palette;
     CPalette* m_pPrevPalette = nullptr;
     HBITMAP m_hPrevBitmap = nullptr;
+    // The fourth byte of each 32-bit pixel holds its transparency, 255 - alpha: the
+    // raster layer writes 0 there, so whatever is drawn lands opaque. Only meaningful
+    // at 32 bits with the plain channel layout; creation clears it.
+    bool m_bAlpha = false;
 
 protected:
     // CreateFromInfo; with `reuse`, the present section is kept when it has the

@@ -14,8 +14,8 @@ const BYTE* SourceRow(const CDIBSectionLite& canvas, int y)
 }
 
 struct Sums {
-    std::vector<unsigned> r, g, b;
-    explicit Sums(std::size_t n) : r(n), g(n), b(n) {}
+    std::vector<unsigned> r, g, b, a;
+    explicit Sums(std::size_t n) : r(n), g(n), b(n), a(n) {}
 };
 
 // Adds source row y, columns x0..x1-1, into the sums of its blocks; `read(row, x, r, g, b)`
@@ -39,6 +39,24 @@ template <class Read> void AddRow(const BYTE* row, int x0, int x1, int shrink, S
     }
 }
 
+// A picture with transparency: colours weighted by opacity, so the invisible colours
+// of transparent pixels do not tint the block.
+void AddAlphaRow(const BYTE* row, int x0, int x1, int shrink, Sums& s)
+{
+    std::size_t i = 0;
+    for (int bx = x0; bx < x1; bx += shrink, ++i) {
+        const int end = std::min(bx + shrink, x1);
+        for (int x = bx; x < end; ++x) {
+            const BYTE* p = row + 4 * static_cast<std::size_t>(x);
+            const unsigned a = 255u - p[3];
+            s.b[i] += p[0] * a;
+            s.g[i] += p[1] * a;
+            s.r[i] += p[2] * a;
+            s.a[i] += a;
+        }
+    }
+}
+
 } // namespace
 
 void CReducedPicture::MarkStale(const RECT& canvasRect)
@@ -57,8 +75,8 @@ bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
     const int w = source.Width(), h = source.Height();
     const int rw = (w + shrink - 1) / shrink, rh = (h + shrink - 1) / shrink;
     if (m_nShrink != shrink || m_pSourceBits != source.m_pBits || m_nSourceWidth != w ||
-        m_nSourceHeight != h || m_nSourceBitCount != source.BitCount() || IsEmpty() || Width() != rw ||
-        Height() != rh)
+        m_nSourceHeight != h || m_nSourceBitCount != source.BitCount() || m_bAlpha != source.HasAlpha() ||
+        IsEmpty() || Width() != rw || Height() != rh)
         m_bAllStale = true;
     if (m_bAllStale) {
         BITMAPINFOHEADER info{};
@@ -70,6 +88,7 @@ bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
         info.biCompression = BI_RGB;
         if (!Create(&info, nullptr, nullptr, true))
             return false;
+        m_bAlpha = source.HasAlpha();
         m_nShrink = shrink;
         m_pSourceBits = source.m_pBits;
         m_nSourceWidth = w;
@@ -122,14 +141,18 @@ void CReducedPicture::Reduce(const CDIBSectionLiteEx& source, int bx0, int by0, 
                          masks.green.mask == 0xFF00 && masks.blue.mask == 0xFF;
     const RGBQUAD* colors = SectionColors(source);
     const int bitCount = source.BitCount();
+    const bool alpha = source.HasAlpha() && plain32;
     for (int by = by0; by < by1; ++by) {
         std::fill(sums.r.begin(), sums.r.end(), 0u);
         std::fill(sums.g.begin(), sums.g.end(), 0u);
         std::fill(sums.b.begin(), sums.b.end(), 0u);
+        std::fill(sums.a.begin(), sums.a.end(), 0u);
         const int y0 = by * k, y1 = std::min(h, y0 + k);
         for (int y = y0; y < y1; ++y) {
             const BYTE* row = SourceRow(source, y);
-            if (bitCount == 24) {
+            if (alpha) {
+                AddAlphaRow(row, x0, x1, k, sums);
+            } else if (bitCount == 24) {
                 AddRow(row, x0, x1, k, sums, [](const BYTE* p, int x, unsigned& r, unsigned& g, unsigned& b) {
                     p += 3 * static_cast<std::size_t>(x);
                     b = p[0], g = p[1], r = p[2];
@@ -158,6 +181,15 @@ void CReducedPicture::Reduce(const CDIBSectionLiteEx& source, int bx0, int by0, 
             const int bx = bx0 + static_cast<int>(i);
             const unsigned count = static_cast<unsigned>((std::min(w, bx * k + k) - bx * k) * (y1 - y0));
             const unsigned half = count / 2;
+            if (alpha) {
+                const unsigned a = sums.a[i];
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned sum = c == 0 ? sums.b[i] : c == 1 ? sums.g[i] : sums.r[i];
+                    out[4 * i + c] = static_cast<BYTE>(a ? (sum + a / 2) / a : 0);
+                }
+                out[4 * i + 3] = static_cast<BYTE>(255 - (a + half) / count);
+                continue;
+            }
             out[4 * i] = static_cast<BYTE>((sums.b[i] + half) / count);
             out[4 * i + 1] = static_cast<BYTE>((sums.g[i] + half) / count);
             out[4 * i + 2] = static_cast<BYTE>((sums.r[i] + half) / count);

@@ -239,6 +239,21 @@ template <int Bytes> struct MaskedFormat : PixelScans<MaskedFormat<Bytes>> {
     }
 };
 
+// A picture with transparency: colour and transparency together make a pixel's colour,
+// so an area of one colour is an area of one stored value.
+struct Raw32Format : PixelScans<Raw32Format> {
+    DWORD oldValue, newValue;
+    bool Inside(const BYTE* row, int x) const
+    {
+        return LoadPixel32(row + 4 * static_cast<std::size_t>(x)) == oldValue;
+    }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        for (int x = from; x <= to; ++x)
+            StorePixel32(row + 4 * static_cast<std::size_t>(x), newValue);
+    }
+};
+
 // The value a pixel reading as `oldColor` reads as once `newColor` is written over it.
 COLORREF StoredChannel(const ChannelMask& c, int oldValue, int newValue)
 {
@@ -256,7 +271,22 @@ COLORREF StoredMasked(const MaskLayout& m, COLORREF oldColor, COLORREF newColor)
 
 void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
 {
-    SeedFill(x, y, ReadPixel(x, y), color);
+    if (!HasAlpha()) {
+        SeedFill(x, y, ReadPixel(x, y), color);
+        return;
+    }
+    if (!m_pBits || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    const Surface surface{m_pBits, Stride(), Width(), Height()};
+    const DWORD oldValue = LoadPixel32(surface.Row(y) + 4 * static_cast<std::size_t>(x));
+    // The fourth byte 0: the fill paints opaque.
+    const DWORD newValue = MaskLayout::Of(*this).Encode(0, color & 0x00FFFFFF);
+    if (oldValue == newValue)
+        return;
+    try {
+        Heckbert(surface, x, y, Raw32Format{{}, oldValue, newValue});
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor)

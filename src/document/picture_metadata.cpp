@@ -5,7 +5,6 @@
 #include <map>
 
 #include "document/exif.h"
-#include "platform/framework/regular_file.h"
 
 namespace {
 
@@ -119,7 +118,7 @@ JpegMetadata ReadJpegMetadata(std::FILE* file)
 
 JpegMetadata ReadJpegMetadataFile(const std::string& path)
 {
-    std::FILE* file = OpenRegularFile(path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return {};
     JpegMetadata result = ReadJpegMetadata(file);

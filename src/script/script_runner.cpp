@@ -13,6 +13,7 @@
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "canvas/alpha_bmp_file.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
@@ -307,7 +308,10 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
     } else if (cmd == "picture") {
         need(2);
         auto* doc = static_cast<CDauberyDoc*>(frame->GetActiveDocument());
-        if (!doc || !doc->m_picture.SaveBmp(w[1]))
+        // A picture with transparency keeps it, in a bitmap with an alpha mask.
+        const bool written = doc && (doc->m_picture.HasAlpha() ? SaveAlphaBmp(doc->m_picture, w[1])
+                                                               : doc->m_picture.SaveBmp(w[1]));
+        if (!written)
             throw ScriptError("cannot write the picture to " + w[1]);
     } else if (cmd == "screenshot") {
         need(2);

@@ -70,9 +70,7 @@ std::string ScriptRunner::StateJson()
         j.Key("width").Int(doc->m_picture.Width());
         j.Key("height").Int(doc->m_picture.Height());
         j.Key("bitCount").Int(doc->m_picture.BitCount());
-        // The quality an opened JPEG's tables show, which a JPEG save keeps.
-        if (doc->m_saveOptions.quality > 0)
-            j.Key("quality").Int(doc->m_saveOptions.quality);
+        j.Key("alpha").Bool(doc->m_picture.HasAlpha());
         j.End();
     } else {
         j.Null();

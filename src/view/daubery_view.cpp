@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "canvas/checker_board.h"
+#include "canvas/color_room.h"
 #include "document/daubery_doc.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
@@ -137,9 +139,7 @@ void CDauberyView::OnToolChanged(UINT id)
     const CToolRow* row = FindToolRow(id);
     if (row && row->keepsSelection)
         return;
-    // What was typed is the user's work: it goes into the picture as a tap outside puts
-    // it, and Undo takes it back.
-    EndSelection(true);
+    EndSelection(false);
 }
 
 void CDauberyView::OnDraw(CDC* dc)
@@ -147,12 +147,16 @@ void CDauberyView::OnDraw(CDC* dc)
     CDIBSectionLiteEx& pic = GetDocument()->m_picture;
     CPoint s = GetDeviceScrollPosition();
     CSize zoomed = ZoomedSize();
+    CRect shown;
+    dc->GetClipBox(&shown);
     if (m_nShrink > 1) {
         std::unique_ptr<CReducedPicture>& reduced = m_reduced[m_nShrink];
         if (!reduced)
             reduced = std::make_unique<CReducedPicture>();
-        if (reduced->Refresh(pic, m_nShrink))
+        if (reduced->Refresh(pic, m_nShrink) && !DrawOverChecker(*reduced, dc, -s.x, -s.y, 1, shown))
             reduced->DrawAt(dc, -s.x, -s.y, false);
+    } else if (pic.HasAlpha()) {
+        DrawOverChecker(pic, dc, -s.x, -s.y, m_nZoom, shown);
     } else if (m_nZoom == 1) {
         pic.DrawAt(dc, -s.x, -s.y, false);
     } else if (zoomed.cx == static_cast<long long>(m_nZoom) * pic.Width() &&
@@ -420,6 +424,21 @@ void CDauberyView::SetModifiedFlag(bool modified)
 void CDauberyView::SaveUndo(bool mayTakeBack)
 {
     GetDocument()->SaveUndo(mayTakeBack);
+    // After the snapshot, so Undo goes back to the picture as it was, table and all.
+    if (m_pPressedRow && m_pPressedRow->paints) {
+        COLORREF colors[2];
+        const int n = m_pPressedRow->paints(*Settings(), colors);
+        HoldPictureColors(std::span<const COLORREF>(colors, static_cast<std::size_t>(n)));
+    }
+}
+
+bool CDauberyView::HoldPictureColors(std::span<const COLORREF> colors)
+{
+    if (!HoldColors(GetDocument()->m_picture, colors))
+        return false;
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    MarkChanged(CRect(0, 0, pic.Width(), pic.Height()));
+    return true;
 }
 
 void CDauberyView::TakeBackUndo()

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/reduced_picture.h"
@@ -105,6 +106,9 @@ public:
     CDIBSectionLiteEx& Picture() override;
     void SetModifiedFlag(bool modified = true) override;
     void SaveUndo(bool mayTakeBack = false) override;
+    // Makes the picture hold the colours about to be drawn (see HoldColors); true when
+    // it changed form. Call after the undo snapshot.
+    bool HoldPictureColors(std::span<const COLORREF> colors);
     void TakeBackUndo() override;
     void KeepUndo() override;
     // Escape while the stylus is down: a tool whose gesture can be given up drops it.

@@ -106,6 +106,26 @@ int ZoomOption(const CToolSettings& st)
     return st.ViewZoom();
 }
 
+int PaintsFore(const CToolSettings& st, COLORREF out[2])
+{
+    out[0] = st.m_crFore;
+    return 1;
+}
+
+int PaintsBack(const CToolSettings& st, COLORREF out[2])
+{
+    out[0] = st.m_crBack;
+    return 1;
+}
+
+// Outline in the foreground colour; fill 2 fills with the background colour.
+template <int CToolSettings::*Fill> int PaintsShape(const CToolSettings& st, COLORREF out[2])
+{
+    out[0] = st.m_crFore;
+    out[1] = st.m_crBack;
+    return st.*Fill == 2 ? 2 : 1;
+}
+
 template <class T> CTool* MakeOnView(CDauberyView& view, CToolSettings&)
 {
     return new T(view);
@@ -127,6 +147,7 @@ const CToolRow kTools[] = {
      .bands = kEraserBands,
      .option = OptionOf<&CToolSettings::m_nEraserSize>,
      .choose = Store<&CToolSettings::m_nEraserSize>,
+     .paints = PaintsBack,
      .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
          return new CEraseTool(&v, st.m_crBack, st.m_nEraserSize);
      }},
@@ -144,6 +165,7 @@ const CToolRow kTools[] = {
      .followsHistory = true,
      .takesUp = true,
      .drawingTool = true,
+     .paints = PaintsFore,
      .make = [](CDauberyView& v, CToolSettings& st) -> CTool* { return new CPenTool(&v, st.m_crFore); }},
     {.id = ID_TOOL_BRUSH,
      .image = 5,
@@ -154,10 +176,15 @@ const CToolRow kTools[] = {
      .bands = kBrushBands,
      .option = OptionOf<&CToolSettings::m_nBrushShape>,
      .choose = Store<&CToolSettings::m_nBrushShape>,
+     .paints = PaintsFore,
      .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
          return new CBrushTool(&v, st.m_crFore, st.m_nBrushShape);
      }},
-    {.id = ID_TOOL_FILL, .image = 6, .drawingTool = true, .make = MakeOnSettings<CFillTool>},
+    {.id = ID_TOOL_FILL,
+     .image = 6,
+     .drawingTool = true,
+     .paints = PaintsFore,
+     .make = MakeOnSettings<CFillTool>},
     {.id = ID_TOOL_TEXT, .image = 7, .drawingTool = true, .onlyAtZoom1 = true, .make = MakeOnView<CTextTool>},
     {.id = ID_TOOL_LINE,
      .image = 8,
@@ -168,6 +195,7 @@ const CToolRow kTools[] = {
      .bands = kLineBands,
      .option = OptionOf<&CToolSettings::m_nLineWidthOption>,
      .choose = StoreLine,
+     .paints = PaintsFore,
      .make = MakeShape<CShapeTool::Line, nullptr>},
     {.id = ID_TOOL_RECT,
      .image = 9,
@@ -179,6 +207,7 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nRectFill>,
      .choose = StoreFill<&CToolSettings::m_nRectFill>,
      .chosen = ShapeChosen<&CToolSettings::m_nRectFill>,
+     .paints = PaintsShape<&CToolSettings::m_nRectFill>,
      .make = MakeShape<CShapeTool::Rectangle, &CToolSettings::m_nRectFill>},
     {.id = ID_TOOL_ROUNDRECT,
      .image = 10,
@@ -190,6 +219,7 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nRoundRectFill>,
      .choose = StoreFill<&CToolSettings::m_nRoundRectFill>,
      .chosen = ShapeChosen<&CToolSettings::m_nRoundRectFill>,
+     .paints = PaintsShape<&CToolSettings::m_nRoundRectFill>,
      .make = MakeShape<CShapeTool::RoundRect, &CToolSettings::m_nRoundRectFill>},
     {.id = ID_TOOL_ELLIPSE,
      .image = 11,
@@ -201,6 +231,7 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nEllipseFill>,
      .choose = StoreFill<&CToolSettings::m_nEllipseFill>,
      .chosen = ShapeChosen<&CToolSettings::m_nEllipseFill>,
+     .paints = PaintsShape<&CToolSettings::m_nEllipseFill>,
      .make = MakeShape<CShapeTool::Ellipse, &CToolSettings::m_nEllipseFill>},
     {.id = ID_TOOL_AIR,
      .image = 12,
@@ -211,6 +242,7 @@ const CToolRow kTools[] = {
      .bands = kAirBands,
      .option = OptionOf<&CToolSettings::m_nAirSize>,
      .choose = Store<&CToolSettings::m_nAirSize>,
+     .paints = PaintsFore,
      .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
          return new CAirTool(&v, st.m_crFore, st.m_nAirSize);
      }},

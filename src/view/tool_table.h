@@ -57,6 +57,9 @@ struct CToolRow {
     void (*choose)(CToolSettings& st, const CToolBand* band) = nullptr;
     // Runs when the tool becomes current; may be null.
     void (*chosen)(CToolSettings& st) = nullptr;
+    // The colours the tool puts on the picture, written to `out`; returns how many.
+    // Null for a tool that paints none of its own (it moves or blends what is there).
+    int (*paints)(const CToolSettings& st, COLORREF out[2]) = nullptr;
     // The tool object for a stylus-down, or null when it cannot be made.
     CTool* (*make)(CDauberyView& view, CToolSettings& st) = nullptr;
 };

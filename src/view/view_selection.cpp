@@ -2,6 +2,7 @@
 // shows the piece at the frame's place; m_background is the canvas without it.
 #include <algorithm>
 
+#include "canvas/color_room.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
@@ -200,6 +201,9 @@ void CDauberyView::OnEditPaste()
         return;
     }
     doc->SaveUndo();
+    // A piece of at most 256 colours may fit the picture's table; more cannot.
+    if (doc->m_picture.BitCount() <= 8 && HoldPictureColors(DistinctColors(m_piece, 257)))
+        m_background.CopyFrom(doc->m_picture);
     Settings()->OnToolCommand(ID_TOOL_SELECT);
     CRect frame(0, 0, Zoomed(m_piece.Width(), m_nZoom, m_nShrink),
                 Zoomed(m_piece.Height(), m_nZoom, m_nShrink));

@@ -48,9 +48,13 @@ void CDauberyView::TextDown(CPoint p)
     m_pTracker->Draw(&dc);
     CDauberyDoc* doc = GetDocument();
     CRect r = WindowToCanvasRect(frame);
+    doc->SaveUndo();
+    if (const CToolSettings* st = Settings()) {
+        const COLORREF text = st->m_crFore;
+        HoldPictureColors(std::span<const COLORREF>(&text, 1));
+    }
     m_background.CopyFrom(doc->m_picture);
     m_piece.CopyRectFrom(doc->m_picture, r);
-    doc->SaveUndo();
     CreateTextBox();
 }
 

@@ -122,13 +122,6 @@ bool AsPlainUser(const std::function<bool()>& body)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether the plain user can get into the folder: not when a parent such as TMPDIR is
-// closed to others.
-bool PlainUserReaches(const std::string& folder)
-{
-    return AsPlainUser([&] { return access(folder.c_str(), X_OK) == 0; });
-}
-
 uid_t PlainUser()
 {
     return geteuid() == 0 ? kNobody : geteuid();
@@ -241,7 +234,7 @@ TEST_F(AtomicFileTest, WritableFileInAFolderWeMayNotWriteIsWrittenInPlace)
     std::ofstream(target) << "old";
     ASSERT_EQ(chown(target.c_str(), PlainUser(), PlainUser()), 0);
     chmod(folder.c_str(), 0555);
-    if (!PlainUserReaches(folder)) {
+    if (!AsPlainUser([&] { return access(folder.c_str(), X_OK) == 0; })) {
         chmod(folder.c_str(), 0700);
         GTEST_SKIP() << "the plain user cannot reach TMPDIR";
     }
@@ -262,8 +255,6 @@ TEST_F(AtomicFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace)
     std::ofstream(target) << "old";
     chmod(target.c_str(), 0666);
     chmod(folder.c_str(), 01777);
-    if (!PlainUserReaches(folder))
-        GTEST_SKIP() << "the plain user cannot reach TMPDIR";
     EXPECT_TRUE(AsPlainUser([&] { return Save(target, "new"); }));
     EXPECT_EQ(Read(target), "new");
     struct stat st {};
