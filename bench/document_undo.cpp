@@ -1,5 +1,6 @@
-// Undo and the whole-picture commands on big pictures: the stylus-down snapshot and
-// Undo on a 67 Mpixel picture beside one memcpy of it, Flip, and Stretch 200 % of a
+// The history and the whole-picture commands on big pictures: a short stroke's step,
+// its Undo and Redo and those of a whole-picture change on a 67 Mpixel picture beside
+// one memcpy of it (what every stroke once cost), Flip, and Stretch 200 % of a
 // 24 Mpixel photo with the peak memory it takes.
 //   --save-bmp OUT.bmp    saves a 12000 x 8000 24-bit picture (288 MB) durably and
 //                         prints the seconds the save took
@@ -44,55 +45,79 @@ CDauberyDoc& BigDocument()
     static CDauberyDoc* doc = [] {
         auto* d = new CDauberyDoc;
         Make(d->m_picture, kBigSide, kBigSide);
-        d->SaveUndo();
         return d;
     }();
     return *doc;
 }
 
-void BM_PenDownSnapshot(benchmark::State& state)
+// One short stroke as the pen makes it: its step begun, a 40-pixel line announced and
+// drawn in eight pieces, the step ended. What was a copy of the whole picture per
+// stroke is now the stroke's tiles.
+void StrokeOn(CDauberyDoc& doc, int n)
 {
-    CDauberyDoc& doc = BigDocument();
-    for (auto _ : state) {
-        doc.SaveUndo();
-        benchmark::DoNotOptimize(doc.m_undo.m_pBits);
+    doc.BeginChange();
+    const int x = 100 + (n * 97) % (doc.m_picture.Width() - 200);
+    const int y = 100 + (n * 61) % (doc.m_picture.Height() - 200);
+    for (int i = 0; i < 8; ++i) {
+        const RECT piece{x + 5 * i, y, x + 5 * i + 6, y + 1};
+        doc.WillChange(piece);
+        for (int p = 0; p < 6; ++p)
+            doc.m_picture.WritePixel(piece.left + p, y, RGB(n & 0xFF, 0, 0));
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(doc.m_picture.RowBytes()));
+    doc.EndChange();
 }
 
-// A shape's stylus-down: a snapshot that may be taken back, then the shape kept. The
-// first shape, untimed, makes the second undo picture the later ones take turns in.
-void BM_ShapeDownSnapshot(benchmark::State& state)
+void BM_StrokeStep(benchmark::State& state)
 {
     CDauberyDoc& doc = BigDocument();
-    doc.SaveUndo(true);
-    doc.KeepUndo();
-    for (auto _ : state) {
-        doc.SaveUndo(true);
-        doc.KeepUndo();
-        benchmark::DoNotOptimize(doc.m_undo.m_pBits);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(doc.m_picture.RowBytes()));
+    int n = 0;
+    for (auto _ : state)
+        StrokeOn(doc, n++);
+    state.counters["historyKiB"] = double(doc.m_history.Bytes()) / 1024;
+    state.counters["KiBPerStep"] = double(doc.m_history.Bytes()) / 1024 / double(doc.m_history.UndoCount());
 }
 
+// What each stroke cost before: a copy of the whole picture.
 void BM_MemcpyOfThePicture(benchmark::State& state)
 {
     CDauberyDoc& doc = BigDocument();
     const std::size_t bytes = doc.m_picture.RowBytes();
+    std::unique_ptr<BYTE[]> copy(new BYTE[bytes]);
+    std::memcpy(copy.get(), doc.m_picture.m_pBits, bytes);
     for (auto _ : state) {
-        std::memcpy(doc.m_undo.m_pBits, doc.m_picture.m_pBits, bytes);
+        std::memcpy(copy.get(), doc.m_picture.m_pBits, bytes);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
-void BM_Undo(benchmark::State& state)
+// Undo then Redo of one stroke: its tiles exchanged with the picture twice.
+void BM_UndoRedoStroke(benchmark::State& state)
 {
     CDauberyDoc& doc = BigDocument();
+    StrokeOn(doc, 7);
     for (auto _ : state) {
         doc.OnEditUndo();
+        doc.OnEditRedo();
         benchmark::DoNotOptimize(doc.m_picture.m_pBits);
     }
+}
+
+// Undo then Redo of a fill of the whole picture: every tile exchanged twice.
+void BM_UndoRedoWholePicture(benchmark::State& state)
+{
+    CDauberyDoc& doc = BigDocument();
+    doc.BeginChange();
+    doc.WillChange(RECT{0, 0, doc.m_picture.Width(), doc.m_picture.Height()});
+    for (std::size_t i = 0; i < doc.m_picture.RowBytes(); i += 4096)
+        doc.m_picture.m_pBits[i] ^= 0xFF;
+    doc.EndChange();
+    for (auto _ : state) {
+        doc.OnEditUndo();
+        doc.OnEditRedo();
+        benchmark::DoNotOptimize(doc.m_picture.m_pBits);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * 2 * std::int64_t(doc.m_picture.RowBytes()));
 }
 
 void BM_FlipHorizontal(benchmark::State& state)
@@ -115,10 +140,10 @@ void BM_Stretch200(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PenDownSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ShapeDownSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StrokeStep)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_MemcpyOfThePicture)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_UndoRedoStroke)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_UndoRedoWholePicture)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Stretch200)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,6 +24,7 @@ class BenchCanvas : public CToolCanvas {
 public:
     CDIBSectionLiteEx& Picture() override { return m_picture; }
     void SetModifiedFlag(bool) override {}
+    void WillChange(const RECT&) override {}
 
     CDIBSectionLiteEx m_picture;
 };

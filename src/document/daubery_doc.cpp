@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "canvas/color_room.h"
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
 #include "document/selection_owner.h"
@@ -40,10 +41,7 @@ CDauberyDoc::~CDauberyDoc()
 
 void CDauberyDoc::DeleteContents()
 {
-    m_bCanUndo = false;
-    m_undo.Reset();
-    m_bMayTakeBack = false;
-    m_undoTakenBack.Reset();
+    m_history.Clear();
     m_picture.Reset();
     m_metadata.Clear();
     m_saveOptions = SaveOptions{};
@@ -128,6 +126,9 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
     SetCaption(FileName(path));
     SetTitle(path);
     SetModifiedFlag(false);
+    // Steps before the save stay undoable; undoing back here is unmodified again.
+    EndChange();
+    m_history.MarkSaved();
     return true;
 }
 
@@ -173,69 +174,81 @@ bool CDauberyDoc::SaveAtSessionEnd()
     return CDocument::SaveAtSessionEnd();
 }
 
-void CDauberyDoc::SaveUndo(bool mayTakeBack)
+std::uint64_t CDauberyDoc::BeginChange(bool mayGiveUp)
 {
-    // An empty picture never becomes the undo copy: the copy it would replace may be
-    // all that is left of the picture.
+    // An empty picture has nothing to keep.
     if (m_picture.IsEmpty())
-        return;
-    // What a gesture that may be given up replaces is put aside, not copied.
-    m_bMayTakeBack = mayTakeBack;
-    if (mayTakeBack) {
-        m_bCouldUndo = m_bCanUndo;
+        return 0;
+    m_history.Begin(m_picture);
+    if (mayGiveUp)
         m_bWasModified = IsModified();
-        // The spare's memory takes the snapshot, so a shape's start faults in no page.
-        m_undoTakenBack.Swap(m_undo);
-    } else {
-        KeepSpare();
-    }
-    // Into the undo copy's own memory when it has the picture's size and depth.
-    m_undo.CopyFrom(m_picture);
-    m_bCanUndo = true;
+    ++m_nChanges;
+    return m_history.OpenId();
+}
+
+void CDauberyDoc::WillChange(const RECT& rect)
+{
+    // A change that goes on after its step was ended (Undo in the middle of a stroke)
+    // takes a step of its own, so no pixel changes outside the history.
+    if (!m_history.IsOpen())
+        BeginChange();
+    m_history.WillChange(m_picture, rect);
+}
+
+void CDauberyDoc::EndChange()
+{
+    if (!m_history.IsOpen())
+        return;
+    m_history.End(m_picture);
     ++m_nChanges;
 }
 
-void CDauberyDoc::TakeBackUndo()
+void CDauberyDoc::GiveUpChange()
 {
-    if (!m_bMayTakeBack)
+    if (!m_history.IsOpen())
         return;
-    m_bMayTakeBack = false;
+    m_history.GiveUp(m_picture);
     ++m_nChanges;
-    // The gesture may have made room for its colours; given up, it leaves the picture
-    // in the form it had, which the snapshot holds.
-    if (m_picture.BitCount() != m_undo.BitCount() || m_picture.m_nColorCount != m_undo.m_nColorCount ||
-        !std::equal(m_picture.m_info.bmiColors, m_picture.m_info.bmiColors + m_picture.m_nColorCount,
-                    m_undo.m_info.bmiColors,
-                    [](const RGBQUAD& a, const RGBQUAD& b) { return std::memcmp(&a, &b, sizeof a) == 0; }))
-        m_picture.CopyFrom(m_undo);
-    m_undo.Swap(m_undoTakenBack);
-    KeepSpare();
-    m_bCanUndo = m_bCouldUndo;
     SetModifiedFlag(m_bWasModified);
 }
 
-void CDauberyDoc::KeepUndo()
+bool CDauberyDoc::HoldColors(std::span<const COLORREF> colors)
 {
-    // Called before each change that does not take a snapshot of its own.
+    if (m_picture.IsEmpty() || m_picture.BitCount() > 8)
+        return false;
+    // Most gestures draw colours the table has: no copy for them.
+    const RGBQUAD* table = m_picture.m_info.bmiColors;
+    const bool held = std::all_of(colors.begin(), colors.end(), [&](COLORREF c) {
+        return std::any_of(table, table + m_picture.m_nColorCount,
+                           [&](const RGBQUAD& q) { return RgbQuadToColor(q) == (c & 0x00FFFFFF); });
+    });
+    if (held)
+        return false;
+    CDIBSectionLiteEx roomy;
+    if (!roomy.CopyFrom(m_picture) || !::HoldColors(roomy, colors))
+        return false;
+    // The picture of the old form becomes part of the open step.
+    m_picture.Swap(roomy);
+    m_history.ChangedForm(m_picture, roomy);
     ++m_nChanges;
-    m_bMayTakeBack = false;
-    KeepSpare();
+    return true;
 }
 
-void CDauberyDoc::KeepSpare()
+void CDauberyDoc::ReplacePicture(CDIBSectionLite& made)
 {
-    // Outside a gesture nothing reads it: only its memory is worth keeping, and only
-    // while the next snapshot can use it as it is.
-    if (m_undoTakenBack.IsEmpty() || m_undoTakenBack.Width() != m_picture.Width() ||
-        m_undoTakenBack.Height() != m_picture.Height() || m_undoTakenBack.BitCount() != m_picture.BitCount())
-        m_undoTakenBack.Reset();
+    EndChange();
+    m_picture.Swap(made);
+    m_history.AddReplaced(made);
+    ++m_nChanges;
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
 {
     if (m_picture.IsEmpty())
         return;
-    // A size refused up front changes nothing, neither the picture nor its undo copy.
+    // A size refused up front changes nothing.
     if (width <= 0 || height <= 0) {
         MessageBeep(MB_OK);
         AfxMessageBox("The new size would leave no picture; nothing was changed.");
@@ -247,25 +260,15 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
         return;
     }
     CWaitCursor wait;
-    KeepUndo();
-    // The old picture becomes the undo copy as it is; the previous undo copy and the
-    // spare go first, so that the new picture and the old one are all the memory the
-    // resize holds.
-    m_undo.Reset();
-    m_undoTakenBack.Reset();
+    EndChange();
     CDIBSectionLite resized;
     if (!m_picture.ResizeInto(resized, width, height, stretch)) {
-        // Memory ran out below the cap: the picture stays, and with its undo copy gone
-        // there is nothing to undo to.
-        m_bCanUndo = false;
+        // Memory ran out below the cap: the picture and its history stay.
         AfxOutOfMemoryMessage();
         return;
     }
-    m_undo.Swap(m_picture);
-    m_bCanUndo = true;
-    m_picture.Swap(resized);
-    SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0, nullptr);
+    // The old picture becomes the step as it is.
+    ReplacePicture(resized);
 }
 
 void CDauberyDoc::ApplyFlip(bool horizontal)
@@ -273,38 +276,55 @@ void CDauberyDoc::ApplyFlip(bool horizontal)
     if (m_picture.IsEmpty())
         return;
     CWaitCursor wait;
-    KeepUndo();
-    // The mirror is written once, into the undo copy's memory, and the two swap: the
-    // old picture becomes the undo copy without being copied.
-    if (m_picture.FlipInto(m_undo, horizontal)) {
-        m_picture.Swap(m_undo);
-        m_bCanUndo = true;
-    } else {
-        SaveUndo();
-        m_picture.Flip(horizontal);
+    EndChange();
+    // A flip is its own inverse: the step holds nothing.
+    if (!m_picture.Flip(horizontal)) {
+        AfxOutOfMemoryMessage();
+        return;
     }
+    m_history.AddFlip(horizontal);
+    ++m_nChanges;
     SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CDauberyDoc::AfterStep()
+{
+    ++m_nChanges;
+    SetModifiedFlag(!m_history.AtSaved());
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CDauberyDoc::OnEditUndo()
 {
-    if (!m_bCanUndo)
-        return;
-    // The undo copy changes hands: what a gesture kept is no longer what it replaced.
-    KeepUndo();
-    // One level that toggles: the picture and the undo copy change places.
-    m_picture.Swap(m_undo);
+    // A selection or text box under way ends first, so that its change is the step
+    // taken back.
     if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
         owner->EndSelection(false);
-    UpdateAllViews(nullptr, 0, nullptr);
+    EndChange();
+    if (m_history.Undo(m_picture))
+        AfterStep();
 }
 
 void CDauberyDoc::OnUpdateEditUndo(CCmdUI* ui)
 {
     // The command bar button follows the same state as the menu item; the bar's own
     // update applies it to the button.
-    ui->Enable(m_bCanUndo);
+    ui->Enable(m_history.CanUndo());
+}
+
+void CDauberyDoc::OnEditRedo()
+{
+    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
+        owner->EndSelection(false);
+    EndChange();
+    if (m_history.Redo(m_picture))
+        AfterStep();
+}
+
+void CDauberyDoc::OnUpdateEditRedo(CCmdUI* ui)
+{
+    ui->Enable(m_history.CanRedo());
 }
 
 void CDauberyDoc::OnImageAttributes()
@@ -346,6 +366,8 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
     static const std::vector<CommandEntry<CDauberyDoc>> map = {
         CmdEntry(ID_EDIT_UNDO, &CDauberyDoc::OnEditUndo),
         CmdUpdate(ID_EDIT_UNDO, &CDauberyDoc::OnUpdateEditUndo),
+        CmdEntry(ID_EDIT_REDO, &CDauberyDoc::OnEditRedo),
+        CmdUpdate(ID_EDIT_REDO, &CDauberyDoc::OnUpdateEditRedo),
         CmdEntry(ID_IMAGE_FLIP_H, &CDauberyDoc::OnImageFlipHorizontal),
         CmdEntry(ID_IMAGE_FLIP_V, &CDauberyDoc::OnImageFlipVertical),
         CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyDoc::OnImageAttributes),

@@ -1,11 +1,13 @@
-// CDauberyDoc: the one document. Owns the picture and its single undo copy, creates
+// CDauberyDoc: the one document. Owns the picture and its history, creates
 // the blank picture of a new document, and handles the document-level commands.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "canvas/dib_section_lite_ex.h"
 #include "document/formats/image_format.h"
+#include "document/picture_history.h"
 #include "document/picture_metadata.h"
 
 struct RecoveryCopy;
@@ -26,23 +28,34 @@ public:
     bool SaveModified() override;
     bool SaveAtSessionEnd() override;
 
-    // Copies the picture into the undo copy; Undo becomes available. With
-    // `mayTakeBack` the copy it replaces and the modified mark are kept until the next
-    // snapshot, for TakeBackUndo.
-    void SaveUndo(bool mayTakeBack = false);
-    // Puts back the undo copy, Undo's availability and the modified mark as they were
-    // before the last SaveUndo that may be taken back: a gesture given up leaves no undo
-    // step. Nothing happens after any other snapshot.
-    void TakeBackUndo();
-    // The gesture went through: what SaveUndo(true) replaced is let go.
-    void KeepUndo();
-    // Frees the spare unless the next snapshot can reuse its memory.
-    void KeepSpare();
+    // A change of the picture's pixels starts: it becomes one step of the history,
+    // ending the change before it. With `mayGiveUp` it can be given up without leaving
+    // a step (a shape whose drag is cancelled).
+    // Returns the step's id (0 for an empty picture, which has no history).
+    std::uint64_t BeginChange(bool mayGiveUp = false);
+    // Before the pixels of the canvas rectangle change; with no step open one begins.
+    void WillChange(const RECT& rect);
+    // The change under way is complete.
+    void EndChange();
+    // Puts back the picture and the modified mark as they were at BeginChange.
+    void GiveUpChange();
+    // `made` becomes the picture as a whole (a new size, a recovered picture), taken
+    // and left empty, and the picture before is kept as one step; the picture is
+    // marked modified and the views are told.
+    void ReplacePicture(CDIBSectionLite& made);
+    // Makes a paletted picture hold the colours a change is about to draw (see
+    // HoldColors in canvas/color_room.h) as part of the change begun; true when the
+    // picture changed form.
+    bool HoldColors(std::span<const COLORREF> colors);
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
     void ApplyResize(int width, int height, bool stretch);
     void ApplyFlip(bool horizontal);
 
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI* ui);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* ui);
     void OnImageAttributes();
     void OnImageStretch();
     void OnImageFlipHorizontal();
@@ -60,14 +73,7 @@ public:
     bool RestoreRecovered(const RecoveryCopy& copy);
 
     CDIBSectionLiteEx m_picture;
-    CDIBSectionLite m_undo;
-    bool m_bCanUndo = false;
-    // What SaveUndo(true) replaced, while the gesture lasts; between gestures a spare
-    // whose memory the next one's snapshot reuses.
-    CDIBSectionLite m_undoTakenBack;
-    bool m_bMayTakeBack = false;
-    bool m_bCouldUndo = false;
-    bool m_bWasModified = false;
+    CPictureHistory m_history;
     // What the opened photo carried; written again by the JPEG and PNG savers. It
     // belongs to the document, not to one state of the pixels, so Undo and the image
     // commands keep it.
@@ -75,7 +81,12 @@ public:
     // What the opened file asks of a save in its format (a JPEG's quality); kept, like
     // the metadata, through every change of the pixels.
     SaveOptions m_saveOptions;
-    // Counts the changes to the picture (each undo snapshot, kept gesture and Undo), so that a
-    // change can be noticed without looking at the pixels.
+    // Counts the changes to the picture (each step begun, ended, undone or redone), so
+    // that a change can be noticed without looking at the pixels.
     unsigned m_nChanges = 0;
+
+private:
+    // After Undo or Redo: the modified mark follows the saved state, the views redraw.
+    void AfterStep();
+    bool m_bWasModified = false;
 };

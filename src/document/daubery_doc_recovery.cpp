@@ -11,9 +11,16 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
     CDIBSectionLite picture;
     if (!ReadPackedDib(copy.dib.data(), copy.dib.size(), picture))
         return false;
+    // The arrival is one step: Undo shows the picture it replaced.
+    CDIBSectionLite before;
+    before.Swap(m_picture);
     DeleteContents();
-    if (!m_picture.CopyFrom(picture))
+    if (!m_picture.CopyFrom(picture)) {
+        m_picture.Swap(before);
         return false;
+    }
+    if (!before.IsEmpty())
+        m_history.AddReplaced(before);
     m_metadata = copy.metadata;
     if (copy.path.empty())
         m_strPathName.clear();

@@ -76,7 +76,13 @@ std::string ScriptRunner::StateJson()
         j.Null();
     }
     j.Key("modified").Bool(doc && doc->IsModified());
-    j.Key("canUndo").Bool(doc && doc->m_bCanUndo);
+    j.Key("canUndo").Bool(doc && doc->CanUndo());
+    j.Key("canRedo").Bool(doc && doc->CanRedo());
+    j.Key("history").Begin();
+    j.Key("undo").Int(doc ? static_cast<long long>(doc->m_history.UndoCount()) : 0);
+    j.Key("redo").Int(doc ? static_cast<long long>(doc->m_history.RedoCount()) : 0);
+    j.Key("bytes").Int(doc ? static_cast<long long>(doc->m_history.Bytes()) : 0);
+    j.End();
     j.Key("path").Str(doc ? doc->GetPathName() : "");
     j.Key("title").Str(doc ? doc->GetTitle() : "");
     // Waits for the writer, so that a script sees what a crash now would leave.

@@ -43,6 +43,8 @@ CRect& CAirTool::Move(CRect& dirty, int x, int y)
     const Burst burst = BurstOf(m_nSize);
     const int d = burst.diameter;
     const int half = d / 2;
+    // Every dot lies within half the diameter of the stylus.
+    m_pCanvas->WillChange(CRect(x - half - 1, y - half - 1, x + half + 2, y + half + 2));
     {
         CToolPainter painter(m_pCanvas->Picture(), m_crColor, CToolPainter::ContextOnly);
         if (CDC* dc = painter.DC()) {

@@ -160,6 +160,7 @@ CRect& CBrushTool::Down(CRect& dirty, int x, int y)
 {
     const CToolFigure figure = StampFigure(m_nShape, x, y);
     dirty.SetRectEmpty();
+    m_pCanvas->WillChange(figure.m_rcDirty);
     if (figure.HasDrawing() && CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         dirty = figure.m_rcDirty;
     }
@@ -176,6 +177,7 @@ CRect& CBrushTool::Move(CRect& dirty, int x, int y)
     }
     const CToolFigure figure = SweepFigure(m_nShape, m_ptLast, x, y);
     if (figure.HasDrawing()) {
+        m_pCanvas->WillChange(figure.m_rcDirty);
         // A step that could not paint keeps the last point, so the next move bridges the gap.
         if (!CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
             return dirty;

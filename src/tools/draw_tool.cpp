@@ -4,7 +4,7 @@
 
 CRect& CDrawTool::OnPress(CRect& dirty, CToolHost& host, CPoint window)
 {
-    host.SaveUndo();
+    host.BeginChange();
     const CPoint c = host.WindowToCanvas(window);
     Down(dirty, c.x, c.y);
     host.SetModifiedFlag(true);

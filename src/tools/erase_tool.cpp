@@ -62,6 +62,7 @@ CRect& CEraseTool::Down(CRect& dirty, int x, int y)
 {
     const CToolFigure figure = StampFigure(m_nSize, x, y);
     dirty.SetRectEmpty();
+    m_pCanvas->WillChange(figure.m_rcDirty);
     if (CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         dirty = figure.m_rcDirty;
     }
@@ -77,6 +78,7 @@ CRect& CEraseTool::Move(CRect& dirty, int x, int y)
     if (!figure.HasDrawing()) {
         return dirty;
     }
+    m_pCanvas->WillChange(figure.m_rcDirty);
     // A step that could not paint keeps the old corner, so the next move bridges the gap.
     if (CToolPainter::Paint(m_pCanvas->Picture(), m_crColor, figure)) {
         const int h = EdgeLength(m_nSize) / 2;

@@ -8,6 +8,7 @@
 
 CRect& CPenTool::Down(CRect& dirty, int x, int y)
 {
+    m_pCanvas->WillChange(CRect(x, y, x + 1, y + 1));
     m_pCanvas->Picture().WritePixel(x, y, m_crColor);
     m_ptLast = CPoint(x, y);
     m_pCanvas->SetModifiedFlag(true);
@@ -21,6 +22,8 @@ CRect& CPenTool::Move(CRect& dirty, int x, int y)
     if (m_ptLast == CPoint(x, y)) {
         return dirty;
     }
+    m_pCanvas->WillChange(CRect(std::min(x, m_ptLast.x), std::min(y, m_ptLast.y), std::max(x, m_ptLast.x) + 1,
+                                std::max(y, m_ptLast.y) + 1));
     {
         CToolPainter painter(m_pCanvas->Picture(), m_crColor, CToolPainter::PenOnly);
         CDC* dc = painter.DC();

@@ -48,7 +48,7 @@ void CShapeTool::MakePenAndBrush(int width, CPen& pen, CBrush& brush) const
 CRect& CShapeTool::OnPress(CRect& dirty, CToolHost& host, CPoint window)
 {
     m_ptAnchor = m_ptCurrent = host.WindowToZoomed(window);
-    host.SaveUndo(true);
+    host.BeginChange(true);
     m_bNoOutlineYet = true;
     host.SetModifiedFlag(true);
     host.CaptureStylus();
@@ -102,14 +102,13 @@ CRect& CShapeTool::OnMove(CRect& dirty, CToolHost& host, CPoint window)
 CRect& CShapeTool::OnCancel(CRect& dirty, CToolHost& host)
 {
     MoveBand(host, nullptr);
-    host.TakeBackUndo();
+    host.GiveUpChange();
     dirty.SetRectEmpty();
     return dirty;
 }
 
 CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
 {
-    host.KeepUndo();
     m_ptCurrent = host.WindowToZoomed(window);
     const int zoom = host.Zoom();
     const int shrink = host.Shrink();
@@ -119,6 +118,10 @@ CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
     const CPoint a = canvas(m_ptAnchor);
     const CPoint b = canvas(m_ptCurrent);
     CDIBSectionLiteEx& pic = host.Picture();
+    const int reach = std::max(m_settings.m_nLineWidth, 1);
+    dirty.SetRect(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach + 1,
+                  std::max(a.y, b.y) + reach + 1);
+    host.WillChange(dirty);
     if (CDC* dc = pic.GetDrawingDC(nullptr, true)) {
         CPen pen;
         CBrush brush;
@@ -133,8 +136,5 @@ CRect& CShapeTool::OnRelease(CRect& dirty, CToolHost& host, CPoint window)
     // The last band may lie on the gray surround, which only a repaint of the whole
     // window with its background removes.
     host.RepaintWindow();
-    const int reach = std::max(m_settings.m_nLineWidth, 1);
-    dirty.SetRect(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach + 1,
-                  std::max(a.y, b.y) + reach + 1);
     return dirty;
 }

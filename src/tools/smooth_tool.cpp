@@ -1,5 +1,6 @@
 #include "tools/smooth_tool.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "canvas/dib_section_lite_ex.h"
@@ -24,6 +25,10 @@ CRect& CSmoothTool::Move(CRect& dirty, int x, int y)
     const int c = block / 2;
     if (block > 0) {
         std::vector<COLORREF> buffer(static_cast<std::size_t>(block) * block);
+        // Each block blended lies between the two corners of the walk.
+        m_pCanvas->WillChange(CRect(std::min(m_ptLast.x, x) - c, std::min(m_ptLast.y, y) - c,
+                                    std::max(m_ptLast.x, x) - c + block,
+                                    std::max(m_ptLast.y, y) - c + block));
         // The block's corner follows the stylus shifted by (-c, -c).
         WalkLine(CPoint(m_ptLast.x - c, m_ptLast.y - c), CPoint(x - c, y - c), [&](CPoint from, CPoint to) {
             CDIBSectionLiteEx::BlendBlock(picture, from.x, from.y, to.x, to.y, block, buffer.data());

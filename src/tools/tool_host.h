@@ -15,19 +15,22 @@ public:
     virtual ~CToolCanvas() = default;
     virtual CDIBSectionLiteEx& Picture() = 0;
     virtual void SetModifiedFlag(bool modified = true) = 0;
+    // Called before the pixels of the canvas rectangle change, so the history keeps
+    // what they were; a step's drawing must stay inside the rectangles it names.
+    virtual void WillChange(const RECT& rect) = 0;
 };
 
-// CToolHost: the canvas together with the undo snapshot, the stylus capture and the
-// window that shows the picture at the view's zoom and scroll position.
+// CToolHost: the canvas together with the history, the stylus capture and the window
+// that shows the picture at the view's zoom and scroll position.
 class CToolHost : public CToolCanvas {
 public:
-    // The document's undo snapshot, taken before a gesture changes the first pixel; with
-    // `mayTakeBack` the gesture can be given up without leaving an undo step.
-    virtual void SaveUndo(bool mayTakeBack = false) = 0;
-    // Takes back the undo snapshot and the modified mark of a gesture given up, or lets
-    // go of what it would take back once the gesture went through.
-    virtual void TakeBackUndo() = 0;
-    virtual void KeepUndo() = 0;
+    // A gesture's change starts: it becomes one step of the history. With `mayGiveUp`
+    // the gesture can be given up without leaving a step.
+    virtual void BeginChange(bool mayGiveUp = false) = 0;
+    // Puts back the picture and the modified mark of a gesture given up.
+    virtual void GiveUpChange() = 0;
+    // The gesture's change is complete.
+    virtual void EndChange() = 0;
     // Keeps the stylus until the lift, so the tool gets its moves (and its lift).
     virtual void CaptureStylus() = 0;
     // Window pixels per canvas pixel (1, 2, 4), and canvas pixels per window pixel

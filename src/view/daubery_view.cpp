@@ -339,6 +339,9 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
         SetTimer(ID_AIR_TIMER, row->restingTimer);
     CRect dirty;
     ShowDirty(m_pTool->OnPress(dirty, *this, p));
+    // A tool that did not keep the stylus is done with its change.
+    if (!m_bPressed)
+        EndChange();
 }
 
 void CDauberyView::OnMouseMove(UINT, CPoint p)
@@ -395,6 +398,8 @@ void CDauberyView::OnLButtonUp(UINT, CPoint p)
         CRect dirty;
         ShowDirty(m_pTool->OnRelease(dirty, *this, p));
     }
+    // Stylus down to lift is one step.
+    EndChange();
 }
 
 void CDauberyView::OnTimer(UINT)
@@ -421,10 +426,25 @@ void CDauberyView::SetModifiedFlag(bool modified)
     GetDocument()->SetModifiedFlag(modified);
 }
 
-void CDauberyView::SaveUndo(bool mayTakeBack)
+void CDauberyView::WillChange(const RECT& rect)
 {
-    GetDocument()->SaveUndo(mayTakeBack);
-    // After the snapshot, so Undo goes back to the picture as it was, table and all.
+    GetDocument()->WillChange(rect);
+}
+
+bool CDauberyView::HoldPictureColors(std::span<const COLORREF> colors)
+{
+    if (!GetDocument()->HoldColors(colors))
+        return false;
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    MarkChanged(CRect(0, 0, pic.Width(), pic.Height()));
+    return true;
+}
+
+void CDauberyView::BeginChange(bool mayGiveUp)
+{
+    GetDocument()->BeginChange(mayGiveUp);
+    m_bGestureChange = true;
+    // After the step began, so Undo goes back to the picture as it was, table and all.
     if (m_pPressedRow && m_pPressedRow->paints) {
         COLORREF colors[2];
         const int n = m_pPressedRow->paints(*Settings(), colors);
@@ -432,23 +452,18 @@ void CDauberyView::SaveUndo(bool mayTakeBack)
     }
 }
 
-bool CDauberyView::HoldPictureColors(std::span<const COLORREF> colors)
+void CDauberyView::GiveUpChange()
 {
-    if (!HoldColors(GetDocument()->m_picture, colors))
-        return false;
-    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
-    MarkChanged(CRect(0, 0, pic.Width(), pic.Height()));
-    return true;
+    GetDocument()->GiveUpChange();
+    m_bGestureChange = false;
 }
 
-void CDauberyView::TakeBackUndo()
+void CDauberyView::EndChange()
 {
-    GetDocument()->TakeBackUndo();
-}
-
-void CDauberyView::KeepUndo()
-{
-    GetDocument()->KeepUndo();
+    if (!m_bGestureChange)
+        return;
+    m_bGestureChange = false;
+    GetDocument()->EndChange();
 }
 
 void CDauberyView::CancelPress()
@@ -461,6 +476,7 @@ void CDauberyView::CancelPress()
     KillTimer(ID_AIR_TIMER);
     CRect dirty;
     ShowDirty(m_pTool->OnCancel(dirty, *this));
+    EndChange();
 }
 
 void CDauberyView::CaptureStylus()

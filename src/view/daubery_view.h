@@ -2,6 +2,7 @@
 // 1/64, in a gray surround, scrolls it, and turns stylus input into drawing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
@@ -105,12 +106,14 @@ public:
     // What the tools ask of the view.
     CDIBSectionLiteEx& Picture() override;
     void SetModifiedFlag(bool modified = true) override;
-    void SaveUndo(bool mayTakeBack = false) override;
+    void WillChange(const RECT& rect) override;
+    void BeginChange(bool mayGiveUp = false) override;
+    void GiveUpChange() override;
+    // Ends the change a tool's gesture began; nothing when none is under way.
+    void EndChange() override;
     // Makes the picture hold the colours about to be drawn (see HoldColors); true when
-    // it changed form. Call after the undo snapshot.
+    // it changed form. Call after the change began.
     bool HoldPictureColors(std::span<const COLORREF> colors);
-    void TakeBackUndo() override;
-    void KeepUndo() override;
     // Escape while the stylus is down: a tool whose gesture can be given up drops it.
     void CancelPress();
     void CaptureStylus() override;
@@ -141,8 +144,16 @@ public:
     CPoint m_ptLastStep;
     CRectTracker* m_pTracker = nullptr;
     bool m_bUndoPending = false;
+    // A tool's gesture began a change that its lift ends.
+    bool m_bGestureChange = false;
     CDIBSectionLiteEx m_piece;
     CDIBSectionLiteEx m_background;
+    // In canvas pixels: the hole lifting the piece left (empty for a paste) and where
+    // the piece lies in the picture now.
+    CRect m_rcHole;
+    CRect m_rcPlaced;
+    // The step of the open text box, while it is the history's open step.
+    std::uint64_t m_nTextStep = 0;
     // Ctrl+wheel turns below a notch, kept for the next turn.
     int m_nZoomWheelRest = 0;
 

@@ -65,7 +65,16 @@ CRect CDauberyView::PieceWindowRect() const
 
 void CDauberyView::PlacePiece(bool withPiece, CPoint at)
 {
-    CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    CDauberyDoc* doc = GetDocument();
+    CDIBSectionLiteEx& pic = doc->m_picture;
+    // The background differs from the picture only at the hole and where the piece
+    // lies now; with the piece's new place, that is all this changes.
+    const CRect next =
+        withPiece ? CRect(at.x, at.y, at.x + m_piece.Width(), at.y + m_piece.Height()) : CRect();
+    doc->WillChange(m_rcHole);
+    doc->WillChange(m_rcPlaced);
+    doc->WillChange(next);
+    m_rcPlaced = next;
     CDC* target = pic.GetDrawingDC(nullptr, true);
     CDC* background = m_background.GetDrawingDC(nullptr, true);
     CDC* piece = withPiece ? m_piece.GetDrawingDC(nullptr, true) : nullptr;
@@ -109,7 +118,7 @@ void CDauberyView::SelectionDown(CPoint p)
         CRect oldPiece = PieceWindowRect();
         if (m_pTracker->Track(this, p, true)) {
             if (m_bUndoPending) {
-                doc->SaveUndo();
+                doc->BeginChange();
                 m_bUndoPending = false;
             }
             CRect r = WindowToCanvasRect(m_pTracker->m_rect);
@@ -143,6 +152,7 @@ void CDauberyView::SelectionDown(CPoint p)
             if (m_background.CopyFrom(doc->m_picture))
                 FillBackground(r);
             m_piece.CopyRectFrom(doc->m_picture, r);
+            m_rcHole = m_rcPlaced = r;
         }
     }
     m_bPressed = false;
@@ -171,7 +181,7 @@ void CDauberyView::OnEditClear()
 void CDauberyView::RemovePiece()
 {
     CDauberyDoc* doc = GetDocument();
-    doc->SaveUndo();
+    doc->BeginChange();
     CRect piece = PieceWindowRect();
     PlacePiece(false, CPoint());
     MarkChanged(WindowToCanvasRect(piece));
@@ -200,7 +210,7 @@ void CDauberyView::OnEditPaste()
         MessageBeep(MB_ICONINFORMATION);
         return;
     }
-    doc->SaveUndo();
+    doc->BeginChange();
     // A piece of at most 256 colours may fit the picture's table; more cannot.
     if (doc->m_picture.BitCount() <= 8 && HoldPictureColors(DistinctColors(m_piece, 257)))
         m_background.CopyFrom(doc->m_picture);
@@ -229,8 +239,9 @@ void CDauberyView::OnEditSelectAll()
     m_bUndoPending = true;
     CDauberyDoc* doc = GetDocument();
     m_piece.CopyFrom(doc->m_picture);
+    m_rcHole = m_rcPlaced = CRect(0, 0, m_piece.Width(), m_piece.Height());
     if (m_background.CopyFrom(doc->m_picture))
-        FillBackground(CRect(0, 0, m_background.Width(), m_background.Height()));
+        FillBackground(m_rcHole);
     CRect hit = m_pTracker->HitRect();
     InvalidateRect(&hit, true);
     UpdateWindow();
@@ -256,6 +267,8 @@ void CDauberyView::EndSelection(bool drawText)
 {
     CloseTextBox(drawText);
     if (m_pTracker) {
+        // The selection's moves, from the first to the last, are one step.
+        GetDocument()->EndChange();
         // Erased as well: at the picture's right and bottom edges the frame lies on the
         // gray surround, which only the erase handler repaints.
         CRect hit = m_pTracker->HitRect();
@@ -265,4 +278,5 @@ void CDauberyView::EndSelection(bool drawText)
     }
     m_background.Reset();
     m_piece.Reset();
+    m_rcHole = m_rcPlaced = CRect();
 }

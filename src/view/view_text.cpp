@@ -48,7 +48,7 @@ void CDauberyView::TextDown(CPoint p)
     m_pTracker->Draw(&dc);
     CDauberyDoc* doc = GetDocument();
     CRect r = WindowToCanvasRect(frame);
-    doc->SaveUndo();
+    m_nTextStep = doc->BeginChange(true);
     if (const CToolSettings* st = Settings()) {
         const COLORREF text = st->m_crFore;
         HoldPictureColors(std::span<const COLORREF>(&text, 1));
@@ -124,6 +124,7 @@ void CDauberyView::CloseTextBox(bool drawText)
         CRect r = WindowToCanvasRect(window);
         CDauberyDoc* doc = GetDocument();
         CToolSettings* st = Settings();
+        doc->WillChange(r);
         if (CDC* dc = doc->m_picture.GetDrawingDC(nullptr, true)) {
             dc->SetBkMode(TRANSPARENT);
             dc->SetTextColor(st ? st->m_crFore : RGB(0, 0, 0));
@@ -136,7 +137,12 @@ void CDauberyView::CloseTextBox(bool drawText)
         doc->m_picture.ReleaseDrawingDC();
         MarkChanged(r);
         InvalidateRect(&window, true);
+        doc->EndChange();
+    } else if (m_nTextStep && GetDocument()->m_history.OpenId() == m_nTextStep) {
+        // A box closed unwritten leaves no step.
+        GetDocument()->GiveUpChange();
     }
+    m_nTextStep = 0;
     m_pTextEdit->DestroyWindow();
     delete m_pTextEdit;
     m_pTextEdit = nullptr;

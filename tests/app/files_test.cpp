@@ -228,7 +228,7 @@ TEST_F(Files, FileNewGivesAnUntitledWhitePicture)
     EXPECT_EQ(Caption(), "Daubery WM 5.0");
     EXPECT_EQ(Doc()->m_picture.BitCount(), 24);
     EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), RGB(255, 255, 255));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 }
 
 TEST_F(Files, AFileOnTheCommandLineIsOpenedAtStart)
@@ -475,7 +475,7 @@ TEST_F(Files, OpeningAMissingFileLeavesTheDocumentAlone)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to Untitled?",
                                                     "Cannot open gone.bmp: the file cannot be read"}));
     EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), kBlack);
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Caption(), "DauberyWM5");
 }

@@ -37,7 +37,7 @@ protected:
     {
         ASSERT_TRUE(MakePicture24(Doc()->m_picture, width, height, PatternAt));
         Doc()->SetModifiedFlag(false);
-        Doc()->m_bCanUndo = false;
+        Doc()->m_history.Clear();
     }
     void Issue(UINT id, DialogAnswer answer)
     {
@@ -109,7 +109,7 @@ TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
               Ok({{IDC_STRETCH_HORIZONTAL, c.horizontal}, {IDC_STRETCH_VERTICAL, c.vertical}}));
         EXPECT_EQ(Size(), c.expected) << c.horizontal << "/" << c.vertical;
         EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
     }
     // Halving keeps one pixel of every 2 x 2 square, the same one in each.
     COLORREF first = Doc()->m_picture.ReadPixel(0, 0);
@@ -186,7 +186,7 @@ TEST_F(ImageCommands, StretchBeyondTheLargestWidthIsRefused)
     Issue(ID_IMAGE_STRETCH, Ok({{IDC_STRETCH_HORIZONTAL, "100000"}}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Out of memory."});
     EXPECT_EQ(Size(), CSize(2200000, 1));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 }
 
 TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)
@@ -203,7 +203,7 @@ TEST_F(ImageCommands, CancelInEitherDialogChangesNothing)
     EXPECT_EQ(Mismatches(PatternAt), 0);
 }
 
-TEST_F(ImageCommands, FlipsTwiceGiveThePictureBackAndUndoTogglesAFlip)
+TEST_F(ImageCommands, FlipsTwiceGiveThePictureBackAndUndoRedoWalkThem)
 {
     MakePicture(31, 17);
     Frame()->OnCommand(ID_IMAGE_FLIP_H, 0);
@@ -217,8 +217,14 @@ TEST_F(ImageCommands, FlipsTwiceGiveThePictureBackAndUndoTogglesAFlip)
     EXPECT_EQ(Mismatches(flipped), 0);
     Undo();
     EXPECT_EQ(Mismatches(PatternAt), 0);
-    Undo();
+    Frame()->OnCommand(ID_EDIT_REDO, 0);
     EXPECT_EQ(Mismatches(flipped), 0);
+    Undo();
+    Undo();
+    EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(30 - x, y); }), 0);
+    Undo();
+    EXPECT_EQ(Mismatches(PatternAt), 0);
+    EXPECT_FALSE(Doc()->IsModified()) << "back to the picture as it was";
 }
 
 TEST_F(ImageCommands, CtrlWOpensStretchWithoutChangingTheTool)

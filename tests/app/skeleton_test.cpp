@@ -34,7 +34,7 @@ TEST_F(Skeleton, NewPictureIsFourFifthsOfTheViewAndWhite)
         EXPECT_EQ(Pixel(0, 0), kWhite);
         EXPECT_EQ(Pixel(pic.Width() - 1, pic.Height() - 1), kWhite);
         EXPECT_FALSE(Doc()->IsModified());
-        EXPECT_FALSE(Doc()->m_bCanUndo);
+        EXPECT_FALSE(Doc()->CanUndo());
         EXPECT_EQ(Frame()->GetWindowText(), "DauberyWM5");
     }
 }
@@ -71,7 +71,7 @@ TEST_F(Skeleton, PenStrokeAtEveryZoom)
         EXPECT_EQ(Pixel(15, 6), kWhite);
         EXPECT_EQ(Pixel(15, 8), kWhite);
         EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
         // What the window shows is the canvas, zoomed.
         HBITMAP surface = Frame()->GetSurface();
         auto screen = [&](int cx, int cy) {
@@ -104,7 +104,7 @@ TEST_F(Skeleton, PenFollowsTheSampleHistoryOnlyAtZoomOne)
     EXPECT_EQ(Pixel(20, 10), kWhite);
 }
 
-TEST_F(Skeleton, UndoTogglesTheLastStrokeOnly)
+TEST_F(Skeleton, UndoAndRedoWalkTheStrokesBackAndForth)
 {
     ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) +
                   "view drag 10 10 40 10\n"   // stroke A
@@ -114,12 +114,19 @@ TEST_F(Skeleton, UndoTogglesTheLastStrokeOnly)
         << err.str();
     EXPECT_EQ(Pixel(20, 10), kBlack);
     EXPECT_EQ(Pixel(20, 20), kWhite) << "B undone";
-    Frame()->OnCommand(ID_EDIT_UNDO, 0);
+    Frame()->OnCommand(ID_EDIT_REDO, 0);
     EXPECT_EQ(Pixel(20, 20), kBlack) << "B back";
     Frame()->OnCommand(ID_EDIT_UNDO, 0);
+    Frame()->OnCommand(ID_EDIT_UNDO, 0);
     EXPECT_EQ(Pixel(20, 20), kWhite) << "B gone again";
-    EXPECT_EQ(Pixel(20, 10), kBlack) << "A cannot be undone";
-    EXPECT_TRUE(Doc()->IsModified()) << "Undo leaves the modified flag";
+    EXPECT_EQ(Pixel(20, 10), kWhite) << "A undone too";
+    EXPECT_FALSE(Doc()->IsModified()) << "back to the new picture";
+    EXPECT_FALSE(Doc()->CanUndo());
+    Frame()->OnCommand(ID_EDIT_REDO, 0);
+    EXPECT_EQ(Pixel(20, 10), kBlack) << "A redone";
+    EXPECT_EQ(Pixel(20, 20), kWhite);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->CanRedo());
 }
 
 TEST_F(Skeleton, UndoRestoresSizeAndDepth)
@@ -127,19 +134,21 @@ TEST_F(Skeleton, UndoRestoresSizeAndDepth)
     ASSERT_EQ(Run("start\n" + CommandLine(ID_IMAGE_FLIP_H)), 0) << err.str();
     CDauberyDoc* doc = Doc();
     int w = doc->m_picture.Width(), h = doc->m_picture.Height();
-    doc->SaveUndo();
     BITMAPINFOHEADER small{};
     small.biSize = 40;
     small.biWidth = 7;
     small.biHeight = 5;
     small.biPlanes = 1;
     small.biBitCount = 8;
-    ASSERT_TRUE(doc->m_picture.CreateFromInfo(&small, nullptr, nullptr));
+    CDIBSectionLite made;
+    ASSERT_TRUE(made.CreateFromInfo(&small, nullptr, nullptr));
+    doc->ReplacePicture(made);
+    EXPECT_TRUE(made.IsEmpty()) << "taken, not copied";
     doc->OnEditUndo();
     EXPECT_EQ(doc->m_picture.Width(), w);
     EXPECT_EQ(doc->m_picture.Height(), h);
     EXPECT_EQ(doc->m_picture.BitCount(), 24);
-    doc->OnEditUndo();
+    doc->OnEditRedo();
     EXPECT_EQ(doc->m_picture.Width(), 7);
     EXPECT_EQ(doc->m_picture.BitCount(), 8);
 }
@@ -181,7 +190,7 @@ TEST_F(Skeleton, PaneKeysDoNothing)
         << err.str();
     EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
     EXPECT_EQ(Pixel(15, 10), kBlack);
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
 }
 
 TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
@@ -192,13 +201,13 @@ TEST_F(Skeleton, TapsOutsideThePictureAreIgnored)
     // The last column of the zoomed picture is accepted, the next one is not.
     view->OnLButtonDown(MK_LBUTTON, CPoint(zw - 1 - view->GetDeviceScrollPosition().x, 4));
     view->OnLButtonUp(0, CPoint(zw - 1 - view->GetDeviceScrollPosition().x, 4));
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_EQ(Pixel(Doc()->m_picture.Width() - 1, 2), kBlack);
 
     ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN)), 0) << err.str();
     int w = Doc()->m_picture.Width();
     View()->OnLButtonDown(MK_LBUTTON, CPoint(w, 4));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_FALSE(View()->m_bPressed);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }

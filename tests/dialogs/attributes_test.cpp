@@ -138,5 +138,5 @@ TEST_F(DialogsFixture, AttributesRangeErrorInTheHeightFocusesTheWidthField)
                                       }});
     }
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 }

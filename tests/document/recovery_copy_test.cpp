@@ -122,7 +122,7 @@ TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleAndMetada
         EXPECT_EQ(restored.GetPathName(), "/pictures/holiday photo.jpg");
         EXPECT_EQ(restored.GetTitle(), "holiday photo.jpg");
         EXPECT_TRUE(restored.IsModified());
-        EXPECT_FALSE(restored.m_bCanUndo);
+        EXPECT_FALSE(restored.CanUndo());
         EXPECT_EQ(restored.m_metadata.exif, doc.m_metadata.exif);
         EXPECT_TRUE(restored.m_metadata.icc == doc.m_metadata.icc);
         EXPECT_EQ(restored.m_metadata.xmp, doc.m_metadata.xmp);

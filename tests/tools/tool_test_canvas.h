@@ -24,8 +24,12 @@ public:
     CDIBSectionLiteEx& Picture() override { return m_picture; }
     void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
     bool IsModified() const { return m_bModified; }
+    // Every rectangle announced before a change, so a test can check that nothing was
+    // drawn outside them.
+    void WillChange(const RECT& rect) override { m_announced.push_back(rect); }
 
     CDIBSectionLiteEx m_picture;
+    std::vector<CRect> m_announced;
 
 private:
     bool m_bModified = false;

@@ -34,7 +34,7 @@ TEST_F(EscapeCancel, ShapeDragLeavesNoBandNoFigureAndNoUndo)
                   0)
             << err.str();
         EXPECT_FALSE(View()->m_bPressed);
-        EXPECT_FALSE(Doc()->m_bCanUndo);
+        EXPECT_FALSE(Doc()->CanUndo());
         EXPECT_FALSE(Doc()->IsModified());
         ExpectPictureIs(Pattern, 120, 100);
         ExpectScreenShowsPicture(0, 0, 120, 100);
@@ -49,7 +49,7 @@ TEST_F(EscapeCancel, GivenUpShapeKeepsTheUndoStepBeforeIt)
                   "view move 80 60\nkey Escape\nview up 80 60\n"),
               0)
         << err.str();
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Pixel(20, 40), kWhite);
     ASSERT_EQ(Pixel(30, 10), kBlack);
@@ -66,7 +66,7 @@ TEST_F(EscapeCancel, NewSelectionFrameGoes)
               0)
         << err.str();
     EXPECT_EQ(View()->m_pTracker, nullptr);
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     ExpectPictureIs(Pattern, 120, 100);
     ExpectScreenShowsPicture(0, 0, 120, 100);
 }
@@ -78,7 +78,7 @@ TEST_F(EscapeCancel, MovedSelectionFrameStaysWithItsPiece)
               0)
         << err.str();
     EXPECT_EQ(Selection(), CRect(20, 20, 60, 60));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_FALSE(Doc()->IsModified());
     ExpectPictureIs(Pattern, 120, 100);
     // Away from the frame the view shows the picture; no outline was left behind.

@@ -66,7 +66,7 @@ TEST_F(FreehandDispatchTest, StrokesStartOnlyInsideThePicture)
         Down(c.windowX, 10);
         EXPECT_EQ(View()->m_bPressed, c.starts);
         EXPECT_EQ(Doc()->IsModified(), c.starts);
-        EXPECT_EQ(Doc()->m_bCanUndo, c.starts);
+        EXPECT_EQ(Doc()->CanUndo(), c.starts);
         Up(c.windowX, 10);
         EXPECT_EQ(Pixel(149, 10 / c.zoom), c.starts ? kBlack : kWhite);
     }
@@ -159,7 +159,7 @@ TEST_F(FreehandDispatchTest, UndoTakesBackAWholeStrokeOfEachTool)
         Wait(400);
         Up(90, 118);
         ASSERT_NE(Picture(), afterFirst);
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
         Frame()->OnCommand(ID_EDIT_UNDO, 0);
         Framework::Idle();
         EXPECT_EQ(Picture(), afterFirst);
@@ -173,7 +173,7 @@ TEST_F(FreehandDispatchTest, StylusDownMarksTheDocumentModifiedEvenIfNothingChan
     std::vector<COLORREF> before = Picture();
     Down(20, 20);
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     Up(20, 20);
     EXPECT_EQ(Picture(), before);
 }

@@ -84,7 +84,7 @@ TEST_F(PalettedDrawing, AShapeGivenUpLeavesThePicturePaletted)
               0)
         << err.str();
     EXPECT_EQ(Doc()->m_picture.BitCount(), 1);
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 }
 
 TEST_F(PalettedDrawing, APastedPieceKeepsItsColours)

@@ -29,7 +29,7 @@ TEST_F(PenEraserTest, ErasesFromEveryToolAndGivesTheToolBack)
         EXPECT_EQ(Pixel(40, 20), RGB(255, 255, 255));
         for (int x : {36, 44, 80})
             EXPECT_EQ(Pixel(x, 20), RGB(0, 0, 0)) << x;
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
     }
 }
 

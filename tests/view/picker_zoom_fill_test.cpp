@@ -52,7 +52,7 @@ TEST_F(OneShotTools, PickerTakesTheColourUnderTheLiftingPoint)
     EXPECT_EQ(g_crCustom, kMarker) << "a palette colour leaves the custom colour alone";
     ExpectBackOnTheBrush();
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 }
 
 TEST_F(OneShotTools, PickedColourOutsideThePaletteBecomesTheCustomColour)
@@ -105,7 +105,7 @@ TEST_F(OneShotTools, ZoomToolTapOnThePictureReturnsToTheLastDrawingTool)
     EXPECT_TRUE(LooksChecked(ID_TOOL_LINE));
     EXPECT_EQ(View()->m_nZoom, 2);
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_EQ(Pixel(2, 2), kOdd);
 }
 
@@ -135,5 +135,5 @@ TEST_F(OneShotTools, FillOnItsOwnColourStillTakesUndoAndModified)
     EXPECT_EQ(Pixel(50, 5), kRed);
     EXPECT_EQ(Pixel(30, 5), kSilver);
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
 }

@@ -43,13 +43,13 @@ TEST_F(SelectionClipboard, CopyCutAndPasteRoundTrip)
             ASSERT_EQ(copy.ReadPixel(x, y), Pattern(10 + x, 10 + y)) << x << "," << y;
     ExpectPicture(Pattern, "a copy changes nothing");
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
 
     script += CommandLine(ID_EDIT_CUT);
     ASSERT_EQ(Run(script), 0) << err.str();
     ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cut");
     EXPECT_EQ(View()->m_pTracker, nullptr);
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
     CDIBSectionLiteEx cut;
     ASSERT_TRUE(ClipboardPicture(cut));
@@ -84,7 +84,7 @@ TEST_F(SelectionClipboard, PasteScrolledAtZoomTwoLandsUnderTheWindowsTopLeft)
     auto pasted = [](int x, int y) { return x >= 20 && x < 30 && y < 6 ? Other(x - 20, y) : Pattern(x, y); };
     ExpectPicture(pasted, "pasted at canvas (20, 0)");
     EXPECT_TRUE(Doc()->IsModified());
-    ASSERT_TRUE(Doc()->m_bCanUndo);
+    ASSERT_TRUE(Doc()->CanUndo());
 
     // Clear selection on a pasted piece brings back the picture from before the paste.
     ASSERT_EQ(Run(script + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
@@ -113,7 +113,7 @@ TEST_F(SelectionClipboard, SelectAllWithTheViewScrolledFramesTheWholePicture)
     ASSERT_EQ(Run(script + Drag(100, 100, 108, 104)), 0) << err.str();
     ExpectPicture([](int x, int y) { return x < 2 || y < 1 ? kWhite : Pattern(x - 2, y - 1); },
                   "moved whole");
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
 }
 
 TEST_F(SelectionClipboard, ClearFillsTheDraggedAreaOrEverythingWithTheBackground)
@@ -121,7 +121,7 @@ TEST_F(SelectionClipboard, ClearFillsTheDraggedAreaOrEverythingWithTheBackground
     ASSERT_EQ(Run(Start() + Drag(10, 10, 30, 25) + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
     ExpectPicture(WithHole(CRect(10, 10, 30, 25)), "cleared band");
     EXPECT_EQ(View()->m_pTracker, nullptr);
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
 
     ASSERT_EQ(Run(Start() + CommandLine(ID_EDIT_SELECT_ALL) + CommandLine(ID_EDIT_CLEAR)), 0) << err.str();
@@ -163,7 +163,7 @@ TEST_F(SelectionClipboard, DisabledPasteRunsNeitherFromTheMenuNorFromTheKey)
         << err.str();
     EXPECT_EQ(Frame()->m_nCurrentTool, static_cast<int>(ID_TOOL_PEN));
     EXPECT_EQ(View()->m_pTracker, nullptr);
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_NE(LastState().find("\"beeps\": []"), std::string::npos) << LastState();
 }
 
@@ -186,7 +186,7 @@ TEST_F(SelectionClipboard, ClipboardHeldByAnotherProgram)
     EXPECT_NE(LastState().find("\"messages\": [\"Cannot open the Clipboard\"]"), std::string::npos)
         << LastState();
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     ExpectPicture(Pattern, "failed cut");
 }
 
@@ -206,7 +206,7 @@ TEST_F(SelectionClipboard, UnusableClipboardBlockBeepsAfterEndingTheSelection)
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(View()->m_piece.IsEmpty());
     EXPECT_TRUE(View()->m_background.IsEmpty());
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     ExpectPicture(Pattern, "nothing pasted");
 }
 
@@ -231,7 +231,7 @@ TEST_F(SelectionClipboard, CutKeepsThePieceWhenTheClipboardDidNotTakeIt)
         EXPECT_EQ(Ws()->TakeMessages(),
                   c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
-        EXPECT_FALSE(Doc()->m_bCanUndo);
+        EXPECT_FALSE(Doc()->CanUndo());
         ExpectPicture(Pattern, c.refuse ? "refused" : "no memory");
     }
 }

@@ -33,14 +33,14 @@ TEST_F(SelectionMove, DraggedOutPieceMovesLeavingAHoleAndOneUndoStep)
     EXPECT_EQ(View()->m_piece.Height(), 15);
     EXPECT_TRUE(View()->m_bUndoPending);
     EXPECT_FALSE(Doc()->IsModified()) << "marking a piece changes nothing yet";
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     ExpectPicture(Pattern, "after the band");
 
     script += Drag(15, 15, 25, 20);
     ASSERT_EQ(Run(script), 0) << err.str();
     EXPECT_EQ(Selection(), CRect(20, 15, 40, 30));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_FALSE(View()->m_bUndoPending);
     ExpectPicture(Moved(CRect(10, 10, 30, 25), CPoint(20, 15)), "first move");
 
@@ -62,7 +62,7 @@ TEST_F(SelectionMove, TapOnTheFrameWithoutMovingChangesNothing)
     ASSERT_EQ(Run(Begin() + "view down 15 15\nview up 15 15\n"), 0) << err.str();
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 25));
     EXPECT_TRUE(View()->m_bUndoPending);
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_FALSE(Doc()->IsModified());
     ExpectPicture(Pattern, "after the tap");
 }
@@ -90,7 +90,7 @@ TEST_F(SelectionMove, ResizingFromTheBottomRightHandleChangesNoPixelButCountsAsA
     ASSERT_EQ(Run(script), 0) << err.str();
     EXPECT_EQ(Selection(), CRect(10, 10, 46, 36));
     ExpectPicture(Pattern, "after the resize");
-    EXPECT_TRUE(Doc()->m_bCanUndo);
+    EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
 }
 

@@ -159,7 +159,7 @@ TEST_F(ShapeTools, SecondDrawingErasesTheRubberBandExactly)
                       0)
                 << err.str();
             std::vector<COLORREF> many = ViewPixels();
-            EXPECT_TRUE(Doc()->m_bCanUndo);
+            EXPECT_TRUE(Doc()->CanUndo());
             EXPECT_EQ(InkBox(), CRect(Doc()->m_picture.Width(), Doc()->m_picture.Height(), 0, 0))
                 << "the canvas is not touched while dragging";
             ASSERT_EQ(Run(setup + "view move " + Pt(kBottomRight) + "\n"), 0) << err.str();
@@ -265,12 +265,12 @@ TEST_F(ShapeTools, UndoAndModifiedAreTakenAtStylusDown)
         SCOPED_TRACE(tool);
         ASSERT_EQ(Run(Setup(tool, 1) + "view down 30 30\n"), 0) << err.str();
         EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
         EXPECT_TRUE(View()->m_bPressed);
         // Lifted where it went down: a figure from the point to itself.
         ASSERT_EQ(Run(Setup(tool, 1) + "view tap 30 30\n"), 0) << err.str();
         EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_TRUE(Doc()->m_bCanUndo);
+        EXPECT_TRUE(Doc()->CanUndo());
         EXPECT_FALSE(View()->m_bPressed);
         // One undo takes the whole figure back.
         ASSERT_EQ(Run(Setup(tool, 2) + "view drag 20 20 120 90 4\n" + CommandLine(ID_EDIT_UNDO)), 0)

@@ -45,7 +45,7 @@ TEST_F(TextTool, TapWithoutDraggingOpensNoBox)
     ASSERT_EQ(Run(Begin() + "view down 20 20\nview up 20 20\n"), 0) << err.str();
     EXPECT_EQ(View()->m_pTextEdit, nullptr);
     EXPECT_EQ(View()->m_pTracker, nullptr);
-    EXPECT_FALSE(Doc()->m_bCanUndo);
+    EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_FALSE(Doc()->IsModified());
 }
 
@@ -58,7 +58,7 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     EXPECT_EQ(View()->m_pTextEdit->GetWindowRectInParent(), CRect(10, 10, 70, 40));
     EXPECT_EQ(CWnd::GetFocus(), View()->m_pTextEdit);
     EXPECT_EQ(BoxText(), "WWWW");
-    EXPECT_TRUE(Doc()->m_bCanUndo) << "the box takes the undo copy";
+    EXPECT_TRUE(Doc()->CanUndo()) << "the box takes the undo copy";
     ExpectPicture(White, "nothing is drawn while the box is open");
 
     // A colour chosen while typing: the typing goes on in the box.

@@ -150,7 +150,7 @@ TEST_F(ToolTableProgram, StylusDownMakesTheRowsTool)
     // An undoable change with (x, y) painted black, or (for `painted` false) left white.
     auto paints = [this](int x, int y, bool painted = true) {
         return [=, this] {
-            EXPECT_TRUE(Doc()->m_bCanUndo);
+            EXPECT_TRUE(Doc()->CanUndo());
             EXPECT_TRUE(Doc()->IsModified());
             EXPECT_EQ(Pixel(x, y), painted ? kBlack : kWhite);
         };

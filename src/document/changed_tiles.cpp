@@ -1,0 +1,139 @@
+#include "document/changed_tiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+CChangedTiles::CChangedTiles(const CDIBSectionLite& picture)
+    : m_width(picture.Width()), m_height(picture.Height()), m_bitCount(picture.BitCount()),
+      m_stride(picture.Stride())
+{
+    m_tileBytes = static_cast<std::size_t>(kTilePixels) * m_bitCount / 8;
+    if (m_width <= 0 || m_height <= 0 || m_tileBytes == 0)
+        return;
+    m_columns = static_cast<std::uint32_t>((m_width + kTilePixels - 1) / kTilePixels);
+    m_tileRowsCount = static_cast<std::uint32_t>((m_height + kTileRows - 1) / kTileRows);
+}
+
+bool CChangedTiles::Fits(const CDIBSectionLite& picture) const
+{
+    return !picture.IsEmpty() && picture.Width() == m_width && picture.Height() == m_height &&
+           picture.BitCount() == m_bitCount && picture.Stride() == m_stride;
+}
+
+CChangedTiles::Span CChangedTiles::SpanOf(std::uint32_t key) const
+{
+    Span s{};
+    s.column = static_cast<int>(key % m_columns);
+    s.tileRow = static_cast<int>(key / m_columns);
+    s.firstRow = s.tileRow * kTileRows;
+    s.rows = std::min(kTileRows, m_height - s.firstRow);
+    s.offset = static_cast<std::size_t>(s.column) * m_tileBytes;
+    // The last column takes the rest of the row, its padding too.
+    s.width = std::min(m_tileBytes, m_stride - s.offset);
+    return s;
+}
+
+bool CChangedTiles::Range(const RECT& rect, int& c0, int& c1, int& r0, int& r1) const
+{
+    const long left = std::max<long>(rect.left, 0), right = std::min<long>(rect.right, m_width);
+    const long top = std::max<long>(rect.top, 0), bottom = std::min<long>(rect.bottom, m_height);
+    if (m_columns == 0 || left >= right || top >= bottom)
+        return false;
+    c0 = static_cast<int>(left / kTilePixels);
+    c1 = static_cast<int>((right - 1) / kTilePixels);
+    // Rows are stored bottom up: canvas row y is stored row height - 1 - y.
+    r0 = static_cast<int>((m_height - bottom) / kTileRows);
+    r1 = static_cast<int>((m_height - 1 - top) / kTileRows);
+    return true;
+}
+
+bool CChangedTiles::KeepTile(const CDIBSectionLite& picture, int column, int tileRow)
+{
+    const std::uint32_t key = Key(column, tileRow);
+    if (m_tiles.count(key))
+        return true;
+    const Span s = SpanOf(key);
+    const std::size_t size = s.width * static_cast<std::size_t>(s.rows);
+    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+    if (!data)
+        return false;
+    const BYTE* from = picture.m_pBits + s.firstRow * m_stride + s.offset;
+    for (int r = 0; r < s.rows; ++r)
+        std::memcpy(data.get() + r * s.width, from + r * m_stride, s.width);
+    m_tiles.emplace(key, std::move(data));
+    m_bytes += size;
+    return true;
+}
+
+bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect)
+{
+    int c0, c1, r0, r1;
+    if (!Fits(picture) || !Range(rect, c0, c1, r0, r1))
+        return true;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (!KeepTile(picture, c, r))
+                return false;
+    return true;
+}
+
+bool CChangedTiles::KeepAll(const CDIBSectionLite& picture)
+{
+    return Keep(picture, RECT{0, 0, m_width, m_height});
+}
+
+bool CChangedTiles::Covers(const RECT& rect) const
+{
+    int c0, c1, r0, r1;
+    if (!Range(rect, c0, c1, r0, r1))
+        return true;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (!m_tiles.count(Key(c, r)))
+                return false;
+    return true;
+}
+
+void CChangedTiles::SwapWith(CDIBSectionLite& picture)
+{
+    if (!Fits(picture))
+        return;
+    for (auto& [key, data] : m_tiles) {
+        const Span s = SpanOf(key);
+        BYTE* to = picture.m_pBits + s.firstRow * m_stride + s.offset;
+        for (int r = 0; r < s.rows; ++r)
+            std::swap_ranges(data.get() + r * s.width, data.get() + (r + 1) * s.width, to + r * m_stride);
+    }
+}
+
+void CChangedTiles::CopyInto(CDIBSectionLite& picture) const
+{
+    if (!Fits(picture))
+        return;
+    for (const auto& [key, data] : m_tiles) {
+        const Span s = SpanOf(key);
+        BYTE* to = picture.m_pBits + s.firstRow * m_stride + s.offset;
+        for (int r = 0; r < s.rows; ++r)
+            std::memcpy(to + r * m_stride, data.get() + r * s.width, s.width);
+    }
+}
+
+void CChangedTiles::DropUnchanged(const CDIBSectionLite& picture)
+{
+    if (!Fits(picture))
+        return;
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        const Span s = SpanOf(it->first);
+        const BYTE* at = picture.m_pBits + s.firstRow * m_stride + s.offset;
+        bool same = true;
+        for (int r = 0; r < s.rows && same; ++r)
+            same = std::memcmp(it->second.get() + r * s.width, at + r * m_stride, s.width) == 0;
+        if (same) {
+            m_bytes -= s.width * static_cast<std::size_t>(s.rows);
+            it = m_tiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,76 @@
+// CChangedTiles: the old content of the parts of a picture one change touched, kept as
+// tiles of 64 rows by 64 pixels' worth of bytes. A tile is copied the first time the
+// change reaches it; undoing and redoing exchange the kept tiles with the picture's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "canvas/dib_section_lite.h"
+
+class CChangedTiles {
+public:
+    static constexpr int kTileRows = 64;
+    static constexpr int kTilePixels = 64;
+
+    CChangedTiles() = default;
+    // Tiles of a picture of this one's size and depth.
+    explicit CChangedTiles(const CDIBSectionLite& picture);
+    CChangedTiles(CChangedTiles&&) noexcept = default;
+    CChangedTiles& operator=(CChangedTiles&&) noexcept = default;
+
+    // True when `picture` has the size and depth the tiles were made for.
+    bool Fits(const CDIBSectionLite& picture) const;
+    // Copies from `picture` every tile of the canvas rectangle not yet kept; the part of
+    // the rectangle outside the picture is ignored. False when memory ran out (the
+    // tiles copied before stay).
+    bool Keep(const CDIBSectionLite& picture, const RECT& rect);
+    // Every tile of the picture, for a change whose reach is not known beforehand.
+    bool KeepAll(const CDIBSectionLite& picture);
+    // True when every pixel of the rectangle inside the picture lies in a kept tile.
+    bool Covers(const RECT& rect) const;
+    // Exchanges each kept tile with the picture's pixels there: the picture goes back to
+    // what the tiles held and the tiles take what the picture showed.
+    void SwapWith(CDIBSectionLite& picture);
+    // Writes the kept tiles into the picture and keeps them.
+    void CopyInto(CDIBSectionLite& picture) const;
+    // Lets go of the tiles that hold what the picture shows now.
+    void DropUnchanged(const CDIBSectionLite& picture);
+
+    bool Empty() const { return m_tiles.empty(); }
+    std::size_t Count() const { return m_tiles.size(); }
+    // Memory the tiles hold.
+    std::size_t Bytes() const { return m_bytes; }
+
+    // The kept tiles, for a writer that stores them elsewhere: `visit(column, tileRow,
+    // firstRow, rows, byteOffset, bytesPerRow, data)`, rows counted as stored (bottom up).
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (const auto& [key, data] : m_tiles) {
+            const Span s = SpanOf(key);
+            visit(s.column, s.tileRow, s.firstRow, s.rows, s.offset, s.width, data.get());
+        }
+    }
+
+private:
+    struct Span {
+        int column, tileRow, firstRow, rows;
+        std::size_t offset, width;
+    };
+    std::uint32_t Key(int column, int tileRow) const
+    {
+        return static_cast<std::uint32_t>(tileRow) * m_columns + column;
+    }
+    Span SpanOf(std::uint32_t key) const;
+    bool KeepTile(const CDIBSectionLite& picture, int column, int tileRow);
+    // The tile columns and rows a canvas rectangle reaches; false when it misses the picture.
+    bool Range(const RECT& rect, int& c0, int& c1, int& r0, int& r1) const;
+
+    int m_width = 0, m_height = 0, m_bitCount = 0;
+    std::size_t m_stride = 0, m_tileBytes = 0;
+    std::uint32_t m_columns = 0, m_tileRowsCount = 0;
+    std::unordered_map<std::uint32_t, std::unique_ptr<std::uint8_t[]>> m_tiles;
+    std::size_t m_bytes = 0;
+};
