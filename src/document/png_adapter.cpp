@@ -124,12 +124,6 @@ struct RowStore {
     {
         if (twoBit) {
             WidenTwoBitRow(source, width, out);
-        } else if (depth == 24 && channels == 4) {
-            for (std::size_t x = 0; x < width; ++x, source += 4, out += 3) {
-                out[0] = source[0];
-                out[1] = source[1];
-                out[2] = source[2];
-            }
         } else {
             std::memcpy(out, source, rowBytes);
         }
@@ -219,9 +213,10 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     const int colorType = png_get_color_type(png, info);
     const int pixelDepth = bitDepth * png_get_channels(png, info);
 
-    // At a pixel depth of 32 (8-bit RGBA, 16-bit grey with alpha) alpha is dropped
-    // rather than composited.
-    if (pixelDepth != 32) {
+    // A file with alpha or tRNS keeps its transparency: 32 bits, the fourth byte the
+    // picture's transparency (255 - alpha). Others are composited as they always were.
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (!alpha) {
         png_color_16p fileBackground = nullptr;
         if (png_get_bKGD(png, info, &fileBackground)) {
             png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
@@ -238,7 +233,7 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     if (bitDepth == 16)
         png_set_strip_16(png);
 
-    const int depth = BitmapDepth(pixelDepth);
+    const int depth = alpha ? 32 : BitmapDepth(pixelDepth);
     const std::uint64_t stride = StrideOf(width, depth);
     const int entries = depth <= 8 ? 1 << depth : 0;
     BITMAPINFOHEADER& header = bitmap.info.bmiHeader;
@@ -268,15 +263,14 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     if (entries)
         FillColorTable(png, info, bitDepth, entries, bitmap.info.bmiColors);
 
-    if (colorType == PNG_COLOR_TYPE_RGB_ALPHA ||
-        (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32)) {
-        if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    if (alpha) {
+        // Every kind to 8-bit B G R A, alpha then turned into transparency.
+        png_set_expand(png);
+        if (!(colorType & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
-            png_set_expand(png);
-        }
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        png_set_invert_alpha(png);
     }
-    if (colorType & PNG_COLOR_MASK_COLOR)
+    if ((colorType & PNG_COLOR_MASK_COLOR) || alpha)
         png_set_bgr(png);
     int passes = 1;
     if (interlaced)
@@ -290,9 +284,10 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     store.rowBytes = png_get_rowbytes(png, info);
     store.twoBit = depth == 4 && bitDepth == 2;
     const int outDepth = png_get_bit_depth(png, info);
-    const bool expected = depth == 24 ? outDepth == 8 && (store.channels == 3 || store.channels == 4)
-                                      : store.channels == 1 && outDepth == (store.twoBit ? 2 : depth);
-    if (!expected || store.rowBytes > stride * (store.channels == 4 ? 2 : 1))
+    const bool expected = depth == 32   ? outDepth == 8 && store.channels == 4
+                          : depth == 24 ? outDepth == 8 && store.channels == 3
+                                        : store.channels == 1 && outDepth == (store.twoBit ? 2 : depth);
+    if (!expected || store.rowBytes > stride)
         png_error(png, "unexpected row layout");
 
     BYTE* bits = bitmap.rows.data();
@@ -301,12 +296,14 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
             scratch.pictureFailed = true;
             png_error(png, "the picture cannot be made");
         }
+        scratch.picture->m_bAlpha = alpha;
         bits = scratch.picture->m_pBits;
     }
+    bitmap.alpha = alpha;
     // Rows libpng gives as they are stored are read into place, interlaced passes
     // merging there too; the others pass through rows of their own, kept whole while
     // interlaced passes are merged.
-    const bool inPlace = !store.twoBit && store.channels != 4;
+    const bool inPlace = !store.twoBit;
     const std::uint64_t kept = inPlace ? 0 : passes > 1 ? height : 1;
     if (kept && !Resize(scratch.rows, store.rowBytes * kept))
         png_error(png, "image too large");
@@ -335,6 +332,7 @@ struct EncodeLayout {
     std::uint64_t height = 0;
     std::uint64_t stride = 0;
     bool palette = false;
+    bool alpha = false;
     int fileDepth = 8;
 };
 
@@ -345,8 +343,8 @@ PngRows ImageRows(const PngSource& source, const BgrRowConverter& converter, con
     PngRows rows;
     rows.count = layout.height;
     rows.bytes = static_cast<std::size_t>(layout.palette ? (layout.width * layout.fileDepth + 7) / 8
-                                                         : layout.width * 3);
-    rows.pixelBytes = layout.palette ? 1 : 3;
+                                                         : layout.width * (layout.alpha ? 4 : 3));
+    rows.pixelBytes = layout.palette ? 1 : layout.alpha ? 4 : 3;
     rows.adaptive = !layout.palette;
     const int bitCount = source.header->biBitCount;
     const std::size_t bytes = rows.bytes;
@@ -358,6 +356,15 @@ PngRows ImageRows(const PngSource& source, const BgrRowConverter& converter, con
                 WidenTwoBitRow(stored, layout.width, out);
             } else {
                 std::memcpy(out, stored, bytes);
+            }
+            return;
+        }
+        if (layout.alpha) {
+            for (std::size_t i = 0; i < bytes; i += 4) {
+                out[i] = stored[i + 2];
+                out[i + 1] = stored[i + 1];
+                out[i + 2] = stored[i];
+                out[i + 3] = static_cast<BYTE>(255 - stored[i + 3]);
             }
             return;
         }
@@ -391,9 +398,12 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
         return false;
     }
     png_set_write_fn(png, file, WriteData, FlushData);
+    const int colorType = layout.palette ? PNG_COLOR_TYPE_PALETTE
+                          : layout.alpha ? PNG_COLOR_TYPE_RGB_ALPHA
+                                         : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
-                 layout.fileDepth, layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 layout.fileDepth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (layout.palette) {
         png_color entries[256] = {};
         const int count = 1 << layout.fileDepth;
@@ -402,7 +412,6 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
                 png_color{source.colors[i].rgbRed, source.colors[i].rgbGreen, source.colors[i].rgbBlue};
         png_set_PLTE(png, info, entries, count);
     }
-    const int colorType = layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
     if (source.icc && ProfileAccepted(*source.icc, colorType))
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, source.icc->data(),
                      static_cast<png_uint_32>(source.icc->size()));
@@ -494,6 +503,7 @@ bool EncodePng(std::FILE* file, const PngSource& source, std::string* message,
     layout.height = static_cast<std::uint64_t>(header.biHeight);
     layout.stride = StrideOf(layout.width, bitCount);
     layout.palette = bitCount <= 8;
+    layout.alpha = source.alpha && bitCount == 32;
     layout.fileDepth = layout.palette ? (bitCount == 2 ? 4 : bitCount) : 8;
     const BgrRowConverter converter(header, source.colors, source.colorCount);
     ErrorState state;

@@ -1,6 +1,6 @@
 // PNG files over libpng. Decoding gives a bitmap in the canvas's own form (depth 1, 4,
-// 8 or 24, full colour table, bottom-up padded rows) with the file's transparency
-// handled as the program always has; encoding writes only IHDR, PLTE, IDAT and IEND.
+// 8 or 24, full colour table, bottom-up padded rows), or 32 bits with alpha for a file
+// with an alpha channel or tRNS; encoding writes only IHDR, PLTE, IDAT and IEND.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,8 @@
 // with the bytes of its eXIf chunk and the profile of its iCCP chunk when it has them.
 struct DecodedBitmap {
     DIBINFO info;
+    // 32 bits whose fourth byte is transparency, 255 - alpha (see CDIBSectionLite::m_bAlpha).
+    bool alpha = false;
     std::vector<BYTE> rows;
     std::vector<BYTE> exif;
     std::vector<BYTE> icc;
@@ -36,12 +38,15 @@ struct PngSource {
     const RGBQUAD* colors = nullptr;
     int colorCount = 0;
     const BYTE* bits = nullptr;
+    // 32 bits whose fourth byte is transparency: written as 8-bit RGBA.
+    bool alpha = false;
     // Written as iCCP when libpng accepts it for the file's colour type; else left out.
     const std::vector<BYTE>* icc = nullptr;
 };
 
 // Palette depths become colour type 3 at 1, 4 or 8 bits (2 bits widened to 4), with a
-// full palette whose missing entries are black; every other depth becomes 8-bit RGB.
+// full palette whose missing entries are black; alpha becomes 8-bit RGBA; every other
+// depth becomes 8-bit RGB.
 // Nothing but the colour profile is written beside the pixels.
 // `written`, when given, is called as each piece of the image data reaches `file`.
 bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr,

@@ -17,34 +17,39 @@
 
 namespace {
 
-TEST(PngDecode, RgbTransparentColourWithoutBackgroundBecomesLightGrey)
+TEST(PngDecode, TransparencyIsKeptAsAlpha)
 {
+    // A tRNS colour and an alpha channel both give 32 bits with alpha; the colours of
+    // transparent pixels stay as the file has them.
     TempDir dir;
-    PngFixture f;
-    f.width = 2;
-    f.rows = {{10, 20, 30, 40, 50, 60}};
-    f.hasTrnsColour = true;
-    f.trnsColour.red = 10, f.trnsColour.green = 20, f.trnsColour.blue = 30;
-    ASSERT_TRUE(WriteFixture(dir.Path("t.png"), f));
-    DecodedBitmap bitmap;
-    ASSERT_TRUE(DecodePngFile(dir.Path("t.png"), bitmap));
-    EXPECT_EQ(bitmap.info.bmiHeader.biBitCount, 24);
-    EXPECT_EQ(ColourAt(bitmap, 0, 0), (Bgr{192, 192, 192}));
-    EXPECT_EQ(ColourAt(bitmap, 1, 0), (Bgr{60, 50, 40}));
-}
-
-TEST(PngDecode, EightBitAlphaIsDroppedNotComposited)
-{
-    TempDir dir;
-    PngFixture f;
-    f.width = 2;
-    f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    f.rows = {{255, 0, 0, 0, 1, 2, 3, 128}};
-    ASSERT_TRUE(WriteFixture(dir.Path("a.png"), f));
-    DecodedBitmap bitmap;
-    ASSERT_TRUE(DecodePngFile(dir.Path("a.png"), bitmap));
-    EXPECT_EQ(ColourAt(bitmap, 0, 0), (Bgr{0, 0, 255}));
-    EXPECT_EQ(ColourAt(bitmap, 1, 0), (Bgr{3, 2, 1}));
+    PngFixture trns;
+    trns.width = 2;
+    trns.rows = {{10, 20, 30, 40, 50, 60}};
+    trns.hasTrnsColour = true;
+    trns.trnsColour.red = 10, trns.trnsColour.green = 20, trns.trnsColour.blue = 30;
+    PngFixture rgba;
+    rgba.width = 2;
+    rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba.rows = {{255, 0, 0, 0, 1, 2, 3, 128}};
+    struct Case {
+        const char* name;
+        PngFixture fixture;
+        Bgr colours[2];
+        int transparency[2];
+    };
+    for (const Case& c : {Case{"tRNS", trns, {{30, 20, 10}, {60, 50, 40}}, {255, 0}},
+                          Case{"RGBA", rgba, {{0, 0, 255}, {3, 2, 1}}, {255, 127}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFixture(dir.Path("t.png"), c.fixture));
+        DecodedBitmap bitmap;
+        ASSERT_TRUE(DecodePngFile(dir.Path("t.png"), bitmap));
+        EXPECT_TRUE(bitmap.alpha);
+        ASSERT_EQ(bitmap.info.bmiHeader.biBitCount, 32);
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(ColourAt(bitmap, x, 0), c.colours[x]);
+            EXPECT_EQ(TransparencyAt(bitmap, x, 0), c.transparency[x]);
+        }
+    }
 }
 
 TEST(PngDecode, ShortTwoBitPaletteWidensToFourBitsWithBlackFill)

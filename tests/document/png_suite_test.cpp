@@ -22,8 +22,15 @@ std::vector<std::string> SuiteFiles()
     return names;
 }
 
+bool HasAlpha(const ReferencePng& ref)
+{
+    return (ref.colorType & PNG_COLOR_MASK_ALPHA) || ref.hasTrns;
+}
+
 int ExpectedDepth(const ReferencePng& ref)
 {
+    if (HasAlpha(ref))
+        return 32;
     switch (ref.colorType) {
     case PNG_COLOR_TYPE_PALETTE:
     case PNG_COLOR_TYPE_GRAY:
@@ -79,6 +86,8 @@ Bgr ExpectedColour(const ReferencePng& ref, unsigned x, unsigned y)
     const bool wide = ref.bitDepth == 16;
     auto narrow = [&](unsigned v) { return int(wide ? v >> 8 : v); };
     auto grey = [](int v) { return Bgr{v, v, v}; };
+    if (HasAlpha(ref))
+        return {narrow(p[2]), narrow(p[1]), narrow(p[0])};
     switch (ref.colorType) {
     case PNG_COLOR_TYPE_PALETTE:
         return {int(p[2]), int(p[1]), int(p[0])};
@@ -133,7 +142,8 @@ TEST_P(PngSuite, DecodesAsItsKindOfFileGives)
     EXPECT_EQ(h.biCompression, BI_RGB);
     EXPECT_EQ(h.biXPelsPerMeter, 2835);
     EXPECT_EQ(h.biYPelsPerMeter, 2835);
-    EXPECT_EQ(h.biClrUsed, depth == 24 ? 0u : 1u << depth);
+    EXPECT_EQ(h.biClrUsed, depth >= 24 ? 0u : 1u << depth);
+    EXPECT_EQ(bitmap.alpha, depth == 32);
     EXPECT_EQ(h.biSizeImage, StrideFor(h.biWidth, depth) * ref.height);
     ASSERT_EQ(bitmap.rows.size(), h.biSizeImage);
 
@@ -155,6 +165,10 @@ TEST_P(PngSuite, DecodesAsItsKindOfFileGives)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is B G R " << actual.b << " " << actual.g
                               << " " << actual.r << ", expected " << expected.b << " " << expected.g << " "
                               << expected.r;
+            const unsigned alpha = ref.bitDepth == 16 ? ref.At(x, y)[3] >> 8 : ref.At(x, y)[3];
+            if (depth == 32 && TransparencyAt(bitmap, int(x), int(y)) != int(255 - alpha) && wrong++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") has transparency "
+                              << TransparencyAt(bitmap, int(x), int(y)) << ", expected " << 255 - alpha;
         }
     EXPECT_EQ(wrong, 0);
 }

@@ -40,8 +40,16 @@ inline Bgr ColourAt(const DecodedBitmap& bitmap, int x, int y)
     const BYTE* row = StoredRow(bitmap, y);
     if (depth == 24)
         return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+    if (depth == 32)
+        return {row[4 * x], row[4 * x + 1], row[4 * x + 2]};
     const RGBQUAD& q = bitmap.info.bmiColors[IndexAt(row, x, depth)];
     return {q.rgbBlue, q.rgbGreen, q.rgbRed};
+}
+
+// The transparency (255 - alpha) of pixel x of a 32-bit bitmap with alpha.
+inline int TransparencyAt(const DecodedBitmap& bitmap, int x, int y)
+{
+    return StoredRow(bitmap, y)[4 * x + 3];
 }
 
 // A fixture file. `rows` are packed PNG rows, top first; `trns` is the tRNS payload.

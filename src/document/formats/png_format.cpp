@@ -46,6 +46,7 @@ bool PngFormat::Write(const std::string& path, const CDIBSectionLite& picture,
     source.colors = picture.m_info.bmiColors;
     source.colorCount = picture.m_nColorCount;
     source.bits = picture.m_pBits;
+    source.alpha = picture.HasAlpha();
     source.icc = &metadata.icc;
     bool ok = !picture.IsEmpty() && WritePngFile(path, source);
     if (!ok)

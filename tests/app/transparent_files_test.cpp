@@ -1,0 +1,95 @@
+// Pictures with transparency through the whole program: PNG files of every kind with
+// alpha or tRNS open with it, show it over the checkerboard, take an opaque stroke,
+// and save and reopen exactly; a palette PNG keeps a colour drawn on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "canvas/checker_board.h"
+#include "document/png_test_support.h"
+#include "support/script_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+BYTE TransparencyOf(const CDIBSectionLite& pic, int x, int y)
+{
+    return pic.m_pBits[pic.Stride() * static_cast<std::size_t>(pic.Height() - 1 - y) + 4 * x + 3];
+}
+
+std::vector<BYTE> RowsOf(const CDIBSectionLite& pic)
+{
+    return std::vector<BYTE>(pic.m_pBits, pic.m_pBits + pic.RowBytes());
+}
+
+} // namespace
+
+class TransparentFiles : public ScriptFixture {
+protected:
+    COLORREF Screen(int x, int y) const
+    {
+        const CPoint o = View()->ClientOriginInTop();
+        const BYTE* p = Frame()->GetSurface()->Row(o.y + y) + 4 * (o.x + x);
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+TEST_F(TransparentFiles, EverySuiteKindKeepsItsTransparencyThroughAStrokeAndASave)
+{
+    for (const char* name :
+         {"tbbn0g04", "tbbn2c16", "tbbn3p08", "tbgn2c16", "tbgn3p08", "tbrn2c08", "tbwn0g16", "tbwn3p08",
+          "tbyn3p08", "tm3n3p02", "tp1n3p08", "basn4a08", "basn4a16", "basn6a08", "basn6a16"}) {
+        SCOPED_TRACE(name);
+        const std::string in = File(std::string(name) + ".png"), out = File(std::string(name) + "-saved.png");
+        std::filesystem::copy_file(TestData("pngsuite/" + std::string(name) + ".png"), in,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(Run("start " + in + "\n"), 0) << err.str();
+        ASSERT_TRUE(Doc()->m_picture.HasAlpha());
+        // A fully transparent pixel off the stroke's row shows the checkerboard.
+        CPoint clear(-1, -1);
+        for (int y = 0; y < 32 && clear.x < 0; ++y)
+            for (int x = 0; x < 32 && clear.x < 0; ++x)
+                if (y != 16 && TransparencyOf(Doc()->m_picture, x, y) == 255)
+                    clear = CPoint(x, y);
+        ASSERT_GE(clear.x, 0) << "no transparent pixel";
+        EXPECT_EQ(Screen(clear.x, clear.y),
+                  ((clear.x / kCheckerSize + clear.y / kCheckerSize) & 1) ? kCheckerDark : kCheckerLight);
+
+        ASSERT_EQ(Run("start " + in + "\ncommand ID_TOOL_PEN\nview drag 1 16 30 16\n"), 0) << err.str();
+        const CDIBSectionLiteEx& pic = Doc()->m_picture;
+        for (int x = 1; x <= 30; ++x)
+            ASSERT_EQ(TransparencyOf(pic, x, 16), 0) << x;
+        EXPECT_EQ(TransparencyOf(pic, clear.x, clear.y), 255);
+        EXPECT_EQ(pic.ReadPixel(10, 16), RGB(0, 0, 0));
+        ASSERT_TRUE(Doc()->OnSaveDocument(out));
+        const std::vector<BYTE> saved = RowsOf(pic);
+
+        ASSERT_EQ(Run("start " + out + "\n"), 0) << err.str();
+        EXPECT_TRUE(Doc()->m_picture.HasAlpha());
+        EXPECT_EQ(RowsOf(Doc()->m_picture), saved);
+    }
+}
+
+TEST_F(TransparentFiles, ATwoBitPalettePngKeepsTheRedDrawnOnIt)
+{
+    // Three colours, as optimisers leave a palette: none of them red.
+    PngFixture f;
+    f.width = 32;
+    f.height = 32;
+    f.bitDepth = 2;
+    f.colorType = PNG_COLOR_TYPE_PALETTE;
+    f.palette = {{0, 200, 0}, {255, 255, 0}, {0, 0, 255}};
+    f.rows.assign(32, std::vector<BYTE>(8, 0b00011000));
+    const std::string in = File("p2.png"), out = File("p2-red.png");
+    ASSERT_TRUE(WriteFixture(in, f));
+    // Red is palette slot 16.
+    ASSERT_EQ(Run("start " + in + "\ncommand 1016\ncommand ID_TOOL_PEN\nview drag 1 16 30 16\n"), 0)
+        << err.str();
+    EXPECT_LE(Doc()->m_picture.BitCount(), 8);
+    ASSERT_TRUE(Doc()->OnSaveDocument(out));
+    ASSERT_EQ(Run("start " + out + "\n"), 0) << err.str();
+    EXPECT_LE(Doc()->m_picture.BitCount(), 8);
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(10, 16), RGB(255, 0, 0));
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(1, 20), RGB(255, 255, 0));
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 20), RGB(0, 200, 0));
+}
