@@ -39,9 +39,13 @@ function(daubery_library name dir)
   target_link_libraries(${name} PUBLIC ids ${ARG_DEPS})
 endfunction()
 
-# One test executable per layer folder under tests/. It sees tests/ and what it links.
+# One test program per folder under tests/: every .cpp below the folder is part of it,
+# so adding a test file to a program needs no edit here (the glob is checked at every
+# build). ctest lists each test case on its own, as Suite.Case, labelled with the
+# program's name; SLOW names the cases that take long (gtest patterns such as
+# SaveKill.*), which get the label "slow" and a longer timeout; LABELS labels every case.
 function(daubery_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SLOW;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -52,6 +56,39 @@ function(daubery_test name dir)
   target_compile_definitions(${name} PRIVATE
     DAUBERY_TESTDATA="${DAUBERY_TESTDATA}"
     DAUBERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_SLOW)
+    string(REPLACE ";" ":" slow "${ARG_SLOW}")
+    daubery_discover_tests(${name} FILTER "${slow}" LABELS ${name} ${ARG_LABELS} slow TIMEOUT 600)
+    daubery_discover_tests(${name} FILTER "-${slow}" LABELS ${name} ${ARG_LABELS})
+  else()
+    daubery_discover_tests(${name} LABELS ${name} ${ARG_LABELS})
+  endif()
+endfunction()
+
+# The cases of a test program as ctest tests, each run in a process of its own. FILTER
+# keeps some (a gtest filter), PREFIX goes before each name; ENVIRONMENT is the cases'
+# environment, by default the offscreen Qt platform.
+function(daubery_discover_tests name)
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_FILTER)
+    set(ARG_FILTER "*")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_ENVIRONMENT)
+    set(ARG_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  get_property(count GLOBAL PROPERTY daubery_discovered_${name})
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY daubery_discovered_${name} ${count})
+  set(list daubery_${name}_${count})
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" TEST_FILTER "${ARG_FILTER}" TEST_LIST ${list}
+    DISCOVERY_TIMEOUT 60)
+  # The properties are set by name once ctest has read the cases: lists such as the
+  # environment and the labels do not survive the discovery's own PROPERTIES.
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake)
+  file(WRITE ${file} "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\"\n"
+                     "    LABELS \"${ARG_LABELS}\" TIMEOUT ${ARG_TIMEOUT})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

@@ -9,7 +9,7 @@ packages=(
   # Qt's configuration looks for XKB; the Wayland platform for Wayland desktops.
   libxkbcommon-dev qt6-wayland
   # Checks of what is installed: the desktop entry, the metainfo, the man page, the package.
-  desktop-file-utils appstream groff-base dpkg-dev
+  desktop-file-utils appstream groff-base dpkg-dev lintian
   # A headless Wayland compositor for the Qt tests under Wayland.
   weston
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev

@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+# Each test case runs on its own; the timeout is for those without one of their own.
+(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 # Every fuzz target for a short while, then a minute of random scripts (fuzz/README.md
 # has the longer runs).
 if [ -x "$root/fuzz/run.sh" ]; then

@@ -11,15 +11,25 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/daubery-install-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Command line.
+# Command line. The version is the project's one value; everything else is checked
+# against what --version prints.
 "$exe" --help | grep -q "^Usage: daubery" || fail "--help prints no usage"
-[ "$("$exe" --version)" = "daubery $(sed -n 's/^project(Daubery VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" ] ||
-  fail "--version: $("$exe" --version)"
-set +e
-"$exe" --no-such-option >/dev/null 2>"$scratch/err"
-code=$?
-set -e
-[ $code -eq 2 ] || fail "an unknown option exits $code, not 2"
+version=$(sed -n 's/^project(Daubery VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+[ "$("$exe" --version)" = "daubery $version" ] || fail "--version: $("$exe" --version)"
+grep -q "<release version=\"$version\"" "$build/desktop/org.daubery.Daubery.metainfo.xml" ||
+  fail "the metainfo's release is not $version"
+grep -q "^\.TH DAUBERY 1 \"[^\"]*\" \"Daubery $version\"" "$build/desktop/daubery.1" ||
+  fail "the man page is not of version $version"
+# Exit status of a run, with its standard error in $scratch/err.
+status_of() {
+  set +e
+  "$@" >/dev/null 2>"$scratch/err"
+  local code=$?
+  set -e
+  echo $code
+}
+code=$(status_of "$exe" --no-such-option)
+[ "$code" -eq 2 ] || fail "an unknown option exits $code, not 2"
 grep -q "unknown option --no-such-option" "$scratch/err" || fail "an unknown option is not named"
 
 # The checkers of the desktop's own tools.
@@ -31,11 +41,41 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$build/desktop/daubery.1" >"$scrat
 [ ! -s "$scratch/manerr" ] || { cat "$scratch/manerr"; fail "the man page renders with warnings"; }
 grep -q "daubery - a small raster paint program" "$scratch/man" || fail "the man page has no NAME line"
 
+# The man page's exit statuses are the ones the program gives: each case below runs,
+# and the page's entry for the status it ended with must name it.
+python3 - "$scratch/man" >"$scratch/statuses" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+section = text.split("EXIT STATUS", 1)[1].split("\nENVIRONMENT", 1)[0]
+for code, body in re.findall(r"^ {7}(\d+) +(.*?)(?=^ {7}\d+ |\Z)", section, re.S | re.M):
+    print(code, " ".join(body.split()).replace("- ", "").lower())
+PY
+page_says() {
+  local code=$1 words=$2
+  grep -q "^$code .*$words" "$scratch/statuses" ||
+    fail "the man page does not say that $words ends with $code: $(cat "$scratch/statuses")"
+}
+printf "start\nquit\n" >"$scratch/ok.script"
+echo "no-such-line" >"$scratch/bad.script"
+for case in "0|a script that ran to its end|$exe --headless --script $scratch/ok.script" \
+            "2|a wrong option|$exe --no-such-option" \
+            "2|no display|env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $exe" \
+            "2|script that cannot be read|$exe --headless --script $scratch/missing.script" \
+            "2|fails|$exe --headless --script $scratch/bad.script"; do
+  IFS='|' read -r want words command <<<"$case"
+  # shellcheck disable=SC2086
+  code=$(status_of $command)
+  [ "$code" -eq "$want" ] || fail "$command exits $code, not $want"
+  page_says "$code" "$words"
+done
+
 expected=(
   usr/bin/daubery
   usr/share/applications/org.daubery.Daubery.desktop
   usr/share/metainfo/org.daubery.Daubery.metainfo.xml
-  usr/share/man/man1/daubery.1
+  usr/share/man/man1/daubery.1.gz
+  usr/share/doc/daubery/copyright
+  usr/share/doc/daubery/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.daubery.Daubery.png")
@@ -64,6 +104,12 @@ check_root "$scratch/installed" "cmake --install"
 # The Debian package, unpacked into a scratch root.
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
 deb=$(ls "$scratch"/pkg/daubery_*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is version $(dpkg-deb -f "$deb" Version)"
+# Debian's own checker: no error and no warning (its notes are shown, not failed on).
+command -v lintian >/dev/null || fail "lintian is missing; scripts/install-deps.sh installs it"
+lintian --info --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 || true
+grep -E "^[EW]: " "$scratch/lintian" && fail "lintian finds faults in the package"
+grep -E "^I: " "$scratch/lintian" || true
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 libpng16-16 libjpeg62-turbo fonts-dejavu-core xdg-utils; do
   [[ $depends == *"$need"* ]] || fail "the package does not depend on $need: $depends"

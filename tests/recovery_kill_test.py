@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The recovery round trip with a real kill: a change, a wait, SIGKILL, a new start
-answered Yes, and the picture with its change, for a new picture and an opened file;
-and the same after a session end, which leaves an opened file's changes in the copy."""
+(while the killed process is still a zombie) answered Yes, and the picture with its
+change, for a new picture and an opened file; the same after a session end, which
+leaves an opened file's changes in the copy; and a kill right after a save, which
+leaves nothing to offer."""
 import json
 import os
 import signal
@@ -55,10 +57,13 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
             if not copy or not os.path.exists(copy):
                 sys.exit(f"{title}: no recovery copy after the wait: {line}")
             # The program waits for its next line; it is killed there, as a crash would end it.
+            # It stays a zombie, unreaped, while the next start looks for its copy.
             os.kill(child.pid, signal.SIGKILL)
-            child.wait()
+            os.waitid(os.P_PID, child.pid, os.WEXITED | os.WNOWAIT)
 
         last = run(env, f'answer message yes\nstart\npicture "{after}"\nstate\n')[-1]
+        if end == "kill":
+            child.wait()
         problems = []
         if last["messages"] != [f"Recover the unsaved picture from {title}?"]:
             problems.append(f"messages {last['messages']}")
@@ -78,4 +83,19 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
             problems.append(f"left in the recovery folder: {left}")
         if problems:
             sys.exit(f"{title} after {end}: " + "; ".join(problems))
+# Killed as soon as a save has finished: the saved picture's copy is not offered.
+saved, marker = os.path.join(tmp, "saved.bmp"), os.path.join(tmp, "marker.bmp")
+child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, env=env, text=True)
+child.stdin.write(f'start\ncommand ID_TOOL_PEN\nview drag 10 10 60 40\nwait 2500\nstate\n'
+                  f'answer file "{saved}"\ncommand ID_FILE_SAVE_AS\npicture "{marker}"\n')
+child.stdin.flush()
+while not os.path.exists(marker):
+    if child.poll() is not None:
+        sys.exit("the save run ended early")
+os.kill(child.pid, signal.SIGKILL)
+child.wait()
+last = run(env, "start\nstate\n")[-1]
+if last["messages"] or os.listdir(folder):
+    sys.exit(f"after a save and a kill: messages {last['messages']}, left {os.listdir(folder)}")
 print("recovered after a kill (a new picture, an opened file) and after a session end")

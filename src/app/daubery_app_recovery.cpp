@@ -1,8 +1,7 @@
 // At start, the unsaved picture of a process that crashed or was killed is offered back.
-#include <filesystem>
-
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "document/abandoned_copy.h"
 #include "document/daubery_doc.h"
 #include "document/recovery_copy.h"
 #include "platform/framework/message_box.h"
@@ -15,26 +14,31 @@ void CDauberyApp::OfferRecovery()
     const std::string folder = RecoveryFolder();
     if (!doc || folder.empty())
         return;
-    // Newest first; after a Yes the others wait for a later start.
-    for (const std::string& file : AbandonedRecoveryCopies(folder)) {
-        std::error_code ignored;
+    // Newest first, each held locked until it is dealt with, so a second start meanwhile
+    // does not offer it too; after a Yes the others wait for a later start.
+    for (AbandonedCopy& file : AbandonedRecoveryCopies(folder)) {
         RecoveryCopy copy;
-        if (!ReadRecoveryCopy(file, copy)) {
-            std::filesystem::remove(file, ignored);
-            continue;
+        const bool whole = file.Read(copy);
+        // A name chosen by anyone but the user is not where the next Save goes.
+        if (!copy.path.empty() && !PathIsTheUsers(copy.path)) {
+            copy.path.clear();
+            copy.title = "Untitled";
         }
         const std::string name = copy.title.empty() ? "Untitled" : copy.title;
-        if (AfxMessageBox("Recover the unsaved picture from " + name + "?", MB_YESNO) != IDYES) {
-            std::filesystem::remove(file, ignored);
+        if (whole && AfxMessageBox("Recover the unsaved picture from " + name + "?", MB_YESNO) != IDYES) {
+            file.Remove();
             continue;
         }
-        if (!doc->RestoreRecovered(copy)) {
+        if (!whole || !doc->RestoreRecovered(copy)) {
+            // Kept for whoever can read it, but never offered again.
             AfxMessageBox("The unsaved picture from " + name + " could not be recovered.");
+            file.SetAside();
             continue;
         }
         // The picture is safe in this process's own copy before the old one goes.
         frame->m_recovery.WriteNow(doc);
-        std::filesystem::remove(file, ignored);
+        if (!frame->m_recovery.CopyOnDisk().empty())
+            file.Remove();
         return;
     }
 }

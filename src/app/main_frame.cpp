@@ -14,6 +14,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/regular_file.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
@@ -327,7 +328,8 @@ void CMainFrame::OnSlideShow()
     if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
         while (dirent* e = readdir(dir)) {
             std::string name = e->d_name;
-            if (FilterTakes(index, name))
+            // A pipe or a device with a picture's name is no slide.
+            if (FilterTakes(index, name) && !IsSpecialFile(folder + name))
                 m_slideFiles.push_back(folder + name);
         }
         closedir(dir);

@@ -106,6 +106,8 @@ void CRecoveryKeeper::KeepForNextStart(CDauberyDoc* doc)
 std::string CRecoveryKeeper::CopyOnDisk()
 {
     m_writer.Wait();
+    // A copy whose last write failed is not one of the picture as it is.
     std::error_code ignored;
-    return m_haveCopy && std::filesystem::exists(m_file, ignored) ? m_file : std::string();
+    return m_haveCopy && m_writer.LastWriteMade() && std::filesystem::exists(m_file, ignored) ? m_file
+                                                                                              : std::string();
 }

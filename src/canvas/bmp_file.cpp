@@ -10,6 +10,7 @@
 #include "canvas/dib_geometry.h"
 #include "canvas/dib_section_lite.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/regular_file.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct FileCloser {
 
 bool CDIBSectionLite::LoadBmp(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
     if (!file)
         return false;
 

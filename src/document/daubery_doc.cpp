@@ -15,6 +15,7 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/regular_file.h"
 #include "platform/framework/view.h"
 #include "platform/framework/wait_cursor.h"
 
@@ -82,32 +83,44 @@ bool CDauberyDoc::OnNewDocument()
 
 bool CDauberyDoc::OnOpenDocument(const std::string& path)
 {
-    if (!FormatOfPath(path)) {
-        AfxMessageBox("Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.");
-        return false;
-    }
+    std::string failure = OpenPicture(path);
+    if (failure.empty())
+        return true;
+    AfxMessageBox(failure);
+    return false;
+}
+
+std::string CDauberyDoc::OpenPicture(const std::string& path)
+{
+    const ImageFormat* named = FormatOfPath(path);
+    if (!named)
+        return "Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.";
+    // Refused before anything opens it: opening a pipe waits for a writer for ever.
+    if (IsSpecialFile(path))
+        return OpenFailureText(path, "not a picture file.");
     std::error_code error;
-    if (std::filesystem::is_directory(path, error) || access(path.c_str(), R_OK) != 0) {
-        ReportOpenFailure(path, "the file cannot be read");
-        return false;
-    }
+    if (std::filesystem::is_directory(path, error) || access(path.c_str(), R_OK) != 0)
+        return OpenFailureText(path, "the file cannot be read");
     CWaitCursor wait;
+    // A file whose content is another format it reads opens as what it is; the name
+    // stays, so a later save writes what the name says. Content no format knows is
+    // left to the named format, which says why it cannot read it.
+    const ImageFormat* content = FormatOfContent(path);
+    const ImageFormat& format = content ? *content : *named;
     // The file is read aside, so a failure leaves the picture, its metadata, the undo
     // copy and the flags exactly as they were.
     CDIBSectionLiteEx loaded;
     PictureMetadata loadedMetadata;
     SaveOptions loadedOptions;
     std::string reason;
-    if (!FormatOfPath(path)->Read(path, loaded, loadedMetadata, loadedOptions, reason)) {
-        ReportOpenFailure(path, reason);
-        return false;
-    }
+    if (!format.Read(path, loaded, loadedMetadata, loadedOptions, reason))
+        return OpenFailureText(path, reason);
     DeleteContents();
     m_picture.Swap(loaded);
     m_metadata = std::move(loadedMetadata);
     m_saveOptions = loadedOptions;
     SetCaption(FileName(path));
-    return true;
+    return {};
 }
 
 bool CDauberyDoc::OnSaveDocument(const std::string& path)
@@ -132,9 +145,14 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
     return true;
 }
 
+std::string CDauberyDoc::OpenFailureText(const std::string& path, const std::string& reason)
+{
+    return "Cannot open " + FileName(path) + ": " + reason;
+}
+
 void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& reason)
 {
-    AfxMessageBox("Cannot open " + FileName(path) + ": " + reason);
+    AfxMessageBox(OpenFailureText(path, reason));
 }
 
 bool CDauberyDoc::ReadPicture(const ImageFormat& format, const std::string& path)

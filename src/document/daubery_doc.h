@@ -62,7 +62,11 @@ public:
     void OnImageFlipVertical();
     void OnFileSendMail();
 
+    // Opens the file into this document as OnOpenDocument does, without a message: it
+    // returns the message saying why it could not, empty when it opened.
+    std::string OpenPicture(const std::string& path);
     // "Cannot open NAME: REASON".
+    static std::string OpenFailureText(const std::string& path, const std::string& reason);
     void ReportOpenFailure(const std::string& path, const std::string& reason);
     // Reads the file as `format` into the picture, its metadata and save options; on
     // failure says why and leaves no picture.

@@ -7,6 +7,7 @@
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "platform/framework/regular_file.h"
 
 namespace {
 std::span<const ImageFormat* const> Table()
@@ -47,7 +48,7 @@ const ImageFormat* FormatOfContent(const std::string& path)
 {
     BYTE head[ImageFormat::kSniffBytes];
     std::size_t got = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* file = OpenRegularFile(path)) {
         got = std::fread(head, 1, sizeof head, file);
         std::fclose(file);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include <jpeglib.h>
@@ -13,6 +14,7 @@
 #include <jerror.h>
 
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/regular_file.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
@@ -164,6 +166,15 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
     info.progress = &scans.pub;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    // Plain arrays: a library error jumps back past this frame's destructors.
+    JpegQuantTable tables[NUM_QUANT_TBLS];
+    std::size_t tableCount = 0;
+    for (const JQUANT_TBL* table : info.quant_tbl_ptrs) {
+        if (!table)
+            break;
+        std::copy(std::begin(table->quantval), std::end(table->quantval), tables[tableCount++].begin());
+    }
+    target.Tables(std::span<const JpegQuantTable>(tables, tableCount));
     // A picture too big to hold is refused before the library allocates for it; what
     // the library keeps for itself counts against the same cap.
     const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
@@ -294,7 +305,7 @@ JpegBuffer ReadJpegFile(const std::string& path, unsigned& width, unsigned& heig
 {
     width = 0;
     height = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file)
         return nullptr;
     PackedTarget target;
@@ -314,7 +325,7 @@ bool DecodeJpeg(std::FILE* file, JpegRowTarget& target)
 
 bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file)
         return false;
     bool ok = Decode(file, target, false);

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "document/jpeg_quality.h"
 #include "platform/gdi/win_types.h"
 
 using JpegBuffer = std::unique_ptr<BYTE[]>;
@@ -41,6 +43,8 @@ public:
     virtual bool Begin(unsigned width, unsigned height) = 0;
     // Room for image row y (0 at the top): width * 3 bytes.
     virtual BYTE* Row(unsigned y) = 0;
+    // The file's quantisation tables, in the order of their slots, before Begin.
+    virtual void Tables(std::span<const JpegQuantTable>) {}
 };
 
 // Decodes a JPEG stream into `target`. Grey files are expanded and CMYK or YCCK files

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "document/exif.h"
+#include "platform/framework/regular_file.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ JpegMetadata ReadJpegMetadata(std::FILE* file)
 
 JpegMetadata ReadJpegMetadataFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file)
         return {};
     JpegMetadata result = ReadJpegMetadata(file);

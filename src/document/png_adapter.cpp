@@ -11,6 +11,7 @@
 #include "document/bgr_row.h"
 #include "document/png_parallel_deflate.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/regular_file.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
@@ -448,7 +449,7 @@ bool DecodePngFileInto(const std::string& path, CDIBSectionLite& picture, Decode
     ErrorState state;
     DecodeScratch scratch;
     scratch.picture = &picture;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     const bool ok = file && Decode(file, details, state, scratch);
     if (file)
         std::fclose(file);
@@ -465,7 +466,7 @@ bool DecodePngFileInto(const std::string& path, CDIBSectionLite& picture, Decode
 
 bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* message)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file) {
         bitmap.info = DIBINFO{};
         bitmap.rows.clear();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,15 +44,6 @@ std::uint64_t StartTime(long pid)
     return std::strtoull(text.c_str() + at + 1, nullptr, 10);
 }
 
-bool ProcessGone(long pid, std::uint64_t started)
-{
-    if (pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH))
-        return true;
-    // A new process that was given the same number is not the one that wrote the copy.
-    const std::uint64_t now = StartTime(pid);
-    return now != 0 && started != 0 && now != started;
-}
-
 void PutRecord(std::vector<BYTE>& out, const char* tag, const BYTE* data, std::size_t size)
 {
     out.insert(out.end(), tag, tag + 4);
@@ -66,22 +57,39 @@ void PutText(std::vector<BYTE>& out, const char* tag, const std::string& text)
     PutRecord(out, tag, reinterpret_cast<const BYTE*>(text.data()), text.size());
 }
 
+// Reads whole from `fd` at `at`, however the reads come.
+bool ReadAt(int fd, void* data, std::size_t size, std::uint64_t& at)
+{
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = pread(fd, bytes, size, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= std::size_t(n);
+        at += std::uint64_t(n);
+    }
+    return true;
+}
+
 // Reads the records one by one, each length checked against what is left of the file;
 // `headOnly` stops before the picture.
-bool ReadCopy(const std::string& file, RecoveryCopy& copy, bool headOnly)
+bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
 {
     copy = RecoveryCopy{};
-    std::ifstream in(file, std::ios::binary);
-    std::error_code error;
-    const std::uint64_t fileSize = fs::file_size(file, error);
+    struct stat st {};
     char magic[kMagicSize];
-    if (!in || error || !in.read(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
+    std::uint64_t at = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) < kMagicSize ||
+        !ReadAt(fd, magic, kMagicSize, at) || std::memcmp(magic, kMagic, kMagicSize) != 0)
         return false;
-    std::uint64_t left = fileSize - kMagicSize;
+    std::uint64_t left = std::uint64_t(st.st_size) - kMagicSize;
     bool havePid = false;
     while (left > 0) {
         BYTE head[12];
-        if (left < sizeof head || !in.read(reinterpret_cast<char*>(head), sizeof head))
+        if (left < sizeof head || !ReadAt(fd, head, sizeof head, at))
             return false;
         left -= sizeof head;
         const std::string tag(head, head + 4);
@@ -99,7 +107,7 @@ bool ReadCopy(const std::string& file, RecoveryCopy& copy, bool headOnly)
         } catch (const std::bad_alloc&) {
             return false;
         }
-        if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size)))
+        if (!ReadAt(fd, data.data(), data.size(), at))
             return false;
         const bool isText = tag == "PID " || tag == "STRT" || tag == "PATH" || tag == "TITL";
         const std::string text = isText ? std::string(data.begin(), data.end()) : std::string();
@@ -143,9 +151,18 @@ std::string RecoveryFolder()
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error))
         return {};
-    // Only the user may see what was being drawn.
-    if (chmod(folder.c_str(), 0700) != 0 || chmod(folder.parent_path().c_str(), 0700) != 0)
-        return {};
+    // Only the user may see what was being drawn, and only a folder of the user's is
+    // used: one planted by another user, or a link to one, is not.
+    for (const fs::path& path : {folder.parent_path(), folder}) {
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        const bool ours = fd >= 0 && fstat(fd, &st) == 0 && st.st_uid == geteuid() &&
+                          ((st.st_mode & 07777) == 0700 || fchmod(fd, 0700) == 0);
+        if (fd >= 0)
+            close(fd);
+        if (!ours)
+            return {};
+    }
     return folder.string();
 }
 
@@ -216,7 +233,29 @@ bool RecoverySnapshot::Unchanged(const CDauberyDoc& doc) const
            doc.m_picture.RowBytes() == m_rows;
 }
 
-bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy)
+namespace {
+
+// A locked temporary file beside `file`, or -1. A start that clears away temporaries
+// may take one between its creation and the lock; then another is made.
+int LockedTemporary(const std::string& file, std::string& temp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = file + ".XXXXXX";
+        const int fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat mine {
+        }, named{};
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &mine) == 0 && lstat(temp.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+    }
+    return -1;
+}
+
+// Writes the copy to a new locked temporary and syncs it; -1 on any failure.
+int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::string& temp)
 {
     if (copy.dib.empty())
         return false;
@@ -236,10 +275,9 @@ bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy)
     // A temporary file of the user's alone, synced, then renamed over the copy. (The
     // shared safe-save helper is not used: it settles file modes through the process's
     // umask, which is not safe off the main thread.)
-    std::string temp = file + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const int fd = LockedTemporary(file, temp);
     if (fd < 0)
-        return false;
+        return -1;
     auto put = [fd](const BYTE* data, std::size_t size) {
         while (size > 0) {
             const ssize_t n = ::write(fd, data, size);
@@ -252,62 +290,68 @@ bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy)
         }
         return true;
     };
-    bool ok = put(head.data(), head.size()) && put(dibHead.data(), dibHead.size()) &&
-              put(copy.dib.data(), copy.dib.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok && std::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
+    if (!put(head.data(), head.size()) || !put(dibHead.data(), dibHead.size()) ||
+        !put(copy.dib.data(), copy.dib.size()) || fsync(fd) != 0) {
         unlink(temp.c_str());
-        return false;
+        close(fd);
+        return -1;
     }
+    return fd;
+}
+
+void SyncFolderOf(const std::string& file)
+{
     const std::string folder = fs::path(file).parent_path().string();
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
+}
+
+// Puts a written temporary in place, keeping it open and locked in `held`.
+bool PutInPlace(int fd, const std::string& temp, const std::string& file, int* held)
+{
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        unlink(temp.c_str());
+        close(fd);
+        return false;
+    }
+    if (held) {
+        if (*held >= 0)
+            close(*held);
+        *held = fd;
+    } else {
+        close(fd);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy, int* held)
+{
+    std::string temp;
+    const int fd = WriteTemporary(file, copy, temp);
+    if (fd < 0 || !PutInPlace(fd, temp, file, held))
+        return false;
+    SyncFolderOf(file);
     return true;
 }
 
 bool ReadRecoveryCopy(const std::string& file, RecoveryCopy& copy)
 {
-    return ReadCopy(file, copy, false);
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ReadCopy(fd, copy, false);
+    close(fd);
+    return ok;
 }
 
-std::vector<std::string> AbandonedRecoveryCopies(const std::string& folder)
+bool ReadRecoveryCopy(int fd, RecoveryCopy& copy, bool headOnly)
 {
-    std::vector<std::pair<fs::file_time_type, std::string>> found;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        // The writer's number is in the name; the start time inside tells a reused number.
-        char* rest = nullptr;
-        const long pid = std::strtol(name.c_str(), &rest, 10);
-        const std::uint64_t nameStart = *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : 0;
-        if (pid <= 0 || entry.path() == fs::path(OwnRecoveryFile(folder)) || !entry.is_regular_file(error))
-            continue;
-        // The temporary file of a write that was cut off by the end of its process.
-        if (name.find(std::string(kSuffix) + ".") != std::string::npos) {
-            if (ProcessGone(pid, nameStart))
-                fs::remove(entry.path(), error);
-            continue;
-        }
-        if (!name.ends_with(kSuffix))
-            continue;
-        RecoveryCopy copy;
-        const bool whole = ReadCopy(entry.path().string(), copy, true);
-        if (!ProcessGone(pid, whole ? copy.started : nameStart))
-            continue;
-        if (!whole) {
-            fs::remove(entry.path(), error);
-            continue;
-        }
-        found.emplace_back(entry.last_write_time(error), entry.path().string());
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<std::string> files;
-    for (auto& [time, file] : found)
-        files.push_back(std::move(file));
-    return files;
+    return ReadCopy(fd, copy, headOnly);
 }
 
 RecoveryWriter::RecoveryWriter() : m_thread([this] { Run(); }) {}
@@ -320,6 +364,8 @@ RecoveryWriter::~RecoveryWriter()
     }
     m_changed.notify_all();
     m_thread.join();
+    if (m_held >= 0)
+        close(m_held);
 }
 
 void RecoveryWriter::Write(const std::string& file, RecoveryCopy copy)
@@ -329,13 +375,33 @@ void RecoveryWriter::Write(const std::string& file, RecoveryCopy copy)
 
 void RecoveryWriter::Remove(const std::string& file)
 {
+    {
+        // At once, not in turn: a process killed right after a save must not leave the
+        // copy of what it saved to be offered again. A write under way sees the new
+        // generation and is not put in place.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_generation;
+        unlink(file.c_str());
+        if (m_held >= 0)
+            close(m_held);
+        m_held = -1;
+        m_lastMade = true;
+    }
+    // The writer lets go of the picture's room, off the drawing thread.
     Post(Request{file, std::nullopt});
+}
+
+bool RecoveryWriter::LastWriteMade()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastMade;
 }
 
 void RecoveryWriter::Post(Request request)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        request.generation = m_generation;
         m_waiting = std::move(request);
     }
     m_changed.notify_all();
@@ -365,10 +431,22 @@ void RecoveryWriter::Run()
         m_busy = true;
         lock.unlock();
         if (request.copy) {
-            WriteRecoveryCopy(request.file, *request.copy);
-        } else {
-            std::error_code ignored;
-            fs::remove(request.file, ignored);
+            std::string temp;
+            const int fd = WriteTemporary(request.file, *request.copy, temp);
+            lock.lock();
+            bool made = false;
+            if (request.generation != m_generation) {
+                if (fd >= 0) {
+                    unlink(temp.c_str());
+                    close(fd);
+                }
+            } else {
+                made = fd >= 0 && PutInPlace(fd, temp, request.file, &m_held);
+                m_lastMade = made;
+            }
+            lock.unlock();
+            if (made)
+                SyncFolderOf(request.file);
         }
         // The picture's buffer is kept for the next copy, or released here, off the
         // drawing thread.

@@ -1,8 +1,9 @@
 // Recovery copies: the unsaved picture of a running program, kept in the user's state
 // folder ($XDG_STATE_HOME/daubery/recovery, else ~/.local/state/daubery/recovery) so
 // that a crash or a kill loses at most the last moments of work. Each process keeps at
-// most one copy, named after its process id and start time; the copy records them too,
-// so the next start can tell a copy left behind from one still in use.
+// most one copy, named after its process id and start time, and holds a lock on it for
+// as long as it lives: the kernel drops the lock with the process, so a copy that can be
+// locked is one left behind, whatever became of the process number.
 #pragma once
 
 #include <condition_variable>
@@ -26,7 +27,8 @@ struct RecoveryCopy {
     std::vector<BYTE> dib; // the picture as a packed DIB, at its own depth
 };
 
-// The folder, made with mode 0700 when missing; empty when it cannot be made.
+// The folder, made with mode 0700 when missing and kept at 0700; empty when it cannot
+// be made or is not the user's own.
 std::string RecoveryFolder();
 // This process's copy in `folder`.
 std::string OwnRecoveryFile(const std::string& folder);
@@ -56,13 +58,13 @@ private:
     bool m_failed = false;
 };
 
-// Writes through a temporary file renamed over the target when complete.
-bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy);
-// False for a file that is not a whole recovery copy.
+// Writes through a temporary file renamed over the target when complete. With `held`
+// the new copy stays open and locked, its descriptor put there (the old one closed).
+bool WriteRecoveryCopy(const std::string& file, const RecoveryCopy& copy, int* held = nullptr);
+// False for a file that is not a whole recovery copy. Links are not followed.
 bool ReadRecoveryCopy(const std::string& file, RecoveryCopy& copy);
-
-// The copies in `folder` whose writing process has ended, the most recent first.
-std::vector<std::string> AbandonedRecoveryCopies(const std::string& folder);
+// The same from an open copy; `headOnly` stops before the picture.
+bool ReadRecoveryCopy(int fd, RecoveryCopy& copy, bool headOnly = false);
 
 // Writes and removes this process's copy on a thread of its own, so that a large
 // picture never holds up drawing. Requests are done in order; a write still waiting
@@ -76,7 +78,10 @@ public:
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
     void Write(const std::string& file, RecoveryCopy copy);
+    // Done at once: the file is gone when this returns, and a write under way is dropped.
     void Remove(const std::string& file);
+    // Whether the last write finished made its copy (true before any write).
+    bool LastWriteMade();
     // The picture buffer of the last write once it is done, for the next copy to reuse;
     // a removal lets go of it.
     std::vector<BYTE> TakeRoom();
@@ -86,7 +91,8 @@ public:
 private:
     struct Request {
         std::string file;
-        std::optional<RecoveryCopy> copy; // none: remove the file
+        std::optional<RecoveryCopy> copy; // none: let go of the room
+        unsigned generation = 0;
     };
     void Run();
     void Post(Request request);
@@ -95,6 +101,10 @@ private:
     std::condition_variable m_changed;
     std::optional<Request> m_waiting;
     std::vector<BYTE> m_room;
+    // Every removal moves it on, so a write begun before one is not put in place.
+    unsigned m_generation = 0;
+    int m_held = -1; // the copy in place, open and locked
+    bool m_lastMade = true;
     bool m_busy = false;
     bool m_stop = false;
     std::thread m_thread;

@@ -71,6 +71,9 @@ std::string ScriptRunner::StateJson()
         j.Key("height").Int(doc->m_picture.Height());
         j.Key("bitCount").Int(doc->m_picture.BitCount());
         j.Key("alpha").Bool(doc->m_picture.HasAlpha());
+        // The quality an opened JPEG's tables show, which a JPEG save keeps.
+        if (doc->m_saveOptions.quality > 0)
+            j.Key("quality").Int(doc->m_saveOptions.quality);
         j.End();
     } else {
         j.Null();

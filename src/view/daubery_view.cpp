@@ -139,7 +139,9 @@ void CDauberyView::OnToolChanged(UINT id)
     const CToolRow* row = FindToolRow(id);
     if (row && row->keepsSelection)
         return;
-    EndSelection(false);
+    // What was typed is the user's work: it goes into the picture as a tap outside puts
+    // it, and Undo takes it back.
+    EndSelection(true);
 }
 
 void CDauberyView::OnDraw(CDC* dc)

@@ -411,7 +411,8 @@ TEST_F(Files, AFailedSessionEndSaveStillEnds)
     EXPECT_EQ(ReadBytes(Documents()), before);
 }
 
-// Every open is chosen by the file name's extension alone. A refused or failed open
+// A name no format takes is refused; content no format knows is left to the format
+// the name says. A refused or failed open
 // names the file and leaves the picture, its undo copy, the modified flag, the path and
 // the caption exactly as they were, and the picture can still be drawn on.
 TEST_F(Files, OpenEdgeCases)
@@ -504,6 +505,47 @@ TEST_F(Files, SavingToAnUnknownExtension)
     EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_EQ(Caption(), "a.bmp");
     EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));
+}
+
+// A file whose name says one format and whose content is another opens as what it is,
+// keeps its name, and a save writes the format the name says.
+TEST_F(Files, AFileWhoseNameLiesOpensAsWhatItIs)
+{
+    struct Case {
+        const char* name;
+        std::string source;
+        int width;
+        const char* saved; // the signature a save under the same name writes
+    } cases[] = {
+        {"renamed.jpg", TestData("pngsuite/basn2c08.png"), 32, "\xFF\xD8\xFF"},
+        {"photo.PNG", TestData("jpeg/testorig.jpg"), 227, "\x89PNG"},
+        {"pic.bmp", TestData("jpeg/testorig.jpg"), 227, "BM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        std::filesystem::copy_file(c.source, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Doc()->m_picture.Width(), c.width);
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_EQ(Caption(), c.name);
+        EXPECT_TRUE(StartsWith(ReadBytes(path), c.saved));
+    }
+}
+
+// `state` shows the quality an opened JPEG's tables give, which its save keeps; other
+// pictures have none.
+TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
+{
+    const std::string jpeg = File("photo.jpg"), bmp = File("a.bmp");
+    std::filesystem::copy_file(TestData("jpeg/testorig.jpg"), jpeg);
+    WriteSolidBmp(bmp, 4, 4, kRed);
+    ASSERT_EQ(Run(OpenFile(jpeg) + "state\n"), 0) << err.str();
+    EXPECT_NE(LastState().find("\"bitCount\": 24, \"alpha\": false, \"quality\": 75}"), std::string::npos)
+        << LastState();
+    ASSERT_EQ(Run(OpenFile(bmp) + "state\n"), 0) << err.str();
+    EXPECT_EQ(LastState().find("quality"), std::string::npos) << LastState();
 }
 
 TEST_F(Files, EveryJpegExtensionSavesAsJpeg)

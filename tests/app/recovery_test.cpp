@@ -1,6 +1,9 @@
 // Crash recovery in the whole program: when the copy is written and removed, and the
 // question at the next start.
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,7 +105,6 @@ TEST_F(Recovery, TheNextStartOffersACopyLeftBehind)
     copy.pid = child;
     const std::string left = RecoveryFolder() + "/" + std::to_string(child) + ".recovery";
     ASSERT_TRUE(WriteRecoveryCopy(left, copy));
-
     ASSERT_EQ(Run("", "answer message no\nstart"), 0) << err.str();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Recover the unsaved picture from holiday.bmp?"});
     EXPECT_FALSE(fs::exists(left));
@@ -122,6 +124,111 @@ TEST_F(Recovery, TheNextStartOffersACopyLeftBehind)
     // The picture is in this process's own copy before the old one is gone.
     EXPECT_FALSE(fs::exists(left));
     ExpectCopyOfPicture(OwnCopy());
+}
+
+// A copy of the user's whose recorded file is not the user's to write comes back
+// untitled, so that Save asks where to write instead of writing where another chose.
+TEST_F(Recovery, ARecordedPathThatIsNotTheUsersComesBackUntitled)
+{
+    const std::string strangers = File("strangers");
+    fs::create_directory(strangers);
+    const std::string theirs = File("theirs.bmp");
+    WriteSolidBmp(theirs, 4, 4, RGB(1, 2, 3));
+    const bool privileged = geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(chown(strangers.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    }
+    std::vector<std::string> paths{"victim.bmp", File("no-folder/victim.bmp")};
+    if (privileged)
+        paths.insert(paths.end(), {strangers + "/victim.bmp", theirs});
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        CDauberyDoc drawn;
+        ASSERT_TRUE(drawn.m_picture.LoadBmp(theirs));
+        drawn.SetPathName(path);
+        ASSERT_TRUE(WriteRecoveryCopy(RecoveryFolder() + "/1-1.recovery", SnapshotForRecovery(drawn)));
+        ASSERT_EQ(Run("", "answer message yes\nstart"), 0) << err.str();
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Recover the unsaved picture from Untitled?"});
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_TRUE(Doc()->IsModified());
+        End();
+    }
+    EXPECT_FALSE(fs::exists(strangers + "/victim.bmp"));
+}
+
+// What the user alone could not have put in the folder is not offered, not read and
+// not touched, and a pipe among them does not hold the start up.
+TEST_F(Recovery, OnlyTheUsersOwnPrivateFilesAreOffered)
+{
+    const std::string folder = RecoveryFolder();
+    CDauberyDoc drawn;
+    WriteSolidBmp(File("a.bmp"), 4, 4, RGB(1, 2, 3));
+    ASSERT_TRUE(drawn.m_picture.LoadBmp(File("a.bmp")));
+    const RecoveryCopy copy = SnapshotForRecovery(drawn);
+    const auto good = [&](const std::string& path) { ASSERT_TRUE(WriteRecoveryCopy(path, copy)); };
+    const auto in = [&](const std::string& name) { return folder + "/" + name; };
+
+    good(in("open.recovery"));
+    chmod(in("open.recovery").c_str(), 0644);
+    good(in("group.recovery"));
+    chmod(in("group.recovery").c_str(), 0660);
+    good(File("outside.recovery"));
+    fs::create_symlink(File("outside.recovery"), in("link.recovery"));
+    fs::create_symlink("/dev/zero", in("zero.recovery"));
+    good(in("second-name.recovery"));
+    fs::create_hard_link(in("second-name.recovery"), File("second-name"));
+    ASSERT_EQ(mkfifo(in("pipe.recovery").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = in("socket.recovery");
+    if (socketPath.size() < sizeof address.sun_path) {
+        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+        ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    if (geteuid() == 0) {
+        good(in("strangers.recovery"));
+        ASSERT_EQ(chown(in("strangers.recovery").c_str(), 65534, 65534), 0);
+    }
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder))
+        before.push_back(entry.path().filename().string());
+    std::sort(before.begin(), before.end());
+
+    // No answer is queued: a question would end the script with an error.
+    ASSERT_EQ(Run("", "start"), 0) << err.str();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_FALSE(Doc()->IsModified());
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder))
+        after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing was removed or set aside";
+    close(sock);
+}
+
+// A copy that cannot be restored is said once, then kept aside and not offered again.
+TEST_F(Recovery, ACopyThatCannotBeRestoredIsSetAsideAfterItsMessage)
+{
+    CDauberyDoc drawn;
+    WriteSolidBmp(File("a.bmp"), 4, 4, RGB(1, 2, 3));
+    ASSERT_TRUE(drawn.m_picture.LoadBmp(File("a.bmp")));
+    RecoveryCopy copy = SnapshotForRecovery(drawn);
+    copy.dib.resize(copy.dib.size() - 1);
+    const std::string file = RecoveryFolder() + "/1-1.recovery";
+    ASSERT_TRUE(WriteRecoveryCopy(file, copy));
+    ASSERT_EQ(Run("", "answer message yes\nstart"), 0) << err.str();
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Recover the unsaved picture from Untitled?",
+                                        "The unsaved picture from Untitled could not be recovered."}));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(file + ".unreadable"));
+    End();
+    ASSERT_EQ(Run("", "start"), 0) << err.str();
+    EXPECT_EQ(Messages(), std::vector<std::string>{}) << "not offered again";
+    EXPECT_TRUE(fs::exists(file + ".unreadable"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // damaged copies, which copies count as left behind, and the writer's order.
 #include "document/recovery_copy.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/packed_dib.h"
+#include "document/abandoned_copy.h"
 #include "document/daubery_doc.h"
 #include "support/temp_dir.h"
 
@@ -74,17 +77,6 @@ protected:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
-
-// A process number that no process has any more.
-long EndedPid()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return long(child);
-}
 
 TEST_F(RecoveryFolders, TheFolderIsPrivateUnderTheStateHome)
 {
@@ -154,42 +146,111 @@ TEST_F(RecoveryFolders, ADamagedCopyIsRefused)
     EXPECT_FALSE(doc.m_picture.IsEmpty()) << "the picture in hand stays";
 }
 
-TEST_F(RecoveryFolders, OnlyCopiesOfEndedProcessesAreLeftBehind)
+std::vector<std::string> Names(const std::vector<AbandonedCopy>& copies)
+{
+    std::vector<std::string> names;
+    for (const AbandonedCopy& copy : copies)
+        names.push_back(copy.Name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whose a copy is, is decided by its lock, which the kernel drops with the process: not
+// by whether a process of its number still exists.
+TEST_F(RecoveryFolders, OnlyCopiesThatNoLiveProcessHoldsAreLeftBehind)
 {
     const std::string folder = RecoveryFolder();
     ASSERT_FALSE(folder.empty());
-    const long ended = EndedPid();
-    const long parent = long(getppid());
-    RecoveryCopy reused = Copy(24, parent);
-    reused.started += 1;
-    ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(ended) + ".recovery", Copy(24, ended)));
-    ASSERT_TRUE(WriteRecoveryCopy(OwnRecoveryFile(folder), Copy(24, long(getpid()))));
-    // A copy that says nothing of its start time counts as the running process's.
-    RecoveryCopy running = Copy(24, 1);
-    running.started = 0;
-    ASSERT_TRUE(WriteRecoveryCopy(folder + "/1.recovery", running));
-    // The parent's number with another start time: a process of that number has since
-    // taken the place of the writer.
-    ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(parent) + ".recovery", reused));
-    // This process's number with another start time: a process before this one that was
-    // given the same number.
-    RecoveryCopy earlier = Copy(24, long(getpid()));
-    earlier.started = 1;
-    ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(getpid()) + "-1.recovery", earlier));
+    // Copies whose writer is this process (alive), its parent and process 1 (alive),
+    // but which no one holds: all left behind.
+    for (long pid : {long(getpid()), long(getppid()), 1L})
+        ASSERT_TRUE(WriteRecoveryCopy(folder + "/" + std::to_string(pid) + "-7.recovery", Copy(24, pid)));
+    // Held by a writer of this process, under its own name and another.
+    RecoveryWriter own, other;
+    own.Write(OwnRecoveryFile(folder), Copy(24, long(getpid())));
+    other.Write(folder + "/held.recovery", Copy(8, long(getpid())));
+    own.Wait();
+    other.Wait();
+    // Held by a process that has ended but is not yet reaped: a zombie holds no lock.
+    ASSERT_TRUE(WriteRecoveryCopy(folder + "/zombie.recovery", Copy(24, 5)));
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open((folder + "/zombie.recovery").c_str(), O_RDONLY);
+        _exit(fd >= 0 && flock(fd, LOCK_EX) == 0 ? 0 : 1);
+    }
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);
     WriteBytes(folder + "/notes.txt", {'x'});
-    const std::vector<std::string> left = AbandonedRecoveryCopies(folder);
-    EXPECT_EQ(left.size(), 3u);
-    EXPECT_NE(std::find(left.begin(), left.end(), folder + "/" + std::to_string(ended) + ".recovery"),
-              left.end());
-    EXPECT_NE(std::find(left.begin(), left.end(), folder + "/" + std::to_string(parent) + ".recovery"),
-              left.end());
+    std::vector<AbandonedCopy> left = AbandonedRecoveryCopies(folder);
+    std::vector<std::string> expected{"1-7.recovery", std::to_string(getppid()) + "-7.recovery",
+                                      std::to_string(getpid()) + "-7.recovery", "zombie.recovery"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(left), expected);
+    waitpid(child, nullptr, 0);
+    // While one start has them in hand, another finds none of them.
+    const pid_t second = fork();
+    if (second == 0)
+        _exit(AbandonedRecoveryCopies(folder).empty() ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second start offered a copy in hand";
+    left.clear();
+    EXPECT_EQ(AbandonedRecoveryCopies(folder).size(), 4u) << "let go, they are left behind again";
+}
 
-    // A file of an ended process that is not a whole copy is cleared away, and so is
-    // the temporary file of a write it did not finish.
-    WriteBytes(folder + "/" + std::to_string(EndedPid()) + ".recovery", {'D', 'A'});
-    WriteBytes(folder + "/" + std::to_string(ended) + ".recovery.a1B2c3", {'D', 'A'});
-    EXPECT_EQ(AbandonedRecoveryCopies(folder).size(), 3u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);
+TEST_F(RecoveryFolders, DamagedCopiesAreSetAsideAndCutOffWritesCleared)
+{
+    const std::string folder = RecoveryFolder();
+    ASSERT_TRUE(WriteRecoveryCopy(folder + "/whole.recovery", Copy(24, 5)));
+    const auto plant = [&](const std::string& name) {
+        WriteBytes(folder + "/" + name, {'D', 'A'});
+        chmod((folder + "/" + name).c_str(), 0600);
+    };
+    plant("cut.recovery");
+    plant("cut.recovery.a1B2c3");
+    plant("held.recovery.x9Y8z7");
+    const int held = open((folder + "/held.recovery.x9Y8z7").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(Names(AbandonedRecoveryCopies(folder)), std::vector<std::string>{"whole.recovery"});
+    std::vector<std::string> now;
+    for (const auto& entry : fs::directory_iterator(folder))
+        now.push_back(entry.path().filename().string());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(
+        now, (std::vector<std::string>{"cut.recovery.unreadable", "held.recovery.x9Y8z7", "whole.recovery"}));
+    close(held);
+}
+
+// A removal is done when it returns, even while a write is under way or waiting, and
+// that write is not put in place after it: a kill right after a save leaves no copy.
+TEST_F(RecoveryFolders, ARemovalIsDoneAtOnceAndOutrunsTheWriteUnderWay)
+{
+    const std::string file = dir.Path("own.recovery");
+    RecoveryWriter writer;
+    writer.Write(file, Copy(24, 5));
+    writer.Wait();
+    ASSERT_TRUE(writer.LastWriteMade());
+    RecoveryCopy big = Copy(24, 5);
+    big.dib.resize(std::size_t(64) << 20, 7);
+    for (int round = 0; round < 3; ++round) {
+        writer.Write(file, big);
+        writer.Remove(file);
+        EXPECT_FALSE(fs::exists(file)) << round;
+        writer.Wait();
+        EXPECT_FALSE(fs::exists(file)) << round;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "no temporary left";
+    }
+}
+
+TEST_F(RecoveryFolders, AFailedWriteIsNotReportedAsMade)
+{
+    RecoveryWriter writer;
+    writer.Write(dir.Path("missing/own.recovery"), Copy(24, 5));
+    writer.Wait();
+    EXPECT_FALSE(writer.LastWriteMade());
+    writer.Write(dir.Path("own.recovery"), Copy(24, 5));
+    writer.Wait();
+    EXPECT_TRUE(writer.LastWriteMade());
 }
 
 TEST_F(RecoveryFolders, TheWriterKeepsTheOrderOfRequests)

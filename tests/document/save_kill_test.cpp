@@ -1,22 +1,25 @@
 // Saves killed at random moments: the target is always the old file byte for byte or
-// the complete new one, and the next save leaves no temporary file behind. The seed is
-// printed; DAUBERY_KILL_SEED=N repeats a run.
+// the complete new one, and the next save leaves no temporary file behind, for every
+// format. The moments come from a fixed seed, printed; DAUBERY_KILL_SEED=N runs another.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "document/daubery_doc.h"
+#include "document/image_formats.h"
 #include "message_recorder.h"
 #include "support/temp_dir.h"
 
 namespace {
 constexpr int kTrials = 24;
+constexpr unsigned kSeed = 20250104;
 
 bool NoisePicture(CDauberyDoc& doc, int width, int height, unsigned seed)
 {
@@ -39,9 +42,8 @@ bool NoisePicture(CDauberyDoc& doc, int width, int height, unsigned seed)
 TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
 {
     const char* given = std::getenv("DAUBERY_KILL_SEED");
-    const unsigned seed =
-        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device()();
-    std::cout << "kill test seed " << seed << " (DAUBERY_KILL_SEED repeats it)\n";
+    const unsigned seed = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : kSeed;
+    std::cout << "kill test seed " << seed << " (DAUBERY_KILL_SEED=N takes another)\n";
     SCOPED_TRACE("DAUBERY_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
 
@@ -50,7 +52,10 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
     CDauberyDoc older, newer;
     ASSERT_TRUE(NoisePicture(older, 4000, 3000, 1));
     ASSERT_TRUE(NoisePicture(newer, 4000, 3000, 2));
-    for (const char* ext : {".bmp", ".jpg", ".png"}) {
+    ASSERT_NE(ImageFormats().size(), 0u);
+    for (const ImageFormat& format : ImageFormats()) {
+        std::string ext = ".";
+        ext += format.DefaultExtension();
         SCOPED_TRACE(ext);
         const std::string oldCopy = references.Path(std::string("old") + ext);
         const std::string newCopy = references.Path(std::string("new") + ext);

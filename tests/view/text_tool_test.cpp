@@ -87,25 +87,36 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     ExpectPicture(White, "undone");
 }
 
-TEST_F(TextTool, ToolSwitchThrowsTheTextAwayButTheSelectionToolKeepsTheBox)
+TEST_F(TextTool, ToolSwitchDrawsTheTextUndoTakesItBackAndTheSelectionToolKeepsTheBox)
 {
     struct Case {
         UINT tool;
         bool keptOpen;
     };
-    for (Case c : {Case{ID_TOOL_BRUSH, false}, Case{ID_TOOL_PEN, false}, Case{ID_TOOL_SELECT, true}}) {
+    for (Case c : {Case{ID_TOOL_BRUSH, false}, Case{ID_TOOL_ZOOM, false}, Case{ID_TOOL_TEXT, false},
+                   Case{ID_TOOL_SELECT, true}}) {
         SCOPED_TRACE(c.tool);
-        std::string script =
-            Begin() + Drag(10, 10, 70, 40) + "type WWWW\ncommand " + std::to_string(c.tool) + "\n";
+        std::string script = Begin() + CommandLine(ID_COLOR_FIRST + 3) + Drag(10, 10, 70, 40) +
+                             "type WWWW\ncommand " + std::to_string(c.tool) + "\n";
         ASSERT_EQ(Run(script), 0) << err.str();
         EXPECT_EQ(View()->m_pTextEdit != nullptr, c.keptOpen);
-        ExpectPicture(White, "no text drawn on the switch");
-        if (!c.keptOpen)
-            continue;
-        // The selection tool's tap outside the frame draws the kept text.
-        ASSERT_EQ(Run(script + "view down 75 55\nview up 75 55\n"), 0) << err.str();
-        EXPECT_EQ(View()->m_pTextEdit, nullptr);
-        EXPECT_GT(Mismatches(White), 0);
+        if (c.keptOpen) {
+            ExpectPicture(White, "nothing drawn while the box stays open");
+            // The selection tool's tap outside the frame draws the kept text.
+            script += "view down 75 55\nview up 75 55\n";
+            ASSERT_EQ(Run(script), 0) << err.str();
+            EXPECT_EQ(View()->m_pTextEdit, nullptr);
+        }
+        EXPECT_EQ(View()->m_pTracker, nullptr);
+        EXPECT_TRUE(Doc()->IsModified());
+        int inside, outside, wrong;
+        CountInk(CRect(10, 10, 70, 40), inside, outside, CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3), wrong);
+        EXPECT_GT(inside, 20) << "the typed text is in the picture";
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(wrong, 0);
+
+        ASSERT_EQ(Run(script + CommandLine(ID_EDIT_UNDO)), 0) << err.str();
+        ExpectPicture(White, "one Undo takes the text back");
     }
 }
 

@@ -36,6 +36,10 @@ public:
                m_picture.Stride() * (static_cast<std::size_t>(m_picture.Height()) - 1 - y);
     }
 
+    void Tables(std::span<const JpegQuantTable> tables) override { quality = EstimateJpegQuality(tables); }
+
+    int quality = 0;
+
 private:
     CDIBSectionLite& m_picture;
 };
@@ -58,6 +62,8 @@ bool JpegFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     options = SaveOptions{};
     PictureTarget target(picture);
     bool ok = DecodeJpegFile(path, target);
+    if (ok)
+        options.quality = target.quality;
     JpegMetadata read;
     if (ok) {
         read = ReadJpegMetadataFile(path);
@@ -72,7 +78,7 @@ bool JpegFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
 }
 
 bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
-                       const PictureMetadata& pictureMetadata, const SaveOptions&,
+                       const PictureMetadata& pictureMetadata, const SaveOptions& options,
                        WriteFailure& failure) const
 {
     bool ok = false;
@@ -97,11 +103,13 @@ bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
             converter->Convert(stored(y), converted.get());
             return converted.get();
         };
+        // The quality the opened file came with; anything else is saved at the best.
+        const int quality = options.quality > 0 ? options.quality : 100;
         PictureMetadata metadata = pictureMetadata;
         SetExifPixelSize(metadata.exif, int(width), int(height));
         AtomicFile file;
         ok = (!converter || converted) && file.Open(path) &&
-             EncodeJpeg(file.Stream(), width, height, 100, JpegOrder::Bgr, row,
+             EncodeJpeg(file.Stream(), width, height, quality, JpegOrder::Bgr, row,
                         JpegMetadataMarkers(metadata)) &&
              file.Commit();
     }

@@ -122,6 +122,13 @@ bool AsPlainUser(const std::function<bool()>& body)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether the plain user can get into the folder: not when a parent such as TMPDIR is
+// closed to others.
+bool PlainUserReaches(const std::string& folder)
+{
+    return AsPlainUser([&] { return access(folder.c_str(), X_OK) == 0; });
+}
+
 uid_t PlainUser()
 {
     return geteuid() == 0 ? kNobody : geteuid();
@@ -234,7 +241,7 @@ TEST_F(AtomicFileTest, WritableFileInAFolderWeMayNotWriteIsWrittenInPlace)
     std::ofstream(target) << "old";
     ASSERT_EQ(chown(target.c_str(), PlainUser(), PlainUser()), 0);
     chmod(folder.c_str(), 0555);
-    if (!AsPlainUser([&] { return access(folder.c_str(), X_OK) == 0; })) {
+    if (!PlainUserReaches(folder)) {
         chmod(folder.c_str(), 0700);
         GTEST_SKIP() << "the plain user cannot reach TMPDIR";
     }
@@ -255,6 +262,8 @@ TEST_F(AtomicFileTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace)
     std::ofstream(target) << "old";
     chmod(target.c_str(), 0666);
     chmod(folder.c_str(), 01777);
+    if (!PlainUserReaches(folder))
+        GTEST_SKIP() << "the plain user cannot reach TMPDIR";
     EXPECT_TRUE(AsPlainUser([&] { return Save(target, "new"); }));
     EXPECT_EQ(Read(target), "new");
     struct stat st {};

@@ -304,16 +304,18 @@ class QtTouchPenTest : public QtDesktopTest {
 protected:
     void Pen(QEvent::Type type, CPoint at, bool eraser = false)
     {
-        static QPointingDevice pen(
+        // Kept to the end of the process, as the window system is: destroyed by an exit
+        // handler, a device unregisters itself from a Qt that is already gone.
+        static QPointingDevice* const pen = new QPointingDevice(
             "test pen", 901, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
             QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-        static QPointingDevice rubber(
+        static QPointingDevice* const rubber = new QPointingDevice(
             "test pen eraser", 902, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
             QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
         QPointF local = InView(at);
         Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
-        QTabletEvent e(type, eraser ? &rubber : &pen, local, widget->mapToGlobal(local), 0.5, 0, 0, 0, 0, 0,
-                       {}, Qt::LeftButton, buttons);
+        QTabletEvent e(type, eraser ? rubber : pen, local, widget->mapToGlobal(local), 0.5, 0, 0, 0, 0, 0, {},
+                       Qt::LeftButton, buttons);
         QCoreApplication::sendEvent(widget, &e);
     }
     QPoint InWindow(CPoint at) const { return widget->mapTo(widget->window(), InView(at).toPoint()); }
