@@ -41,7 +41,6 @@ bool CDauberyApp::InitInstance()
     CCommandLineInfo newPicture;
     if (!ProcessShellCommand(newPicture) || !m_pMainWnd)
         return false;
-    m_pMainWnd->SetWindowText("DauberyWM5");
     if (IWindowSystem* ws = Framework::WindowSystem())
         for (int size : {16, 32, 48, 64, 128, 256})
             ws->SetAppIcon(size, AppIconPixels(size));
@@ -49,8 +48,6 @@ bool CDauberyApp::InitInstance()
     m_pMainWnd->UpdateWindow();
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
         OpenDocumentFile(info.m_strFileName);
-        if (m_pMainWnd)
-            m_pMainWnd->SetWindowText("DauberyWM5");
     }
     OfferRecovery();
     return true;

@@ -405,8 +405,8 @@ void CMainFrame::OnSlideTimer()
     std::string p = m_slideFiles[static_cast<std::size_t>(i)];
     if (m_nSlideIndex >= static_cast<int>(m_slideFiles.size()))
         m_nSlideIndex = 0;
-    std::size_t slash = p.rfind('/');
-    SetWindowText(slash == std::string::npos ? p : p.substr(slash + 1));
+    // The picture's open names it in the caption; a slide that fails to open leaves the
+    // caption with the picture still shown.
     if (CWinApp* app = AfxGetApp())
         app->OpenDocumentFile(p);
 }

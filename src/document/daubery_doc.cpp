@@ -54,7 +54,7 @@ bool CDauberyDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    SetCaption("Daubery WM 5.0");
+    ShowNameInCaption();
     SetModifiedFlag(false);
     CView* view = GetFirstView();
     if (!view)
@@ -148,6 +148,18 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
 std::string CDauberyDoc::OpenFailureText(const std::string& path, const std::string& reason)
 {
     return "Cannot open " + FileName(path) + ": " + reason;
+}
+
+void CDauberyDoc::SetPathName(const std::string& path, bool addToMru)
+{
+    CDocument::SetPathName(path, addToMru);
+    ShowNameInCaption();
+}
+
+void CDauberyDoc::ShowNameInCaption()
+{
+    const std::string& path = GetPathName();
+    SetCaption(path.empty() ? "Untitled" : FileName(path));
 }
 
 void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& reason)

@@ -27,6 +27,10 @@ public:
     // silent save) covers its text.
     bool SaveModified() override;
     bool SaveAtSessionEnd() override;
+    // The caption follows the name: whenever the picture gets one, the window shows it.
+    void SetPathName(const std::string& path, bool addToMru = true) override;
+    // The window's caption names the picture: its file's name, or "Untitled".
+    void ShowNameInCaption();
 
     // A change of the picture's pixels starts: it becomes one step of the history,
     // ending the change before it. With `mayGiveUp` it can be given up without leaving

@@ -27,11 +27,7 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
     else
         SetPathName(copy.path);
     SetTitle(copy.title);
-    // The caption as opening the file (or starting a new picture) would have set it.
-    if (CWnd* main = AfxGetMainWnd()) {
-        const std::size_t slash = copy.path.rfind('/');
-        main->SetWindowText(copy.path.empty() ? "Daubery WM 5.0" : copy.path.substr(slash + 1));
-    }
+    ShowNameInCaption();
     SetModifiedFlag(true);
     for (CView* view : m_views)
         view->OnInitialUpdate();

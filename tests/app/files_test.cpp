@@ -225,7 +225,7 @@ TEST_F(Files, FileNewGivesAnUntitledWhitePicture)
     ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_NEW)), 0) << err.str();
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
-    EXPECT_EQ(Caption(), "Daubery WM 5.0");
+    EXPECT_EQ(Caption(), "Untitled");
     EXPECT_EQ(Doc()->m_picture.BitCount(), 24);
     EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), RGB(255, 255, 255));
     EXPECT_FALSE(Doc()->CanUndo());
@@ -241,10 +241,39 @@ TEST_F(Files, AFileOnTheCommandLineIsOpenedAtStart)
         ASSERT_EQ(Run("", "start \"" + File(name) + "\""), 0) << err.str();
         EXPECT_EQ(Doc()->GetPathName(), File(name));
         EXPECT_EQ(Doc()->GetTitle(), name);
-        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Caption(), name) << "the window names the picture, not the start-up caption";
         EXPECT_TRUE(Messages().empty());
     }
     EXPECT_EQ(Doc()->m_picture.Width(), 227);
+}
+
+// The caption always names the picture shown: what fails to open or to save leaves the
+// name of the picture that stays; a picture that gets a name shows it.
+TEST_F(Files, TheCaptionNamesThePictureShown)
+{
+    WriteSolidBmp(File("a.bmp"), 8, 8, kRed);
+    WriteText(File("broken.png"), "not a picture");
+    const std::string start = "start \"" + File("a.bmp") + "\"";
+    const std::string saveAs = CommandLine(ID_FILE_SAVE_AS);
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string caption;
+    } cases[] = {
+        {"named at start", "", "a.bmp"},
+        {"a file that cannot be read", OpenFile(File("gone.bmp")), "a.bmp"},
+        {"a file that is not a picture", OpenFile(File("broken.png")), "a.bmp"},
+        {"Save As to a type it cannot save", AnswerFile(File("b.gif")) + saveAs, "a.bmp"},
+        {"Save As into a missing folder", AnswerFile(File("none/b.bmp")) + saveAs, "a.bmp"},
+        {"Save As", AnswerFile(File("b.png")) + saveAs, "b.png"},
+        {"Save As then New", AnswerFile(File("b.png")) + saveAs + CommandLine(ID_FILE_NEW), "Untitled"},
+        {"New then a failed open", CommandLine(ID_FILE_NEW) + OpenFile(File("gone.bmp")), "Untitled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Run(c.script, start), 0) << err.str();
+        EXPECT_EQ(Caption(), c.caption);
+    }
 }
 
 // One that cannot be opened leaves the window open with a new picture, and says why.
@@ -269,7 +298,7 @@ TEST_F(Files, AFileThatCannotBeOpenedAtStartGivesANewPictureAndTheMessage)
         EXPECT_EQ(Doc()->m_picture.Width(), 344);
         EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), RGB(255, 255, 255));
         EXPECT_FALSE(Doc()->IsModified());
-        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Caption(), "Untitled");
     }
 }
 
@@ -459,7 +488,7 @@ TEST_F(Files, OpenEdgeCases)
             EXPECT_FALSE(Doc()->IsModified());
             continue;
         }
-        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Caption(), "Untitled");
         EXPECT_EQ(Doc()->m_picture.Width(), 344);
         EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), kBlack);
         EXPECT_EQ(Doc()->GetPathName(), "");
@@ -478,7 +507,7 @@ TEST_F(Files, OpeningAMissingFileLeavesTheDocumentAlone)
     EXPECT_EQ(Doc()->m_picture.ReadPixel(20, 20), kBlack);
     EXPECT_TRUE(Doc()->CanUndo());
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Caption(), "DauberyWM5");
+    EXPECT_EQ(Caption(), "Untitled");
 }
 
 // An extension no format takes writes nothing, says which types can be saved and
@@ -490,7 +519,7 @@ TEST_F(Files, SavingToAnUnknownExtension)
         ASSERT_EQ(Run(kDraw + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
         EXPECT_EQ(Messages(),
                   (std::vector<std::string>{"Cannot save pic.gif: Daubery saves " + kTypes + " files."}));
-        EXPECT_EQ(Caption(), "DauberyWM5");
+        EXPECT_EQ(Caption(), "Untitled");
         EXPECT_EQ(Doc()->GetTitle(), "Untitled");
         EXPECT_EQ(Doc()->GetPathName(), "");
         EXPECT_TRUE(Doc()->IsModified());

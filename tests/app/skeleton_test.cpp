@@ -35,7 +35,7 @@ TEST_F(Skeleton, NewPictureIsFourFifthsOfTheViewAndWhite)
         EXPECT_EQ(Pixel(pic.Width() - 1, pic.Height() - 1), kWhite);
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_FALSE(Doc()->CanUndo());
-        EXPECT_EQ(Frame()->GetWindowText(), "DauberyWM5");
+        EXPECT_EQ(Frame()->GetWindowText(), "Untitled");
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         EXPECT_EQ(Frame()->m_bSlideShow != 0, !c.slides.empty());
         ExpectPalettesShown(c.slides.empty());
         if (c.slides.empty()) {
-            EXPECT_EQ(Caption(), "DauberyWM5");
+            EXPECT_EQ(Caption(), "Untitled");
             continue;
         }
         // The first slide shows at once.
@@ -213,7 +213,8 @@ TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
     WriteText(File("a.png"), "not a picture");
     ASSERT_EQ(Run(Start("b1.bmp", 3) + "state\nwait 2000\nstate\nwait 2000\nstate\n"), 0) << err.str();
     EXPECT_EQ(StateValues(out.str(), "caption"),
-              (std::vector<std::string>{Quoted("a.png"), Quoted("p.png"), Quoted("a.png")}));
+              (std::vector<std::string>{Quoted("Untitled"), Quoted("p.png"), Quoted("p.png")}))
+        << "the caption names the picture shown, not the slide that failed";
     EXPECT_EQ(StateValues(out.str(), "messages"),
               (std::vector<std::string>{"[\"Cannot open a.png: Read Error\"]", "[]",
                                         "[\"Cannot open a.png: Read Error\"]"}));
@@ -231,7 +232,7 @@ TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
         << err.str();
     EXPECT_EQ(Frame()->m_slideFiles, (std::vector<std::string>{File("sub/album.bmp")}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open album.bmp: the file cannot be read"}));
-    EXPECT_EQ(Caption(), "album.bmp");
+    EXPECT_EQ(Caption(), "Untitled");
     EXPECT_FALSE(Doc()->m_picture.IsEmpty());
     EXPECT_EQ(Doc()->GetPathName(), "");
 }

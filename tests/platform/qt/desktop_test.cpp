@@ -210,19 +210,6 @@ TEST_F(QtDesktopTest, ButtonsShowTheirCommandsNameAsATip)
     EXPECT_TRUE(WaitFor([&] { return QToolTip::text().isEmpty(); }));
 }
 
-TEST_F(QtDesktopTest, TheTitleMarksUnsavedChanges)
-{
-    QWindow* window = widget->window()->windowHandle();
-    EXPECT_EQ(window->title(), "DauberyWM5");
-    // The mark follows at the next idle pass.
-    view->GetDocument()->SetModifiedFlag(true);
-    Framework::Idle();
-    EXPECT_TRUE(WaitFor([&] { return window->title() == "DauberyWM5*"; })) << window->title().toStdString();
-    view->GetDocument()->SetModifiedFlag(false);
-    Framework::Idle();
-    EXPECT_TRUE(WaitFor([&] { return window->title() == "DauberyWM5"; }));
-}
-
 TEST_F(QtDesktopTest, TheWindowShowsTheProgramsIcon)
 {
     QIcon icon = QApplication::windowIcon();
@@ -251,6 +238,49 @@ std::string MakeBmp(QTemporaryDir& dir, const char* name)
     return path;
 }
 } // namespace
+
+// The title names the picture (its file's name, or Untitled) with the mark of unsaved
+// changes, through the hand-over of a second start, saves and New.
+TEST_F(QtDesktopTest, TheTitleNamesThePictureAndMarksUnsavedChanges)
+{
+    QWindow* window = widget->window()->windowHandle();
+    auto* doc = static_cast<CDauberyDoc*>(view->GetDocument());
+    // The mark follows at the next idle pass.
+    auto titled = [&](const QString& title) {
+        Framework::Idle();
+        return WaitFor([&] { return window->title() == title; });
+    };
+    EXPECT_TRUE(titled("Untitled")) << window->title().toStdString();
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(titled("Untitled*")) << window->title().toStdString();
+    doc->SetModifiedFlag(false);
+
+    QTemporaryDir dir;
+    const std::string path = MakeBmp(dir, "handed.bmp");
+    HandOver request;
+    request.files = {path};
+    dynamic_cast<QtBackend&>(QtSystem()).TakeHandOver(request);
+    EXPECT_TRUE(titled("handed.bmp")) << window->title().toStdString();
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(titled("handed.bmp*")) << window->title().toStdString();
+    Framework::DeliverMenuCommand(frame, ID_FILE_SAVE);
+    EXPECT_TRUE(titled("handed.bmp")) << window->title().toStdString();
+    ASSERT_TRUE(doc->DoSave(dir.filePath("other.png").toStdString(), true));
+    EXPECT_TRUE(titled("other.png")) << window->title().toStdString();
+    Framework::DeliverMenuCommand(frame, ID_FILE_NEW);
+    EXPECT_TRUE(titled("Untitled")) << window->title().toStdString();
+}
+
+// A picture named on the command line ("Open with") names the window from the start.
+TEST(QtStartTest, APictureNamedAtStartNamesTheWindow)
+{
+    QTemporaryDir dir;
+    QtProgram program;
+    ASSERT_TRUE(program.Start({MakeBmp(dir, "opened with.bmp")}));
+    QWindow* window = program.widget->window()->windowHandle();
+    EXPECT_TRUE(WaitFor([&] { return window->title() == "opened with.bmp"; }))
+        << window->title().toStdString();
+}
 
 TEST_F(QtDesktopTest, APictureDroppedOnTheWindowOpens)
 {

@@ -32,7 +32,7 @@ TEST(QtProgramTest, AStrokeWithTheMouseLandsOnTheScreenAndCanBeUndone)
     auto& app = program.app;
     CMainFrame* frame = program.frame;
     QWidget* widget = program.widget;
-    EXPECT_EQ(widget->window()->windowHandle()->title(), "DauberyWM5");
+    EXPECT_EQ(widget->window()->windowHandle()->title(), "Untitled");
 
     auto* bar = widget->window()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
@@ -14,10 +16,12 @@ struct QtProgram {
 
     // False when the program does not start or its window never shows with its first
     // paint done.
-    bool Start()
+    // `args` are the command line's words after the program's name.
+    bool Start(std::vector<std::string> args = {})
     {
         QtSystem();
         app = std::make_unique<CDauberyApp>();
+        app->SetArguments(std::move(args));
         if (!app->InitInstance())
             return false;
         frame = static_cast<CMainFrame*>(app->m_pMainWnd);
