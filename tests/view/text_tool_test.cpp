@@ -117,6 +117,9 @@ TEST_F(TextTool, ToolSwitchDrawsTheTextUndoTakesItBackAndTheSelectionToolKeepsTh
 
         ASSERT_EQ(Run(script + CommandLine(ID_EDIT_UNDO)), 0) << err.str();
         ExpectPicture(White, "one Undo takes the text back");
+        ASSERT_EQ(Run(script + CommandLine(ID_EDIT_UNDO) + CommandLine(ID_EDIT_REDO)), 0) << err.str();
+        CountInk(CRect(10, 10, 70, 40), inside, outside, CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3), wrong);
+        EXPECT_GT(inside, 20) << "Redo puts it back";
     }
 }
 
