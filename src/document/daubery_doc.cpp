@@ -181,10 +181,7 @@ int CDauberyDoc::WritePicture(const ImageFormat& format, const std::string& path
     WriteFailure failure;
     if (format.Write(path, m_picture, m_metadata, m_saveOptions, failure))
         return 1;
-    if (failure.words.empty())
-        ReportSaveError(path, failure.error);
-    else
-        AfxMessageBox(failure.words);
+    AfxMessageBox(SaveFailureText(path, failure.words, failure.error));
     return 0;
 }
 

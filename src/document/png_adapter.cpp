@@ -514,10 +514,18 @@ bool EncodePng(std::FILE* file, const PngSource& source, std::string* message,
     return ok;
 }
 
-bool WritePngFile(const std::string& path, const PngSource& source)
+bool WritePngFile(const std::string& path, const PngSource& source, int* error)
 {
     AtomicFile file;
-    if (!file.Open(path))
+    bool ok = file.Open(path);
+    if (ok && !EncodePng(file.Stream(), source, nullptr, [&file] { file.StartWriteBack(); })) {
+        // A short write ends the encoding; its errno is the reason.
+        if (error && std::ferror(file.Stream()))
+            *error = errno;
         return false;
-    return EncodePng(file.Stream(), source, nullptr, [&file] { file.StartWriteBack(); }) && file.Commit();
+    }
+    ok = ok && file.Commit();
+    if (!ok && error)
+        *error = file.Error();
+    return ok;
 }

@@ -52,4 +52,5 @@ struct PngSource {
 bool EncodePng(std::FILE* file, const PngSource& source, std::string* message = nullptr,
                const std::function<void()>& written = {});
 // Encodes into a temporary file that replaces `path` only when it is complete.
-bool WritePngFile(const std::string& path, const PngSource& source);
+// On failure `error`, when given, gets the system's reason (0 when it gave none).
+bool WritePngFile(const std::string& path, const PngSource& source, int* error = nullptr);

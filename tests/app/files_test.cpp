@@ -595,7 +595,8 @@ TEST_F(Files, AFailedSaveMarksAnUnmodifiedPictureModified)
     WriteSolidBmp(path, 10, 10, kRed);
     const std::string target = File("missing/x.jpg");
     ASSERT_EQ(Run(OpenFile(path) + AnswerFile(target) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Write Error"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Write Error\nCannot save x.jpg: no such file or directory."}));
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Caption(), "a.bmp");
     EXPECT_EQ(Doc()->GetTitle(), "a.bmp");
@@ -620,7 +621,9 @@ TEST_F(Files, FailedOpensAndSavesLeaveFilesIntact)
                   AnswerFile(File("nowhere/other.png")) + CommandLine(ID_FILE_SAVE_AS)),
               0)
         << err.str();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open corrupt.bmp: Read Error", "Write Error"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Cannot open corrupt.bmp: Read Error",
+                                        "Write Error\nCannot save other.png: no such file or directory."}));
     EXPECT_EQ(Doc()->GetPathName(), good);
     EXPECT_EQ(files.Entries(), names);
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -636,9 +639,9 @@ TEST_F(Files, SavingOverAReadOnlyFileIsRefused)
     const struct {
         const char* name;
         const char* message;
-    } cases[] = {{"ro.jpg", "Write Error"},
-                 {"ro.png", "Write Error"},
-                 {"ro.bmp", "Failed to save ro.bmp: Permission denied."}};
+    } cases[] = {{"ro.jpg", "Write Error\nCannot save ro.jpg: permission denied."},
+                 {"ro.png", "Write Error\nCannot save ro.png: permission denied."},
+                 {"ro.bmp", "Cannot save ro.bmp: permission denied."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string target = File(c.name);
@@ -651,4 +654,31 @@ TEST_F(Files, SavingOverAReadOnlyFileIsRefused)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     }
     EXPECT_EQ(files.Entries().size(), 4u) << "no temporary file is left";
+}
+
+// A name that is a loop of symbolic links is not replaced by a plain file: the save says
+// why and writes nothing, in the format's words first where it has them.
+TEST_F(Files, SaveAsOntoALoopOfLinksWritesNothing)
+{
+    const std::string source = File("a.bmp");
+    WriteSolidBmp(source, 10, 10, kRed);
+    std::filesystem::create_symlink("self.bmp", File("self.bmp"));
+    std::filesystem::create_symlink("there.png", File("here.png"));
+    std::filesystem::create_symlink("here.png", File("there.png"));
+    const auto names = files.Entries();
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{"self.bmp", "Cannot save self.bmp: too many levels of symbolic links."},
+                 {"here.png", "Write Error\nCannot save here.png: too many levels of symbolic links."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run(OpenFile(source) + AnswerFile(File(c.name)) + CommandLine(ID_FILE_SAVE_AS)), 0)
+            << err.str();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Doc()->GetPathName(), source);
+        EXPECT_TRUE(std::filesystem::is_symlink(File(c.name)));
+    }
+    EXPECT_EQ(files.Entries(), names) << "nothing written beside them";
 }

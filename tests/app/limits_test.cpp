@@ -67,9 +67,10 @@ TEST(Limits, ASaveCutOffByAFileSizeLimitFailsAndTheProgramGoesOn)
         ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
         const bool bmp = name[4] == 'b';
-        EXPECT_NE(run.out.find(bmp ? "Failed to save old.bmp: File too large." : "Write Error"),
-                  std::string::npos)
-            << run.out;
+        // As the state line writes the message: the format's words, a new line, then why.
+        const std::string said =
+            std::string(bmp ? "\"" : "\"Write Error\\n") + "Cannot save " + name + ": file too large.\"";
+        EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("\"modified\": true"), std::string::npos) << run.out;
         std::ifstream in(target);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");

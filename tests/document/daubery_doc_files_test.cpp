@@ -145,7 +145,8 @@ TEST_F(DocumentFiles, SaveJpegConvertsOtherDepthsByTheirColourTable)
     EXPECT_TRUE(ReadBytes(dir.Path("pal.jpg")) == ReadBytes(dir.Path("ref.jpg")));
 }
 
-TEST_F(DocumentFiles, FailedSavesSayWriteErrorAndWriteNothing)
+// The format's own words, then the file and the system's reason where it gave one.
+TEST_F(DocumentFiles, FailedSavesSayWriteErrorAndWhyAndWriteNothing)
 {
     // An empty picture, then a folder that does not exist.
     EXPECT_EQ(doc.WritePicture(JpegFormat(), dir.Path("empty.jpg")), 0);
@@ -154,7 +155,10 @@ TEST_F(DocumentFiles, FailedSavesSayWriteErrorAndWriteNothing)
     ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
     EXPECT_EQ(doc.WritePicture(JpegFormat(), dir.Path("none/pic.jpg")), 0);
     EXPECT_EQ(doc.WritePicture(PngFormat(), dir.Path("none/pic.png")), 0);
-    EXPECT_EQ(recorder.messages, (Strings{"Write Error", "Write Error", "Write Error", "Write Error"}));
+    EXPECT_EQ(recorder.messages,
+              (Strings{"Write Error\nCannot save empty.jpg.", "Write Error\nCannot save empty.png.",
+                       "Write Error\nCannot save pic.jpg: no such file or directory.",
+                       "Write Error\nCannot save pic.png: no such file or directory."}));
     EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -171,7 +175,7 @@ TEST_F(DocumentFiles, OpenAndSaveShowTheWaitCursorButNotOverTheirMessages)
 
     recorder.busyChanges.clear();
     EXPECT_FALSE(doc.OnSaveDocument(dir.Path("none/pic.png")));
-    EXPECT_EQ(recorder.messages, Strings{"Write Error"});
+    EXPECT_EQ(recorder.messages, Strings{"Write Error\nCannot save pic.png: no such file or directory."});
     EXPECT_EQ(recorder.busyAtMessage, std::vector<bool>{false});
     EXPECT_EQ(recorder.busyChanges, (std::vector<bool>{true, false, true, false}));
 }
@@ -194,12 +198,14 @@ TEST_F(DocumentFiles, SavesFailingMidwayKeepTheOldFile)
             setrlimit(RLIMIT_FSIZE, &limit);
             const int result =
                 name[4] == 'j' ? doc.WritePicture(JpegFormat(), path) : doc.WritePicture(PngFormat(), path);
-            _exit(result == 0 && recorder.messages == Strings{"Write Error"} ? 0 : 1);
+            const std::string said = "Write Error\nCannot save " + std::string(name) + ": file too large.";
+            _exit(result == 0 && recorder.messages == Strings{said} ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << name << ": the save should fail with \"Write Error\"";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << name << ": the save should fail with \"Write Error\" and the reason";
         EXPECT_EQ(ReadBytes(path), old) << name;
         EXPECT_EQ(dir.Entries(), Strings{name});
         std::filesystem::remove(path);

@@ -1,6 +1,7 @@
 // Decodes straight into the picture and encodes straight from it.
 #include "document/formats/jpeg_format.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -108,10 +109,18 @@ bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
         PictureMetadata metadata = pictureMetadata;
         SetExifPixelSize(metadata.exif, int(width), int(height));
         AtomicFile file;
-        ok = (!converter || converted) && file.Open(path) &&
-             EncodeJpeg(file.Stream(), width, height, quality, JpegOrder::Bgr, row,
-                        JpegMetadataMarkers(metadata)) &&
-             file.Commit();
+        if (converter && !converted) {
+            failure.error = ENOMEM;
+        } else if (file.Open(path)) {
+            ok = EncodeJpeg(file.Stream(), width, height, quality, JpegOrder::Bgr, row,
+                            JpegMetadataMarkers(metadata));
+            // A short write ends the encoding; its errno is the reason.
+            if (!ok && std::ferror(file.Stream()))
+                failure.error = errno;
+            ok = ok && file.Commit();
+        }
+        if (!ok && !failure.error)
+            failure.error = file.Error();
     }
     if (!ok)
         failure.words = "Write Error";

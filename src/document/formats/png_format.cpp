@@ -48,7 +48,7 @@ bool PngFormat::Write(const std::string& path, const CDIBSectionLite& picture,
     source.bits = picture.m_pBits;
     source.alpha = picture.HasAlpha();
     source.icc = &metadata.icc;
-    bool ok = !picture.IsEmpty() && WritePngFile(path, source);
+    bool ok = !picture.IsEmpty() && WritePngFile(path, source, &failure.error);
     if (!ok)
         failure.words = "Write Error";
     return ok;

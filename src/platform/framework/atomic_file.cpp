@@ -37,17 +37,20 @@ std::string NameOf(const std::string& path)
 }
 
 // Follows symbolic links of the last component; a link to a file that does not exist
-// yet leads to where that file will be created.
-std::string ResolveLinks(std::string path)
+// yet leads to where that file will be created. A chain that never ends (a loop) gives
+// ELOOP, as the system's own lookup would, rather than the last link it reached.
+int ResolveLinks(std::string& path)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
+        if (lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode))
+            return 0;
         std::vector<char> buffer(PATH_MAX + 1);
         ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
         if (n <= 0)
-            return path;
+            return n < 0 ? errno : EINVAL;
         std::string link(buffer.data(), static_cast<std::size_t>(n));
         if (link.front() != '/') {
             std::string::size_type slash = path.rfind('/');
@@ -55,7 +58,7 @@ std::string ResolveLinks(std::string path)
         }
         path = link;
     }
-    return path;
+    return ELOOP;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -190,7 +193,9 @@ bool AtomicFile::Open(const std::string& target)
     m_failed = false;
     m_writeBackEnd = 0;
     m_droppedEnd = 0;
-    m_target = ResolveLinks(target);
+    m_target = target;
+    if (const int error = ResolveLinks(m_target))
+        return Fail(error);
     const std::string folder = FolderOf(m_target);
     const std::string name = NameOf(m_target);
     if (name.empty())
@@ -198,12 +203,18 @@ bool AtomicFile::Open(const std::string& target)
 
     struct stat old {};
     const bool exists = stat(m_target.c_str(), &old) == 0;
+    // Only a file that is not there yet may be made; any other failure is the answer.
+    if (!exists && errno != ENOENT)
+        return Fail(errno);
     if (exists) {
         if (!S_ISREG(old.st_mode))
             return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         // A read-only file stays read-only even for a user who could override it.
-        if ((old.st_mode & 0222) == 0 || access(m_target.c_str(), W_OK) != 0)
+        if ((old.st_mode & 0222) == 0)
             return Fail(EACCES);
+        // The system's own reason: a read-only mount is not a permission.
+        if (access(m_target.c_str(), W_OK) != 0)
+            return Fail(errno);
     }
     RemoveStaleTemporaries(folder);
 

@@ -1,6 +1,7 @@
 #include "platform/framework/document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,9 +46,19 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-void CDocument::ReportSaveError(const std::string& path, int error)
+std::string CDocument::SaveFailureText(const std::string& path, const std::string& words, int error)
 {
-    AfxMessageBox("Failed to save " + FileNameOf(path) + ": " + std::strerror(error ? error : EIO) + ".");
+    std::string text = words.empty() ? std::string() : words + "\n";
+    text += "Cannot save " + FileNameOf(path);
+    if (error) {
+        std::string reason = std::strerror(error);
+        // Within the sentence: "permission denied", not "Permission denied".
+        if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
+            !std::isupper(static_cast<unsigned char>(reason[1])))
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        text += ": " + reason;
+    }
+    return text + ".";
 }
 
 bool CDocument::OnOpenDocument(const std::string& path)

@@ -56,7 +56,9 @@ public:
     CDocTemplate* m_pDocTemplate = nullptr;
 
     // The framework's message for a file that could not be written, with the reason.
-    static void ReportSaveError(const std::string& path, int error);
+    // "Cannot save NAME: reason." with the system's reason for `error` (none when 0),
+    // after the format's own words when it has them ("Write Error").
+    static std::string SaveFailureText(const std::string& path, const std::string& words, int error);
 
 protected:
     // The first free name for the title with the template's extension in the

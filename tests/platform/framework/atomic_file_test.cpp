@@ -165,6 +165,20 @@ TEST_F(AtomicFileTest, SymbolicLinksLeadToTheFileThatIsReplaced)
     EXPECT_EQ(FilesInFolder(), 4u);
 }
 
+TEST_F(AtomicFileTest, ALoopOfLinksIsRefusedWithItsReason)
+{
+    std::filesystem::create_symlink("b.png", folder + "/a.png");
+    std::filesystem::create_symlink("a.png", folder + "/b.png");
+    std::filesystem::create_symlink("a.png/x.png", folder + "/inner.png");
+    for (const char* name : {"/a.png", "/inner.png"}) {
+        AtomicFile f;
+        EXPECT_FALSE(f.Open(folder + name)) << name;
+        EXPECT_EQ(f.Error(), ELOOP) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/a.png"));
+    EXPECT_EQ(FilesInFolder(), 3u);
+}
+
 TEST_F(AtomicFileTest, HardLinksStayLinkedAndSeeTheNewContent)
 {
     const std::string a = folder + "/a.bmp", b = folder + "/b.bmp";
