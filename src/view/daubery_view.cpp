@@ -29,7 +29,6 @@ CDauberyView::~CDauberyView()
     delete m_pTracker;
     delete m_pTextEdit;
     m_piece.Reset();
-    m_background.Reset();
 }
 
 CDauberyDoc* CDauberyView::GetDocument() const

@@ -9,6 +9,7 @@
 
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/reduced_picture.h"
+#include "document/changed_tiles.h"
 #include "document/selection_owner.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/view.h"
@@ -147,7 +148,11 @@ public:
     // A tool's gesture began a change that its lift ends.
     bool m_bGestureChange = false;
     CDIBSectionLiteEx m_piece;
-    CDIBSectionLiteEx m_background;
+    // The tiles of the picture under the placed piece as they were before it landed
+    // (the hole filled); only they differ from the picture without the piece.
+    CChangedTiles m_under;
+    // The hole lifting the piece leaves is filled when the piece first moves.
+    bool m_bHoleCut = false;
     // In canvas pixels: the hole lifting the piece left (empty for a paste) and where
     // the piece lies in the picture now.
     CRect m_rcHole;
@@ -176,8 +181,9 @@ private:
     CRect PictureWindowRect() const;
     // Where the piece lies in the window: at the frame's top-left, at its own size.
     CRect PieceWindowRect() const;
-    // Rebuilds the picture from m_background, with the piece at canvas point `at`.
+    // Puts back what lay under the piece and lands it at canvas point `at`.
     void PlacePiece(bool withPiece, CPoint at);
+    // Fills the rectangle of the picture with the background colour.
     void FillBackground(const RECT& canvasRect);
     // Cut and Clear selection once the piece may go.
     void RemovePiece();

@@ -1,5 +1,5 @@
 // The view's rectangular selection and its clipboard commands. The canvas always
-// shows the piece at the frame's place; m_background is the canvas without it.
+// shows the piece at the frame's place; m_under holds what lies beneath it.
 #include <algorithm>
 
 #include "canvas/color_room.h"
@@ -75,27 +75,35 @@ void CDauberyView::PlacePiece(bool withPiece, CPoint at)
     doc->WillChange(m_rcPlaced);
     doc->WillChange(next);
     m_rcPlaced = next;
+    // What lay under the piece goes back; the hole is cut on the first placing.
+    if (m_under.Fits(pic))
+        m_under.CopyInto(pic);
+    if (!m_bHoleCut) {
+        m_bHoleCut = true;
+        FillBackground(m_rcHole);
+    }
+    m_under = CChangedTiles(pic);
+    m_under.Keep(pic, next);
     CDC* target = pic.GetDrawingDC(nullptr, true);
-    CDC* background = m_background.GetDrawingDC(nullptr, true);
     CDC* piece = withPiece ? m_piece.GetDrawingDC(nullptr, true) : nullptr;
-    if (target && background)
-        target->BitBlt(0, 0, pic.Width(), pic.Height(), background, 0, 0, SRCCOPY);
     if (target && piece)
         target->BitBlt(at.x, at.y, m_piece.Width(), m_piece.Height(), piece, 0, 0, SRCCOPY);
     if (withPiece)
         m_piece.ReleaseDrawingDC();
-    m_background.ReleaseDrawingDC();
     pic.ReleaseDrawingDC();
 }
 
 void CDauberyView::FillBackground(const RECT& r)
 {
-    if (CDC* dc = m_background.GetDrawingDC(nullptr, true)) {
+    CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (CDC* dc = pic.GetDrawingDC(nullptr, true)) {
         CBrush brush;
         brush.CreateSolidBrush(Settings()->m_crBack);
         dc->FillRect(&r, &brush);
     }
-    m_background.ReleaseDrawingDC();
+    pic.ReleaseDrawingDC();
 }
 
 CRect& CSelectTool::OnPress(CRect& dirty, CToolHost&, CPoint window)
@@ -149,10 +157,9 @@ void CDauberyView::SelectionDown(CPoint p)
             CClientDC dc(this);
             m_pTracker->Draw(&dc);
             CRect r = WindowToCanvasRect(m_pTracker->m_rect);
-            if (m_background.CopyFrom(doc->m_picture))
-                FillBackground(r);
             m_piece.CopyRectFrom(doc->m_picture, r);
             m_rcHole = m_rcPlaced = r;
+            m_bHoleCut = false;
         }
     }
     m_bPressed = false;
@@ -200,20 +207,20 @@ void CDauberyView::OnEditPaste()
     }
     EndSelection(true);
     CDauberyDoc* doc = GetDocument();
-    m_background.CopyFrom(doc->m_picture);
     std::vector<BYTE> block;
     bool made = GetClipboardData(CF_DIB, block) && ReadPackedDib(block.data(), block.size(), m_piece);
     CloseClipboard();
     if (!made) {
-        m_background.Reset();
         m_piece.Reset();
         MessageBeep(MB_ICONINFORMATION);
         return;
     }
     doc->BeginChange();
     // A piece of at most 256 colours may fit the picture's table; more cannot.
-    if (doc->m_picture.BitCount() <= 8 && HoldPictureColors(DistinctColors(m_piece, 257)))
-        m_background.CopyFrom(doc->m_picture);
+    if (doc->m_picture.BitCount() <= 8)
+        HoldPictureColors(DistinctColors(m_piece, 257));
+    // A pasted piece lifts no hole.
+    m_bHoleCut = true;
     Settings()->OnToolCommand(ID_TOOL_SELECT);
     CRect frame(0, 0, Zoomed(m_piece.Width(), m_nZoom, m_nShrink),
                 Zoomed(m_piece.Height(), m_nZoom, m_nShrink));
@@ -240,8 +247,7 @@ void CDauberyView::OnEditSelectAll()
     CDauberyDoc* doc = GetDocument();
     m_piece.CopyFrom(doc->m_picture);
     m_rcHole = m_rcPlaced = CRect(0, 0, m_piece.Width(), m_piece.Height());
-    if (m_background.CopyFrom(doc->m_picture))
-        FillBackground(m_rcHole);
+    m_bHoleCut = false;
     CRect hit = m_pTracker->HitRect();
     InvalidateRect(&hit, true);
     UpdateWindow();
@@ -276,7 +282,7 @@ void CDauberyView::EndSelection(bool drawText)
         delete m_pTracker;
         m_pTracker = nullptr;
     }
-    m_background.Reset();
+    m_under = CChangedTiles();
     m_piece.Reset();
     m_rcHole = m_rcPlaced = CRect();
 }

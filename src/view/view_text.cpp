@@ -53,7 +53,6 @@ void CDauberyView::TextDown(CPoint p)
         const COLORREF text = st->m_crFore;
         HoldPictureColors(std::span<const COLORREF>(&text, 1));
     }
-    m_background.CopyFrom(doc->m_picture);
     m_piece.CopyRectFrom(doc->m_picture, r);
     CreateTextBox();
 }

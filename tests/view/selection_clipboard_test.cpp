@@ -205,7 +205,7 @@ TEST_F(SelectionClipboard, UnusableClipboardBlockBeepsAfterEndingTheSelection)
     EXPECT_EQ(Ws()->TakeBeeps(), std::vector<std::string>{"information"});
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(View()->m_piece.IsEmpty());
-    EXPECT_TRUE(View()->m_background.IsEmpty());
+    EXPECT_TRUE(View()->m_under.Empty());
     EXPECT_FALSE(Doc()->CanUndo());
     ExpectPicture(Pattern, "nothing pasted");
 }

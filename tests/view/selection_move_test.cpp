@@ -80,7 +80,7 @@ TEST_F(SelectionMove, TapOutsideEndsTheSelectionAndStartsANewBand)
     ASSERT_EQ(Run(script + "view down 2 35\nview up 2 35\n"), 0) << err.str();
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(View()->m_piece.IsEmpty());
-    EXPECT_TRUE(View()->m_background.IsEmpty());
+    EXPECT_TRUE(View()->m_under.Empty());
 }
 
 TEST_F(SelectionMove, ResizingFromTheBottomRightHandleChangesNoPixelButCountsAsAMove)
