@@ -14,6 +14,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/regular_file.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"
@@ -319,25 +320,31 @@ void CMainFrame::OnSlideShow()
     m_slideFiles.clear();
     CFileDialog dlg(true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT);
     dlg.m_ofn.filters = ImageFileFilters();
+    dlg.m_ofn.nFilterIndex = static_cast<DWORD>(AllPicturesFilterIndex());
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();
     std::size_t k = path.rfind('/');
     std::string folder = k == std::string::npos ? std::string() : path.substr(0, k + 1);
     int index = static_cast<int>(dlg.m_ofn.nFilterIndex);
-    if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str())) {
-        while (dirent* e = readdir(dir)) {
-            std::string name = e->d_name;
-            // A pipe or a device with a picture's name is no slide.
-            if (FilterTakes(index, name) && !IsSpecialFile(folder + name))
-                m_slideFiles.push_back(folder + name);
-        }
-        closedir(dir);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        // A pipe or a device with a picture's name is no slide.
+        if (SlideFilterTakes(index, name) && !IsSpecialFile(folder + name))
+            m_slideFiles.push_back(folder + name);
     }
+    closedir(dir);
     // The folder's own listing order is arbitrary here; by name the show is predictable.
     std::sort(m_slideFiles.begin(), m_slideFiles.end());
-    if (!m_slideFiles.empty())
-        SetSlideShow(true);
+    if (m_slideFiles.empty()) {
+        std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+        AfxMessageBox("No pictures of that type in " + (shown.empty() ? std::string(".") : shown) + ".");
+        return;
+    }
+    SetSlideShow(true);
 }
 
 void CMainFrame::SetSlideShow(bool on)
@@ -405,8 +412,28 @@ void CMainFrame::OnSlideTimer()
     std::string p = m_slideFiles[static_cast<std::size_t>(i)];
     if (m_nSlideIndex >= static_cast<int>(m_slideFiles.size()))
         m_nSlideIndex = 0;
-    // The picture's open names it in the caption; a slide that fails to open leaves the
-    // caption with the picture still shown.
+    // The picture's open names it in the caption. A slide that cannot be opened is said
+    // once, in the caption, and left out of the rest of the show: a box at every tick
+    // would bury the window.
+    std::string failure;
+    auto* picture = dynamic_cast<CDauberyDoc*>(GetActiveDocument());
+    if (picture)
+        picture->m_pOpenFailure = &failure;
     if (CWinApp* app = AfxGetApp())
         app->OpenDocumentFile(p);
+    if (picture)
+        picture->m_pOpenFailure = nullptr;
+    if (failure.empty())
+        return;
+    // The caption still names the picture shown, with why the slide did not replace it.
+    if (picture)
+        picture->ShowNameInCaption();
+    SetWindowText(GetWindowText() + " - " + failure);
+    m_slideFiles.erase(m_slideFiles.begin() + i);
+    if (m_nSlideIndex > i)
+        --m_nSlideIndex;
+    if (m_nSlideIndex >= static_cast<int>(m_slideFiles.size()))
+        m_nSlideIndex = 0;
+    if (m_slideFiles.empty())
+        SetSlideShow(false);
 }

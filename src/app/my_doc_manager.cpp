@@ -13,10 +13,13 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
     CFileDialog dlg(openDialog, "", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     dlg.m_ofn.Flags |= flags;
     dlg.m_ofn.lpstrTitle = LoadStringResource(titleId);
-    // A proposed name of a known type keeps its type when the user types a bare name.
+    // A proposed name of a known type keeps its type when the user types a bare name;
+    // Open starts on every picture the program reads.
     if (int index = FilterIndexOf(fileName)) {
         dlg.m_ofn.lpstrDefExt = ExtensionOf(fileName);
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(index);
+    } else if (openDialog) {
+        dlg.m_ofn.nFilterIndex = static_cast<DWORD>(AllPicturesFilterIndex());
     }
     dlg.m_ofn.filters = ImageFileFilters();
     // Open starts beside the picture being worked on.

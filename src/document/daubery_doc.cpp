@@ -86,13 +86,20 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
     std::string failure = OpenPicture(path);
     if (failure.empty())
         return true;
-    AfxMessageBox(failure);
+    if (m_pOpenFailure)
+        *m_pOpenFailure = failure;
+    else
+        AfxMessageBox(failure);
     return false;
 }
 
 std::string CDauberyDoc::OpenPicture(const std::string& path)
 {
+    // A name without an extension says nothing, so its content decides (a slide kept by
+    // its last three letters, "xBMP"); an extension no format takes is refused.
     const ImageFormat* named = FormatOfPath(path);
+    if (!named && ExtensionOf(path).empty() && !IsSpecialFile(path))
+        named = FormatOfContent(path);
     if (!named)
         return "Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.";
     // Refused before anything opens it: opening a pipe waits for a writer for ever.

@@ -69,6 +69,8 @@ public:
     // Opens the file into this document as OnOpenDocument does, without a message: it
     // returns the message saying why it could not, empty when it opened.
     std::string OpenPicture(const std::string& path);
+    // While set, a failed open puts its message here instead of in a box.
+    std::string* m_pOpenFailure = nullptr;
     // "Cannot open NAME: REASON".
     static std::string OpenFailureText(const std::string& path, const std::string& reason);
     void ReportOpenFailure(const std::string& path, const std::string& reason);

@@ -58,13 +58,51 @@ const ImageFormat* FormatOfContent(const std::string& path)
     return nullptr;
 }
 
+namespace {
+// The formats whose filters come before all files and all pictures.
+constexpr std::size_t kFirstFormats = 3;
+
+int FilterIndexOfFormat(std::size_t position)
+{
+    return static_cast<int>(position < kFirstFormats ? position + 1 : position + 3);
+}
+
+int AllFilesFilterIndex()
+{
+    return static_cast<int>(std::min(Table().size(), kFirstFormats)) + 1;
+}
+
+bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> ImageFileFilters()
 {
     std::vector<std::pair<std::string, std::string>> filters;
-    for (const ImageFormat* format : Table())
-        filters.emplace_back(format->FilterText(), format->FilterPattern());
+    std::string everyPicture;
+    for (const ImageFormat* format : Table()) {
+        if (!everyPicture.empty())
+            everyPicture += ';';
+        everyPicture += format->FilterPattern();
+    }
+    auto table = Table();
+    const std::size_t first = std::min(table.size(), kFirstFormats);
+    for (std::size_t i = 0; i < first; ++i)
+        filters.emplace_back(table[i]->FilterText(), table[i]->FilterPattern());
     filters.emplace_back("All files (*.*)", "*.*");
+    filters.emplace_back("All pictures", everyPicture);
+    for (std::size_t i = kFirstFormats; i < table.size(); ++i)
+        filters.emplace_back(table[i]->FilterText(), table[i]->FilterPattern());
     return filters;
+}
+
+int AllPicturesFilterIndex()
+{
+    return AllFilesFilterIndex() + 1;
 }
 
 int FilterIndexOf(std::string_view path)
@@ -73,14 +111,35 @@ int FilterIndexOf(std::string_view path)
     if (!format)
         return 0;
     auto table = Table();
-    return static_cast<int>(std::find(table.begin(), table.end(), format) - table.begin()) + 1;
+    return FilterIndexOfFormat(
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), format) - table.begin()));
 }
 
 bool FilterTakes(int index, std::string_view path)
 {
     int own = FilterIndexOf(path);
-    int all = static_cast<int>(Table().size()) + 1;
-    return own != 0 && (index == own || index == all);
+    return own != 0 && (index == own || index == AllFilesFilterIndex() || index == AllPicturesFilterIndex());
+}
+
+bool SlideFilterTakes(int index, std::string_view name)
+{
+    auto table = Table();
+    const std::size_t first = std::min(table.size(), kFirstFormats);
+    auto keptBy = [&](std::size_t position) {
+        std::string_view ext = table[position]->DefaultExtension();
+        return (name.size() >= ext.size() &&
+                AsciiEqualIgnoringCase(name.substr(name.size() - ext.size()), ext)) ||
+               FormatOfPath(name) == table[position];
+    };
+    if (index >= 1 && static_cast<std::size_t>(index) <= first)
+        return keptBy(static_cast<std::size_t>(index) - 1);
+    if (index == AllFilesFilterIndex()) {
+        for (std::size_t i = 0; i < first; ++i)
+            if (keptBy(i))
+                return true;
+        return false;
+    }
+    return FilterTakes(index, name) && index != AllFilesFilterIndex();
 }
 
 std::string ImageTypesText()

@@ -70,13 +70,25 @@ const ImageFormat* FormatOfPath(std::string_view path);
 // file cannot be read.
 const ImageFormat* FormatOfContent(const std::string& path);
 
-// The file dialogs' filter list: one (shown text, pattern) pair per format, then
-// all files. Its 1-based index k <= ImageFormats().size() is format k - 1.
+// The file dialogs' filter list: one (shown text, pattern) pair for each of the first
+// three formats (BMP, JPEG, PNG: indices 1 to 3, which scripts rely on), all files (4),
+// all pictures (5, every format's extensions), then one for each later format.
 std::vector<std::pair<std::string, std::string>> ImageFileFilters();
 
+// The 1-based index of the "All pictures" filter, where Open and the slide show start.
+int AllPicturesFilterIndex();
+
 // Whether the file dialogs' 1-based filter `index` lets the path through: its own
-// format, or any format for the all-files entry; no other index lets anything through.
+// format, or any format for the all-files and all-pictures entries; no other index
+// lets anything through.
 bool FilterTakes(int index, std::string_view path);
+
+// Whether the slide show keeps a file name with filter `index`. The first three
+// formats' filters keep a name whose last three letters, in any case, are the
+// format's first extension (so "cBMP" is a BMP slide) or whose extension is one of the
+// format's; all files keeps what any of the three keeps; all pictures and the later
+// formats' filters go by the registry, as FilterTakes.
+bool SlideFilterTakes(int index, std::string_view name);
 
 // The 1-based filter index of the path's format; 0 when no format takes it.
 int FilterIndexOf(std::string_view path);

@@ -83,7 +83,8 @@ TEST_F(Files, SavingANewPictureAsksProposingTheGeneratedName)
     EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));
 }
 
-TEST_F(Files, OpenDialogStartsEmpty)
+// Open starts on every picture the program reads, also beside an opened picture.
+TEST_F(Files, OpenDialogStartsEmptyOnAllPictures)
 {
     ASSERT_EQ(Run("answer file cancel\n" + CommandLine(ID_FILE_OPEN)), 0) << err.str();
     ASSERT_EQ(Ws()->FileRequests().size(), 1u);
@@ -92,8 +93,14 @@ TEST_F(Files, OpenDialogStartsEmpty)
     EXPECT_EQ(req.title, "Open");
     EXPECT_EQ(req.fileName, "");
     EXPECT_EQ(req.defaultExt, "");
+    EXPECT_EQ(req.filterIndex, AllPicturesFilterIndex());
+    EXPECT_EQ(req.filters[static_cast<std::size_t>(req.filterIndex - 1)].first, "All pictures");
     EXPECT_TRUE(req.fileMustExist);
     EXPECT_FALSE(Doc()->m_picture.IsEmpty());
+    const std::string path = File("a.png");
+    std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), path);
+    ASSERT_EQ(Run(OpenFile(path) + "answer file cancel\n" + CommandLine(ID_FILE_OPEN)), 0) << err.str();
+    EXPECT_EQ(Ws()->FileRequests().back().filterIndex, AllPicturesFilterIndex());
 }
 
 // Save As on a picture with a path proposes that path and preselects its type, in
@@ -440,8 +447,8 @@ TEST_F(Files, AFailedSessionEndSaveStillEnds)
     EXPECT_EQ(ReadBytes(Documents()), before);
 }
 
-// A name no format takes is refused; content no format knows is left to the format
-// the name says. A refused or failed open
+// An extension no format takes is refused; content no format knows is left to the
+// format the name says. A refused or failed open
 // names the file and leaves the picture, its undo copy, the modified flag, the path and
 // the caption exactly as they were, and the picture can still be drawn on.
 TEST_F(Files, OpenEdgeCases)
@@ -462,6 +469,9 @@ TEST_F(Files, OpenEdgeCases)
          "Cannot open photo.gif: Daubery opens " + kTypes + " files."},
         {"zoë.jpé", TestData("jpeg/testorig.jpg"), "", false,
          "Cannot open zoë.jpé: Daubery opens " + kTypes + " files."},
+        // A name without an extension opens by its content, when it is a picture.
+        {"photo", TestData("jpeg/testorig.jpg"), "", true, ""},
+        {"README", "", "just text", false, "Cannot open README: Daubery opens " + kTypes + " files."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

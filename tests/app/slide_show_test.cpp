@@ -11,8 +11,9 @@ namespace {
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
-// The file dialogs' last filter, after one per format.
+// The file dialogs' all-files filter, after one per format, and all pictures after it.
 const int kAllFiles = static_cast<int>(ImageFormats().size()) + 1;
+const int kAllPictures = AllPicturesFilterIndex();
 
 // The values of one key in every state line printed, in order.
 std::vector<std::string> StateValues(const std::string& output, const std::string& key)
@@ -73,8 +74,9 @@ protected:
     }
 };
 
-// The folder is listed whatever file was chosen; the chosen filter picks by the
-// extension, so "xBMP" (which no open would take) never counts.
+// The folder is listed whatever file was chosen. The three formats' filters and all
+// files keep a name by its last three letters, so "xBMP" is a BMP slide, and by the
+// format's extensions; all pictures keeps what the registry reads.
 TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
 {
     struct Case {
@@ -82,11 +84,12 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         int index;
         std::vector<std::string> slides;
     } cases[] = {
-        {"p.png", 1, {"b1.bmp", "b2.BMP"}},
+        {"p.png", 1, {"b1.bmp", "b2.BMP", "xBMP"}},
         {"b1.bmp", 2, {"j.jpg", "j2.jpeg"}},
         {"b1.bmp", 3, {"p.png"}},
-        {"j.jpg", kAllFiles, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png"}},
-        {"b1.bmp", kAllFiles + 1, {}},
+        {"j.jpg", kAllFiles, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png", "xBMP"}},
+        {"j.jpg", kAllPictures, {"b1.bmp", "b2.BMP", "j.jpg", "j2.jpeg", "p.png"}},
+        {"b1.bmp", kAllPictures + 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen + " with filter " + std::to_string(c.index));
@@ -96,8 +99,12 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
         ExpectPalettesShown(c.slides.empty());
         if (c.slides.empty()) {
             EXPECT_EQ(Caption(), "Untitled");
+            EXPECT_EQ(Messages(),
+                      (std::vector<std::string>{"No pictures of that type in " +
+                                                File("b1.bmp").substr(0, File("b1.bmp").rfind('/')) + "."}));
             continue;
         }
+        EXPECT_TRUE(Messages().empty());
         // The first slide shows at once.
         EXPECT_EQ(Caption(), c.slides[0]);
         EXPECT_EQ(Doc()->GetPathName(), File(c.slides[0]));
@@ -109,9 +116,11 @@ TEST_F(SlideShow, ListingFollowsTheFilterNotTheChosenFile)
     EXPECT_EQ(req.defaultExt, "*.BMP");
     EXPECT_EQ(req.fileName, "");
     EXPECT_EQ(req.filters, ImageFileFilters());
+    EXPECT_EQ(req.filterIndex, kAllPictures);
 }
 
-// Names in other scripts are matched by their extension, and each listed slide opens.
+// All pictures matches names in other scripts by their extension, and each listed slide
+// opens.
 TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
 {
     std::filesystem::create_directory(File("album"));
@@ -119,7 +128,7 @@ TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
     std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), File("album/café.Png"));
     WriteSolidBmp(File("album/zoëBMP"), 4, 4, kRed);
     WriteSolidBmp(File("album/ü.bmṕ"), 4, 4, kRed);
-    ASSERT_EQ(Run("answer file \"" + File("album/Фото.JPG") + "\" " + std::to_string(kAllFiles) + "\n" +
+    ASSERT_EQ(Run("answer file \"" + File("album/Фото.JPG") + "\" " + std::to_string(kAllPictures) + "\n" +
                   CommandLine(ID_FILE_SLIDESHOW) + "state\nwait 2000\nstate\n"),
               0)
         << err.str();
@@ -131,29 +140,31 @@ TEST_F(SlideShow, NonAsciiNamesAreListedByTheirExtension)
     EXPECT_TRUE(Messages().empty());
 }
 
+// "xBMP", kept by its last three letters, opens by its content.
 TEST_F(SlideShow, SlidesAdvanceEveryTwoSecondsAndWrap)
 {
-    ASSERT_EQ(Run(Start("b1.bmp", 1) +
-                  "state\nwait 1999\nstate\nwait 1\nstate\nwait 2000\nstate\nwait 2000\nstate\n"),
+    ASSERT_EQ(Run(Start("b1.bmp", 1) + "state\nwait 1999\nstate\nwait 1\nstate\nwait 2000\nstate\nwait "
+                                       "2000\nstate\nwait 2000\nstate\n"),
               0)
         << err.str();
     EXPECT_EQ(StateValues(out.str(), "caption"),
-              (std::vector<std::string>{Quoted("b1.bmp"), Quoted("b1.bmp"), Quoted("b2.BMP"),
+              (std::vector<std::string>{Quoted("b1.bmp"), Quoted("b1.bmp"), Quoted("b2.BMP"), Quoted("xBMP"),
                                         Quoted("b1.bmp"), Quoted("b2.BMP")}));
-    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"1", "1", "0", "1", "0"}));
+    EXPECT_EQ(StateValues(out.str(), "slideIndex"), (std::vector<std::string>{"1", "1", "2", "0", "1", "2"}));
     EXPECT_EQ(
         StateValues(out.str(), "path"),
         (std::vector<std::string>{Quoted(File("b1.bmp")), Quoted(File("b1.bmp")), Quoted(File("b2.BMP")),
-                                  Quoted(File("b1.bmp")), Quoted(File("b2.BMP"))}));
+                                  Quoted(File("xBMP")), Quoted(File("b1.bmp")), Quoted(File("b2.BMP"))}));
     EXPECT_EQ(StateValues(out.str(), "picture"),
               (std::vector<std::string>{"{\"width\": 10", "{\"width\": 10", "{\"width\": 12",
-                                        "{\"width\": 10", "{\"width\": 12"}));
-    const std::string slides =
-        std::string("[") + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) + "]";
+                                        "{\"width\": 14", "{\"width\": 10", "{\"width\": 12"}));
+    const std::string slides = std::string("[") + Quoted(File("b1.bmp")) + ", " + Quoted(File("b2.BMP")) +
+                               ", " + Quoted(File("xBMP")) + "]";
     EXPECT_NE(out.str().find("\"slides\": " + slides), std::string::npos) << out.str();
-    EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(5, "true"));
+    EXPECT_EQ(StateValues(out.str(), "slideShow"), std::vector<std::string>(6, "true"));
     EXPECT_EQ(Doc()->m_picture.Width(), 12);
     EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 3), kGreen);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(SlideShow, ASingleSlideStaysAtEveryTick)
@@ -207,20 +218,41 @@ TEST_F(SlideShow, CancellingTheDialogWhileAShowRunsStopsIt)
     EXPECT_EQ(Caption(), "b1.bmp");
 }
 
-// A slide that cannot be read is reported by name and the picture before it stays.
-TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedAndTheShowGoesOn)
+// A slide that cannot be read is reported once, in the caption beside the name of the
+// picture still shown, with no box, and left out of the rest of the show.
+TEST_F(SlideShow, ASlideThatCannotBeReadIsReportedOnceAndSkipped)
 {
     WriteText(File("a.png"), "not a picture");
     ASSERT_EQ(Run(Start("b1.bmp", 3) + "state\nwait 2000\nstate\nwait 2000\nstate\n"), 0) << err.str();
     EXPECT_EQ(StateValues(out.str(), "caption"),
-              (std::vector<std::string>{Quoted("Untitled"), Quoted("p.png"), Quoted("p.png")}))
-        << "the caption names the picture shown, not the slide that failed";
-    EXPECT_EQ(StateValues(out.str(), "messages"),
-              (std::vector<std::string>{"[\"Cannot open a.png: Read Error\"]", "[]",
-                                        "[\"Cannot open a.png: Read Error\"]"}));
+              (std::vector<std::string>{Quoted("Untitled - Cannot open a.png: Read Error"), Quoted("p.png"),
+                                        Quoted("p.png")}));
+    EXPECT_EQ(StateValues(out.str(), "messages"), (std::vector<std::string>{"[]", "[]", "[]"}));
+    EXPECT_EQ(Frame()->m_slideFiles, Paths({"p.png"}));
     EXPECT_TRUE(Frame()->m_bSlideShow);
     EXPECT_EQ(Doc()->m_picture.Width(), 32);
     EXPECT_EQ(Doc()->GetPathName(), File("p.png"));
+}
+
+// When no slide can be opened the show ends after saying why in the caption, with the
+// picture that was there.
+TEST_F(SlideShow, AShowOfSlidesThatCannotBeOpenedEnds)
+{
+    std::filesystem::create_directory(File("bad"));
+    WriteText(File("bad/a.png"), "not a picture");
+    WriteText(File("bad/b.PNG"), "not one either");
+    ASSERT_EQ(Run("answer file \"" + File("bad/a.png") + "\" 3\n" + CommandLine(ID_FILE_SLIDESHOW) +
+                  "state\nwait 2000\nstate\nwait 2000\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(StateValues(out.str(), "caption"),
+              (std::vector<std::string>{Quoted("Untitled - Cannot open a.png: Read Error"),
+                                        Quoted("Untitled - Cannot open b.PNG: Read Error")}));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Frame()->m_bSlideShow);
+    ExpectPalettesShown(true);
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_FALSE(Doc()->m_picture.IsEmpty());
 }
 
 // Folders are listed like files; one named like a picture cannot be opened, which
@@ -230,9 +262,10 @@ TEST_F(SlideShow, AFolderNamedLikeAPictureIsListedAndReported)
     std::filesystem::create_directories(File("sub/album.bmp"));
     ASSERT_EQ(Run("answer file \"" + File("sub/chosen.bmp") + "\" 1\n" + CommandLine(ID_FILE_SLIDESHOW)), 0)
         << err.str();
-    EXPECT_EQ(Frame()->m_slideFiles, (std::vector<std::string>{File("sub/album.bmp")}));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open album.bmp: the file cannot be read"}));
-    EXPECT_EQ(Caption(), "Untitled");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Caption(), "Untitled - Cannot open album.bmp: the file cannot be read");
+    // It was the only slide, so the show has ended.
+    EXPECT_FALSE(Frame()->m_bSlideShow);
     EXPECT_FALSE(Doc()->m_picture.IsEmpty());
     EXPECT_EQ(Doc()->GetPathName(), "");
 }
@@ -287,11 +320,10 @@ TEST_F(SlideShow, ADeclinedChangeStaysDeclinedPastAFailedSlide)
     WriteText(File("b1x.bmp"), "BM broken");
     const auto before = ReadBytes(File("b1.bmp"));
     ASSERT_EQ(Run(Start("b1.bmp", 1) + CommandLine(ID_IMAGE_FLIP_H) +
-                  "answer message no\nwait 2000\nwait 2000\nwait 2000\n"),
+                  "answer message no\nwait 2000\nwait 2000\nwait 2000\nwait 2000\n"),
               0)
         << err.str();
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Save changes to b1.bmp?", "Cannot open b1x.bmp: Read Error"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Save changes to b1.bmp?"}));
     EXPECT_EQ(Caption(), "b1.bmp");
     EXPECT_EQ(Doc()->GetPathName(), File("b1.bmp"));
     EXPECT_FALSE(Doc()->IsModified());

@@ -73,9 +73,47 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
         {"BMP File (*.BMP)", "*.BMP"},
         {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
         {"PNG File (*.PNG)", "*.PNG"},
-        {"All files (*.*)", "*.*"}};
+        {"All files (*.*)", "*.*"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG"}};
     EXPECT_EQ(ImageFileFilters(), expected);
+    EXPECT_EQ(AllPicturesFilterIndex(), 5);
     EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif) and PNG (.png)");
+}
+
+// Which filters keep a name: the dialogs go by the registry; the slide show's first
+// four also keep a name by its last three letters.
+TEST(ImageFormats, FiltersKeepNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> dialog; // the filters FilterTakes keeps it with
+        std::vector<int> slides; // the filters SlideFilterTakes keeps it with
+    } cases[] = {
+        {"a.bmp", {1, 4, 5}, {1, 4, 5}},
+        {"cBMP", {}, {1, 4}},
+        {"x.Xbmp", {}, {1, 4}},
+        {"ü.bmṕ", {}, {}},
+        {"j.JPG", {2, 4, 5}, {2, 4, 5}},
+        {"j.jpeg", {2, 4, 5}, {2, 4, 5}},
+        {"j.jpe", {2, 4, 5}, {2, 4, 5}},
+        {"j.JFIF", {2, 4, 5}, {2, 4, 5}},
+        {"ajpg", {}, {2, 4}},
+        {"p.png", {3, 4, 5}, {3, 4, 5}},
+        {"notes.txt", {}, {}},
+        {"photo.gif", {}, {}},
+        {"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> dialog, slides;
+        for (int index = 0; index <= 7; ++index) {
+            if (FilterTakes(index, c.name))
+                dialog.push_back(index);
+            if (SlideFilterTakes(index, c.name))
+                slides.push_back(index);
+        }
+        EXPECT_EQ(dialog, c.dialog) << c.name;
+        EXPECT_EQ(slides, c.slides) << c.name;
+    }
 }
 
 } // namespace
