@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "canvas/color_room.h"
+#include "canvas/transparency.h"
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
 #include "document/selection_owner.h"
@@ -137,6 +138,12 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
         AfxMessageBox("Cannot save " + FileName(path) + ": Daubery saves " + ImageTypesText() + " files.");
         return false;
     }
+    // Asked before anything is written; at the session's end nobody is there to ask.
+    if (!format->KeepsTransparency() && !m_bSessionEnding && HasTransparentPixels(m_picture) &&
+        AfxMessageBox(std::string(format->Name()) +
+                          " cannot keep transparency; transparent areas become white.",
+                      MB_OKCANCEL) != IDOK)
+        return false;
     CWaitCursor wait;
     if (WritePicture(*format, path) != 1) {
         // A failed save adopts no name; the picture still holds changes no file has.
@@ -186,7 +193,13 @@ bool CDauberyDoc::ReadPicture(const ImageFormat& format, const std::string& path
 int CDauberyDoc::WritePicture(const ImageFormat& format, const std::string& path)
 {
     WriteFailure failure;
-    if (format.Write(path, m_picture, m_metadata, m_saveOptions, failure))
+    CDIBSectionLite flattened;
+    const bool flatten = !format.KeepsTransparency() && HasTransparentPixels(m_picture);
+    if (flatten && !CompositeOverWhite(m_picture, flattened)) {
+        AfxOutOfMemoryMessage();
+        return 0;
+    }
+    if (format.Write(path, flatten ? flattened : m_picture, m_metadata, m_saveOptions, failure))
         return 1;
     AfxMessageBox(SaveFailureText(path, failure.words, failure.error));
     return 0;
@@ -205,7 +218,10 @@ bool CDauberyDoc::SaveAtSessionEnd()
 {
     if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
         owner->EndSelection(true);
-    return CDocument::SaveAtSessionEnd();
+    m_bSessionEnding = true;
+    const bool saved = CDocument::SaveAtSessionEnd();
+    m_bSessionEnding = false;
+    return saved;
 }
 
 std::uint64_t CDauberyDoc::BeginChange(bool mayGiveUp)

@@ -77,12 +77,15 @@ public:
     // Reads the file as `format` into the picture, its metadata and save options; on
     // failure says why and leaves no picture.
     bool ReadPicture(const ImageFormat& format, const std::string& path);
-    // Writes the picture as `format`: 1 on success, 0 after the format's message.
+    // Writes the picture as `format`: 1 on success, 0 after the format's message. A
+    // format without alpha gets a picture with transparent pixels over white.
     int WritePicture(const ImageFormat& format, const std::string& path);
     // Takes the picture, path, title and metadata of a recovery copy, marked modified.
     bool RestoreRecovered(const RecoveryCopy& copy);
 
     CDIBSectionLiteEx m_picture;
+    // While the session ends: saving asks nothing.
+    bool m_bSessionEnding = false;
     CPictureHistory m_history;
     // What the opened photo carried; written again by the JPEG and PNG savers. It
     // belongs to the document, not to one state of the pixels, so Undo and the image

@@ -93,3 +93,50 @@ TEST_F(TransparentFiles, ATwoBitPalettePngKeepsTheRedDrawnOnIt)
     EXPECT_EQ(Doc()->m_picture.ReadPixel(1, 20), RGB(255, 255, 0));
     EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 20), RGB(0, 200, 0));
 }
+
+TEST_F(TransparentFiles, BmpAndJpegAskOnceAndPutTransparentAreasOnWhite)
+{
+    // Transparent black, half transparent red, opaque blue.
+    PngFixture f;
+    f.width = 3;
+    f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    f.rows = {{0, 0, 0, 0, 255, 0, 0, 128, 0, 0, 255, 255}};
+    const std::string in = File("t.png");
+    ASSERT_TRUE(WriteFixture(in, f));
+    struct Case {
+        const char* name;
+        int filter;
+    };
+    for (const Case c : {Case{"BMP", 1}, Case{"JPEG", 2}}) {
+        SCOPED_TRACE(c.name);
+        const std::string out = File(std::string("t.") + c.name);
+        // Cancel writes nothing.
+        ASSERT_EQ(Run("start " + in + "\nanswer file " + out + " " + std::to_string(c.filter) +
+                      "\nanswer message cancel\ncommand ID_FILE_SAVE_AS\n"),
+                  0)
+            << err.str();
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(Ws()->TakeMessages(),
+                  (std::vector<std::string>{std::string(c.name) +
+                                            " cannot keep transparency; transparent areas become white."}));
+        ASSERT_EQ(Run("start " + in + "\nanswer file " + out + " " + std::to_string(c.filter) +
+                      "\nanswer message ok\ncommand ID_FILE_SAVE_AS\n"),
+                  0)
+            << err.str();
+        EXPECT_EQ(Ws()->TakeMessages().size(), 1u);
+        // The picture itself keeps its transparency; the file has white where it was.
+        EXPECT_TRUE(Doc()->m_picture.HasAlpha());
+        ASSERT_EQ(Run("start " + out + "\n"), 0) << err.str();
+        EXPECT_FALSE(Doc()->m_picture.HasAlpha());
+        const CDIBSectionLiteEx& pic = Doc()->m_picture;
+        if (std::string(c.name) == "BMP") {
+            EXPECT_EQ(pic.ReadPixel(0, 0), RGB(255, 255, 255));
+            EXPECT_EQ(pic.ReadPixel(1, 0), RGB(255, 127, 127));
+            EXPECT_EQ(pic.ReadPixel(2, 0), RGB(0, 0, 255));
+        } else {
+            // JPEG mixes neighbouring colours; the transparent black still comes out light.
+            const COLORREF got = pic.ReadPixel(0, 0);
+            EXPECT_GT(GetRValue(got) + GetGValue(got) + GetBValue(got), 3 * 160);
+        }
+    }
+}

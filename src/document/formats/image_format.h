@@ -45,6 +45,10 @@ public:
     // Whether the format takes the extension, ignoring the case of ASCII letters.
     bool Takes(std::string_view extension) const;
 
+    // Whether the format's files hold alpha; a picture with transparent pixels is
+    // written to the others over white.
+    virtual bool KeepsTransparency() const { return false; }
+
     // Whether the first bytes of a file (as many as there are, up to kSniffBytes) are
     // this format's signature.
     static constexpr std::size_t kSniffBytes = 16;

@@ -6,6 +6,7 @@
 class PngFormat : public ImageFormat {
 public:
     PngFormat();
+    bool KeepsTransparency() const override { return true; }
     bool Sniff(std::span<const BYTE> head) const override;
     bool Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
               SaveOptions& options, std::string& reason) const override;
