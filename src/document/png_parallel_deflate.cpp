@@ -42,7 +42,7 @@ inline BYTE Paeth(int a, int b, int c)
 {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     const int bc = pb <= pc ? b : c;
-    return static_cast<BYTE>((pa <= pb) & (pa <= pc) ? a : bc);
+    return static_cast<BYTE>(((pa <= pb) & (pa <= pc)) ? a : bc);
 }
 
 constexpr std::size_t kSumBlock = 4096;

@@ -14,7 +14,9 @@ void MakePaletted(CDIBSectionLiteEx& pic, int bits, const std::vector<COLORREF>&
     info.bmiHeader = Header(static_cast<int>(pattern[0].size()), static_cast<int>(pattern.size()), bits);
     info.bmiHeader.biClrUsed = clrUsed;
     for (std::size_t i = 0; i < table.size(); ++i)
-        info.bmiColors[i] = RGBQUAD{GetBValue(table[i]), GetGValue(table[i]), GetRValue(table[i]), 0};
+        info.bmiColors[i] =
+            RGBQUAD{static_cast<BYTE>(GetBValue(table[i])), static_cast<BYTE>(GetGValue(table[i])),
+                    static_cast<BYTE>(GetRValue(table[i])), 0};
     ASSERT_TRUE(pic.CreateFromInfo(&info, nullptr));
     for (int y = 0; y < static_cast<int>(pattern.size()); ++y)
         for (int x = 0; x < static_cast<int>(pattern[y].size()); ++x)

@@ -151,7 +151,9 @@ protected:
 
 TEST_P(DialogTexts, EveryTextIsWholeInsideItsControlAndAligned)
 {
-    const auto& [c, scale] = GetParam();
+    // Plain names, not structured bindings, which clang 14 cannot capture in a lambda.
+    const Case& c = std::get<0>(GetParam());
+    const int scale = std::get<1>(GetParam());
     ASSERT_EQ(
         Run("", "screen " + std::to_string(c.screen.cx) + " " + std::to_string(c.screen.cy) + "\nstart"), 0);
     SetDialogScale(scale);

@@ -264,9 +264,10 @@ TEST(PngSaveCores, EveryRowTakesTheFilterLibpngPicks)
             seen[std::min<int>(plain[filtered * y], 4)] = true;
         }
         EXPECT_EQ(ours, plain);
-        if (p == &bands)
+        if (p == &bands) {
             EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3] && seen[4])
                 << "every filter chosen somewhere";
+        }
     }
 }
 

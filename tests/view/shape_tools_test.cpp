@@ -78,7 +78,7 @@ protected:
         return n;
     }
     // Starts, sets the options by their taps, chooses `tool` and the zoom.
-    std::string Setup(UINT tool, int zoom, const std::string& options = "") const
+    std::string StartWith(UINT tool, int zoom, const std::string& options = "") const
     {
         return "start\n" + options + TapButton(tool) + "zoom " + std::to_string(zoom) + "\n";
     }
@@ -117,7 +117,7 @@ TEST_F(ShapeTools, EveryDragDirectionDrawsTheSameFigure)
         for (UINT tool : kShapes) {
             SCOPED_TRACE("tool " + std::to_string(tool) + " zoom " + std::to_string(zoom));
             auto draw = [&](CPoint a, CPoint b) {
-                EXPECT_EQ(Run(Setup(tool, zoom) + "view drag " + Pt(a) + " " + Pt(b) + " 5\n"), 0)
+                EXPECT_EQ(Run(StartWith(tool, zoom) + "view drag " + Pt(a) + " " + Pt(b) + " 5\n"), 0)
                     << err.str();
                 return Canvas();
             };
@@ -150,7 +150,8 @@ TEST_F(ShapeTools, SecondDrawingErasesTheRubberBandExactly)
         for (UINT tool : kShapes) {
             SCOPED_TRACE("tool " + std::to_string(tool) + " zoom " + std::to_string(zoom));
             const std::string setup =
-                Setup(tool, zoom, LineBand(1) + FillStyle(tool == ID_TOOL_LINE ? ID_TOOL_RECT : tool, 2)) +
+                StartWith(tool, zoom,
+                          LineBand(1) + FillStyle(tool == ID_TOOL_LINE ? ID_TOOL_RECT : tool, 2)) +
                 "view down " + Pt(kTopLeft) + "\n";
             ASSERT_EQ(Run(setup), 0) << err.str();
             std::vector<COLORREF> none = ViewPixels();
@@ -188,7 +189,7 @@ TEST_F(ShapeTools, BandWidthIsTheLineWidthTimesTheZoom)
     for (const Case& c : cases) {
         SCOPED_TRACE("band " + std::to_string(c.band) + " zoom " + std::to_string(c.zoom));
         const std::string setup =
-            Setup(ID_TOOL_LINE, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
+            StartWith(ID_TOOL_LINE, c.zoom, c.band >= 0 ? LineBand(c.band) : "") + "view down 20 80\n";
         ASSERT_EQ(Run(setup + "view move 300 80\n"), 0) << err.str();
         EXPECT_EQ(BandInColumn(160, 40, 120), c.bandThickness);
         ASSERT_EQ(Run(setup + "view move 300 80\nview up 300 80\n"), 0) << err.str();
@@ -206,15 +207,15 @@ TEST_F(ShapeTools, FillStylesOutlineFillOrBoth)
     CPoint mid((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     for (UINT tool : {ID_TOOL_RECT, ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE}) {
         SCOPED_TRACE(tool);
-        ASSERT_EQ(Run(Setup(tool, 1, red + FillStyle(tool, 0)) + drag), 0) << err.str();
+        ASSERT_EQ(Run(StartWith(tool, 1, red + FillStyle(tool, 0)) + drag), 0) << err.str();
         EXPECT_EQ(Pixel(mid.x, mid.y), kRed) << "outline only";
         EXPECT_EQ(Pixel(mid.x, r.top), kBlack);
 
-        ASSERT_EQ(Run(Setup(tool, 1, red + FillStyle(tool, 2)) + drag), 0) << err.str();
+        ASSERT_EQ(Run(StartWith(tool, 1, red + FillStyle(tool, 2)) + drag), 0) << err.str();
         EXPECT_EQ(Pixel(mid.x, mid.y), kWhite) << "filled with the background colour";
         EXPECT_EQ(Pixel(mid.x, r.top), kBlack);
 
-        ASSERT_EQ(Run(Setup(tool, 1, red + FillStyle(tool, 1)) + drag), 0) << err.str();
+        ASSERT_EQ(Run(StartWith(tool, 1, red + FillStyle(tool, 1)) + drag), 0) << err.str();
         EXPECT_EQ(Pixel(mid.x, mid.y), kBlack) << "filled with the foreground colour";
         EXPECT_EQ(InkBox(kRed).IsRectEmpty(), false);
         EXPECT_TRUE(InkBox(kRed).left >= r.left && InkBox(kRed).top >= r.top);
@@ -228,9 +229,10 @@ TEST_F(ShapeTools, FilledBandShowsTheInteriorInverted)
 {
     for (int zoom : {1, 2}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(Run(Setup(ID_TOOL_RECT, zoom, TapButton(ID_COLOR_FIRST + 16) + FillStyle(ID_TOOL_RECT, 1)) +
-                      "view down " + Pt(kTopLeft) + "\nview move " + Pt(kBottomRight) + "\n"),
-                  0)
+        ASSERT_EQ(
+            Run(StartWith(ID_TOOL_RECT, zoom, TapButton(ID_COLOR_FIRST + 16) + FillStyle(ID_TOOL_RECT, 1)) +
+                "view down " + Pt(kTopLeft) + "\nview move " + Pt(kBottomRight) + "\n"),
+            0)
             << err.str();
         CPoint o = View()->ClientOriginInTop();
         EXPECT_EQ(Screen(o.x + 100, o.y + 80), kRed);
@@ -247,7 +249,7 @@ TEST_F(ShapeTools, RoundedCornersScaleWithTheZoom)
         SCOPED_TRACE(zoom);
         // The thinnest pen keeps the corner's own curve apart from the pen's width.
         const std::string down =
-            Setup(ID_TOOL_ROUNDRECT, zoom, LineBand(0)) + "view down 40 40\nview move 200 160\n";
+            StartWith(ID_TOOL_ROUNDRECT, zoom, LineBand(0)) + "view down 40 40\nview move 200 160\n";
         ASSERT_EQ(Run(down), 0) << err.str();
         CPoint o = View()->ClientOriginInTop();
         EXPECT_EQ(Screen(o.x + 40 + 2, o.y + 40), kWhite) << "band corner";
@@ -263,17 +265,17 @@ TEST_F(ShapeTools, UndoAndModifiedAreTakenAtStylusDown)
 {
     for (UINT tool : kShapes) {
         SCOPED_TRACE(tool);
-        ASSERT_EQ(Run(Setup(tool, 1) + "view down 30 30\n"), 0) << err.str();
+        ASSERT_EQ(Run(StartWith(tool, 1) + "view down 30 30\n"), 0) << err.str();
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_TRUE(Doc()->CanUndo());
         EXPECT_TRUE(View()->m_bPressed);
         // Lifted where it went down: a figure from the point to itself.
-        ASSERT_EQ(Run(Setup(tool, 1) + "view tap 30 30\n"), 0) << err.str();
+        ASSERT_EQ(Run(StartWith(tool, 1) + "view tap 30 30\n"), 0) << err.str();
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_TRUE(Doc()->CanUndo());
         EXPECT_FALSE(View()->m_bPressed);
         // One undo takes the whole figure back.
-        ASSERT_EQ(Run(Setup(tool, 2) + "view drag 20 20 120 90 4\n" + CommandLine(ID_EDIT_UNDO)), 0)
+        ASSERT_EQ(Run(StartWith(tool, 2) + "view drag 20 20 120 90 4\n" + CommandLine(ID_EDIT_UNDO)), 0)
             << err.str();
         EXPECT_TRUE(InkBox().IsRectEmpty());
     }
@@ -283,11 +285,11 @@ TEST_F(ShapeTools, UndoAndModifiedAreTakenAtStylusDown)
 // picture is shown; a drag past the picture draws the part inside it.
 TEST_F(ShapeTools, ScrolledAndClippedFigures)
 {
-    ASSERT_EQ(Run(Setup(ID_TOOL_RECT, 4) + "scroll 100 0\nview drag 20 20 60 40 3\n"), 0) << err.str();
+    ASSERT_EQ(Run(StartWith(ID_TOOL_RECT, 4) + "scroll 100 0\nview drag 20 20 60 40 3\n"), 0) << err.str();
     ASSERT_EQ(View()->GetDeviceScrollPosition(), CPoint(100, 0));
     EXPECT_EQ(InkBox(), CRect(30, 5, 40, 10));
 
-    ASSERT_EQ(Run(Setup(ID_TOOL_LINE, 1) + "view drag 300 30 600 30 3\n"), 0) << err.str();
+    ASSERT_EQ(Run(StartWith(ID_TOOL_LINE, 1) + "view drag 300 30 600 30 3\n"), 0) << err.str();
     int w = Doc()->m_picture.Width();
     EXPECT_EQ(InkBox(), CRect(300, 30, w, 31));
 }

@@ -34,7 +34,9 @@ class ScrollBarLook : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(ScrollBarLook, IsTheLookAtOneEnlargedWithHeadsCentredInTheirBoxes)
 {
-    const auto [horizontal, s] = GetParam();
+    // Plain names, not structured bindings, which clang 14 cannot capture in a lambda.
+    const bool horizontal = std::get<0>(GetParam());
+    const int s = std::get<1>(GetParam());
     // 16 x 100 layout pixels: arrow boxes of 16, a track of 68 and a thumb of half of it
     // halfway down, all whole numbers at every scale.
     const int thick = SB_THICKNESS, length = 100;
