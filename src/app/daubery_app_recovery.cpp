@@ -25,9 +25,15 @@ void CDauberyApp::OfferRecovery()
             copy.title = "Untitled";
         }
         const std::string name = copy.title.empty() ? "Untitled" : copy.title;
-        if (whole && AfxMessageBox("Recover the unsaved picture from " + name + "?", MB_YESNO) != IDYES) {
-            file.Remove();
-            continue;
+        if (whole) {
+            const int answer = AfxMessageBox("Recover the unsaved picture from " + name + "?", MB_YESNO);
+            // The session ended while it asked: the copy waits, unanswered, for the next start.
+            if (m_pMainWnd != frame)
+                return;
+            if (answer != IDYES) {
+                file.Remove();
+                continue;
+            }
         }
         if (!whole || !doc->RestoreRecovered(copy)) {
             // Kept for whoever can read it, but never offered again.

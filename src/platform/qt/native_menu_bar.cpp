@@ -1,6 +1,7 @@
 #include "platform/qt/native_menu_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -70,9 +71,25 @@ void NativeMenuBar::Build(const std::vector<MenuItem>& menu)
             continue;
         }
         QMenu* popup = bar->addMenu(ItemText(top));
+        // Queued: Qt puts the bar in its keyboard mode only after the menu has gone.
+        QObject::connect(
+            popup, &QMenu::aboutToHide, bar, [this] { GiveKeysBack(); }, Qt::QueuedConnection);
         m_actions.emplace_back(popup->menuAction());
         AddItems(popup, top.items);
     }
+}
+
+void NativeMenuBar::GiveKeysBack()
+{
+    // After an Escape Qt leaves the bar holding the keys, though it looks closed, until
+    // a second Escape; the window's own keys (Ctrl+S, Ctrl+Q) work again at once here.
+    // Moving from one menu to the next leaves a menu open, and nothing is taken then.
+    QMenuBar* bar = m_window->menuBar();
+    QWidget* focus = QApplication::focusWidget();
+    if (QApplication::activePopupWidget() || (focus && focus != bar) || !m_window->centralWidget())
+        return;
+    m_window->centralWidget()->setFocus(Qt::OtherFocusReason);
+    bar->setActiveAction(nullptr);
 }
 
 void NativeMenuBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items)

@@ -27,6 +27,8 @@ public:
 
 private:
     void Build(const std::vector<MenuItem>& menu);
+    // Once no menu is open, the keys go back to the window's client area.
+    void GiveKeysBack();
     void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
     static bool SameShape(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b);
     void ApplyStates(const std::vector<MenuItem>& items, std::size_t& next);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -116,6 +117,10 @@ bool QtBackend::AcceptsInput(CWnd* wnd) const
     TopLevelWindow* window = WindowOf(wnd);
     if (!window)
         return false;
+    // Qt keeps the mouse from a window under its message box or file dialog, but not
+    // every pen or touch screen event; they are kept out here alike.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return false;
     for (const auto& [other, t] : m_windows)
         if (t && t != window && t->parentWidget() == window && t->isVisible())
             return false;
@@ -185,6 +190,9 @@ void QtBackend::DeliverClose(CWnd* wnd)
 
 void QtBackend::CreateTopLevel(CWnd* wnd)
 {
+    // A program starting again in this process (the tests) asks its questions again.
+    if (m_windows.empty())
+        m_bEnding = false;
     QWidget* owner = nullptr;
     for (CWnd* w : m_order)
         if (TopLevelWindow* t = WindowOf(w)) {
@@ -212,9 +220,11 @@ void QtBackend::DestroyTopLevel(CWnd* wnd)
         if (t && t->parentWidget() == window)
             t->setParent(nullptr, t->windowFlags());
     // The window may be destroyed from inside one of its own event handlers.
+    QWidget* owner = window->parentWidget();
     window->Detach();
     window->hide();
     window->deleteLater();
+    GiveKeysBack(owner);
 }
 
 void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
@@ -224,6 +234,7 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
         return;
     if (!show) {
         window->hide();
+        GiveKeysBack(window->parentWidget());
         return;
     }
     if (!window->isVisible()) {
@@ -358,6 +369,12 @@ void QtBackend::RunModalLoop(const std::function<bool()>& done)
 void QtBackend::QuitMessageLoop(int code)
 {
     m_nExitCode = code;
+    // Qt's own boxes still open (the program ends under them, at a session end) are
+    // closed unanswered, and no new one is shown: there is no window left to ask over.
+    m_bEnding = true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(top); box && box->isVisible())
+            box->reject();
     for (ModalLoop* modal : m_modal) {
         modal->quit = true;
         modal->loop.quit();
@@ -381,16 +398,34 @@ QWidget* QtBackend::DialogParent() const
     return nullptr;
 }
 
+void QtBackend::GiveKeysBack(QWidget* window)
+{
+    // Window managers do not all activate the window a transient one leaves behind.
+    auto* top = dynamic_cast<TopLevelWindow*>(window);
+    if (!top || !top->isVisible() || m_bEnding)
+        return;
+    top->activateWindow();
+    top->Surface()->setFocus();
+}
+
 int QtBackend::MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
-    int answer = ShowQtMessageBox(DialogParent(), text, caption, type);
+    if (m_bEnding)
+        return UnansweredMessageBox(type);
+    QPointer<QWidget> parent = DialogParent();
+    int answer = ShowQtMessageBox(parent, text, caption, type);
+    GiveKeysBack(parent);
     AfterDelivery();
     return answer;
 }
 
 bool QtBackend::FileDialog(FileDialogRequest& request)
 {
-    bool ok = ShowQtFileDialog(DialogParent(), request);
+    if (m_bEnding)
+        return false;
+    QPointer<QWidget> parent = DialogParent();
+    bool ok = ShowQtFileDialog(parent, request);
+    GiveKeysBack(parent);
     AfterDelivery();
     return ok;
 }

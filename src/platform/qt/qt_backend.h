@@ -88,6 +88,8 @@ private:
     // The screen that sets the scale: the main window's, the primary one before it.
     QScreen* ScaleScreen() const;
     void RunIdle();
+    // After a box or dialog of `window` closes, the keys go back to it.
+    void GiveKeysBack(QWidget* window);
     // The window modal boxes and dialogs belong to: the active one, else the first.
     QWidget* DialogParent() const;
 
@@ -102,5 +104,7 @@ private:
     std::vector<ModalLoop*> m_modal;
     bool m_bMainLoop = false;
     bool m_bQuit = false;
+    // The program has been told to end: boxes are closed and no more are asked.
+    bool m_bEnding = false;
     int m_nExitCode = 0;
 };

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -13,7 +14,10 @@
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
 {
     WaitForPlacement(parent);
-    QMessageBox box(parent);
+    // On the heap: the window it stands over may end (a session end) while it is open,
+    // and takes its boxes with it.
+    QPointer<QMessageBox> shown = new QMessageBox(parent);
+    QMessageBox& box = *shown;
     // A question of the window it stands over: nothing to minimise or maximise.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
@@ -40,7 +44,10 @@ int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string
         box.setEscapeButton(QMessageBox::Cancel);
     box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
     box.exec();
-    switch (box.standardButton(box.clickedButton())) {
+    const QMessageBox::StandardButton pressed =
+        shown ? shown->standardButton(shown->clickedButton()) : QMessageBox::NoButton;
+    delete shown.data();
+    switch (pressed) {
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
@@ -50,10 +57,21 @@ int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string
     case QMessageBox::Ok:
         return IDOK;
     default:
-        // Closed without a button: the safe answer of the box.
-        if (buttons & QMessageBox::Cancel)
-            return IDCANCEL;
-        return buttons & QMessageBox::No ? IDNO : IDOK;
+        return UnansweredMessageBox(type);
+    }
+}
+
+int UnansweredMessageBox(UINT type)
+{
+    // Closed without a button: the safe answer of the box.
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDOK;
     }
 }
 
@@ -71,7 +89,9 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
     WaitForPlacement(parent);
-    QFileDialog dialog(parent, QString::fromStdString(request.title));
+    // On the heap, as a message box.
+    QPointer<QFileDialog> shown = new QFileDialog(parent, QString::fromStdString(request.title));
+    QFileDialog& dialog = *shown;
     // As a message box: over the window it serves, nothing to minimise or maximise.
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
@@ -106,11 +126,14 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    request.fileName = QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
+    const bool accepted = dialog.exec() == QDialog::Accepted && shown && !shown->selectedFiles().isEmpty();
+    const QString chosen = accepted ? shown->selectedFiles().first() : QString();
     // With the details hidden Qt may name the filter by its shown text alone.
-    QString selected = dialog.selectedNameFilter();
+    const QString selected = accepted ? shown->selectedNameFilter() : QString();
+    delete shown.data();
+    if (!accepted)
+        return false;
+    request.fileName = QDir::cleanPath(chosen).toStdString();
     for (qsizetype i = 0; i < filters.size(); ++i) {
         if (selected == filters[i] ||
             selected == QString::fromStdString(request.filters[i].first).trimmed()) {

@@ -11,6 +11,8 @@ class QWidget;
 // Shows a warning (or, when asked, information) box with the buttons of `type`;
 // returns IDOK, IDYES, IDNO or IDCANCEL. Escape answers Cancel where there is one.
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type);
+// The answer of a box of `type` closed without a button (or never shown).
+int UnansweredMessageBox(UINT type);
 
 // A Qt name filter for a (shown text, ";"-separated globs) pair. Each glob also
 // appears in upper and lower case, so "*.BMP" finds "a.bmp"; the details are hidden

@@ -13,23 +13,6 @@
 #include "platform/qt/qt_dialogs.h"
 #include "qt_test_support.h"
 
-namespace {
-// Runs `act` on the modal widget of type T once it is up.
-template <typename T> void WhenModalShows(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-} // namespace
-
 TEST(QtMessageBoxTest, ButtonsAndAnswers)
 {
     QtSystem();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,4 +118,20 @@ inline QWidget* ShownClientWidget(CWnd& wnd)
     if (!widget || !QTest::qWaitFor([&] { return widget->isVisible() && !wnd.HasInvalidArea(); }, 5000))
         return nullptr;
     return widget;
+}
+
+// Runs `act` on the modal widget of type T once it is up (a box asked right after a
+// window shows may wait for the window to be placed first).
+template <typename T> void WhenModalShows(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
 }

@@ -2,11 +2,15 @@
 // draws at a time, a resting hand never draws, two fingers zoom and scroll, and the
 // pen's eraser end says when it touches. The whole program's answers are in
 // desktop_test.cpp.
+#include <QApplication>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/framework/file_dialog.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -246,4 +250,56 @@ TEST_F(QtTouchTest, APenButtonPressedWhileHoveringDrawsNothing)
                       Qt::NoButton);
     QCoreApplication::sendEvent(widget, &lift);
     EXPECT_TRUE(wnd.mouse.empty());
+}
+
+namespace {
+// Not run under Wayland with the others: the headless compositor's file dialog takes
+// no touches.
+class QtModalInputTest : public QtTouchTest {};
+} // namespace
+
+// Every modal box and dialog keeps the pen and the touch screen from the window under
+// it, as Qt keeps the mouse.
+TEST_F(QtModalInputTest, PenAndTouchesDrawNothingWhileABoxOrADialogIsOpen)
+{
+    auto whileModal = [](std::function<void()> act) {
+        WhenModalShows<QWidget>([act](QWidget* modal) {
+            act();
+            modal->close();
+        });
+    };
+    auto underEach = [&](const char* input, std::function<void()> stroke) {
+        SCOPED_TRACE(input);
+        whileModal(stroke);
+        QtSystem().MessageBox("Save changes to Untitled?", "Daubery", MB_YESNOCANCEL);
+        EXPECT_TRUE(wnd.mouse.empty()) << "under a message box";
+
+        whileModal(stroke);
+        FileDialogRequest request;
+        QtSystem().FileDialog(request);
+        EXPECT_TRUE(wnd.mouse.empty()) << "under the file dialog";
+
+        PatternWindow dialog;
+        ASSERT_TRUE(dialog.CreateTopLevel("dialog", 30, 20));
+        ASSERT_NE(ShownClientWidget(dialog), nullptr);
+        stroke();
+        dialog.DestroyWindow();
+        EXPECT_TRUE(wnd.mouse.empty()) << "under the program's own dialog";
+
+        // And once it has gone, the same stroke draws.
+        stroke();
+        EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up}));
+        wnd.mouse.clear();
+    };
+    // The fingers first: touches just after the pen are its hand anyway.
+    underEach("touch", [&] {
+        Touch().press(0, QPoint(20, 40));
+        Touch().move(0, QPoint(50, 40));
+        Touch().release(0, QPoint(50, 40));
+    });
+    underEach("pen", [&] {
+        Pen(QEvent::TabletPress, QPointF(10, 10));
+        Pen(QEvent::TabletMove, QPointF(30, 10));
+        Pen(QEvent::TabletRelease, QPointF(30, 10));
+    });
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -6,8 +7,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/framework/file_dialog.h"
 #include "platform/framework/wait_cursor.h"
 #include "qt_test_support.h"
 
@@ -281,4 +284,62 @@ TEST_F(QtWindowTest, TheWaitCursorCoversTheWorkAndGoesAfterIt)
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Once a menu closes with one Escape, however it was opened, and once a box or a dialog
+// closes, the window's keys (Ctrl+S) reach the window again.
+TEST(QtKeysBackTest, KeysGoBackToTheWindowAfterAMenuABoxOrADialogCloses)
+{
+    QtSystem();
+    PatternWindow wnd;
+    ASSERT_TRUE(wnd.CreateTopLevel("menus", 200, 100));
+    QtSystem().SetMenuBar(&wnd, {MenuItem{"File", 0, {MenuItem{"Save", 100, {}}}, true, false, 'F'},
+                                 MenuItem{"Edit", 0, {MenuItem{"Undo", 101, {}}}, true, false, 'E'}});
+    QWidget* widget = ShownClientWidget(wnd);
+    ASSERT_NE(widget, nullptr);
+    auto* bar = widget->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return bar->isVisible() && bar->actions().size() == 2; }));
+    auto ctrlSReaches = [&](const char* after) {
+        wnd.keys.clear();
+        QTest::keyClick(WindowOf(widget), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(WaitFor([&] { return !wnd.keys.empty(); })) << after;
+        EXPECT_EQ(wnd.keys, (std::vector<std::pair<UINT, UINT>>{{'S', MOD_CONTROL}})) << after;
+        EXPECT_EQ(QApplication::focusWidget(), widget) << after;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"the mouse",
+         [&] {
+             const QPoint title =
+                 bar->mapTo(widget->window(), bar->actionGeometry(bar->actions()[1]).center());
+             QTest::mousePress(WindowOf(widget), Qt::LeftButton, {}, title);
+             QTest::mouseRelease(WindowOf(widget), Qt::LeftButton, {}, title);
+         }},
+        {"F10", [&] { QTest::keyClick(WindowOf(widget), Qt::Key_F10); }},
+        {"Alt+E", [&] { QTest::keyClick(WindowOf(widget), Qt::Key_E, Qt::AltModifier); }},
+    };
+    for (const auto& [how, open] : openers) {
+        widget->setFocus();
+        open();
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << how;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << how;
+        QTest::qWait(20);
+        ctrlSReaches(how);
+    }
+
+    auto closeWhenModal = [] { WhenModalShows<QWidget>([](QWidget* modal) { modal->close(); }); };
+    closeWhenModal();
+    QtSystem().MessageBox("text", "Daubery", MB_OK);
+    ctrlSReaches("a message box");
+    closeWhenModal();
+    FileDialogRequest request;
+    QtSystem().FileDialog(request);
+    ctrlSReaches("the file dialog");
+    PatternWindow dialog;
+    ASSERT_TRUE(dialog.CreateTopLevel("dialog", 30, 20));
+    ASSERT_NE(ShownClientWidget(dialog), nullptr);
+    dialog.DestroyWindow();
+    ctrlSReaches("the program's own dialog");
+    wnd.DestroyWindow();
 }
