@@ -62,7 +62,7 @@ void StrokeOn(CDauberyDoc& doc, int n)
         const RECT piece{x + 5 * i, y, x + 5 * i + 6, y + 1};
         doc.WillChange(piece);
         for (int p = 0; p < 6; ++p)
-            doc.m_picture.WritePixel(piece.left + p, y, RGB(n & 0xFF, 0, 0));
+            doc.m_picture.WritePixel(piece.left + p, y, RGB(n & 0xFF, (n >> 8) & 0xFF, 0x5A));
     }
     doc.EndChange();
 }
@@ -95,7 +95,8 @@ void BM_MemcpyOfThePicture(benchmark::State& state)
 void BM_UndoRedoStroke(benchmark::State& state)
 {
     CDauberyDoc& doc = BigDocument();
-    StrokeOn(doc, 7);
+    // A stroke of its own place and colour, so that it changes pixels.
+    StrokeOn(doc, 777);
     for (auto _ : state) {
         doc.OnEditUndo();
         doc.OnEditRedo();
@@ -109,7 +110,7 @@ void BM_UndoRedoWholePicture(benchmark::State& state)
     CDauberyDoc& doc = BigDocument();
     doc.BeginChange();
     doc.WillChange(RECT{0, 0, doc.m_picture.Width(), doc.m_picture.Height()});
-    for (std::size_t i = 0; i < doc.m_picture.RowBytes(); i += 4096)
+    for (std::size_t i = 0; i < doc.m_picture.RowBytes(); ++i)
         doc.m_picture.m_pBits[i] ^= 0xFF;
     doc.EndChange();
     for (auto _ : state) {
