@@ -15,6 +15,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/staged_copy.h"
 #include "platform/framework/window_system.h"
 #include "view/daubery_view.h"
 
@@ -36,6 +37,9 @@ bool CDauberyApp::InitInstance()
     AddDocTemplate(tmpl);
     CCommandLineInfo info;
     ParseCommandLine(info);
+    // A save over a hard-linked file that a kill cut off is finished before any picture
+    // is opened, so the file is the new picture rather than a mix of the two.
+    FinishStagedCopies();
     // A picture named at start opens into the window of a new one, so one that cannot
     // be opened leaves the window with a new picture and the open's message over it.
     CCommandLineInfo newPicture;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/framework/staged_copy.h"
+
 namespace {
 
 // ".NAME.daubery-XXXXXX": hidden, and recognisable after a killed save.
@@ -217,6 +219,7 @@ bool AtomicFile::Open(const std::string& target)
             return Fail(errno);
     }
     RemoveStaleTemporaries(folder);
+    FinishStagedCopiesIn(folder);
 
     int fd = -1;
     if (!exists || old.st_nlink <= 1) {
@@ -233,7 +236,16 @@ bool AtomicFile::Open(const std::string& target)
         m_targetFd = open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_targetFd < 0)
             return Fail(errno);
-        fd = CreateStaging(folder);
+        // A named file, beside the target where its folder takes one, so that a copy
+        // cut off by a kill can be finished; an unnamed one only when neither place
+        // takes a file.
+        fd = CreateTemporary(folder, name, m_temp);
+        if (const std::string state = fd < 0 ? StagingStateFolder() : std::string(); !state.empty())
+            fd = CreateTemporary(state, name, m_temp);
+        if (fd < 0) {
+            m_temp.clear();
+            fd = CreateStaging(folder);
+        }
         if (fd < 0) {
             const int error = errno;
             close(m_targetFd);
@@ -295,36 +307,31 @@ void AtomicFile::StartWriteBack()
     m_droppedEnd = upTo;
 }
 
-// Copies the staged content over the target. Space for it is reserved first where the
-// file system can, so a full disk fails before the old content is touched.
+// Copies the staged content over the target. The staged file is sealed first, so from
+// then on a kill leaves what the next save or start needs to finish the copy.
 bool AtomicFile::CopyInPlace()
 {
     const int from = fileno(m_stream);
     const off_t size = lseek(from, 0, SEEK_END);
-    if (size < 0)
+    struct stat target {};
+    if (size < 0 || fstat(m_targetFd, &target) != 0)
         return Fail(errno);
-    if (size > 0 && fallocate(m_targetFd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-        return Fail(errno);
-    std::vector<char> buffer(1 << 16);
-    for (off_t at = 0; at < size;) {
-        ssize_t n = pread(from, buffer.data(), buffer.size(), at);
-        if (n <= 0)
-            return Fail(n < 0 ? errno : EIO);
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w =
-                pwrite(m_targetFd, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Fail(errno);
-            }
-            done += w;
-        }
-        at += n;
+    if (!m_temp.empty()) {
+        if (const int error = SealStagedCopy(from, size, m_target, target, m_temp))
+            return Fail(error);
     }
-    if (ftruncate(m_targetFd, size) != 0 || fsync(m_targetFd) != 0)
-        return Fail(errno);
+    bool touched = false;
+    if (const int error = CopyContent(from, size, m_targetFd, &touched)) {
+        // A target already written into is neither file: the sealed file stays for
+        // the next save or start to finish. One never touched keeps its old content.
+        if (!touched && !m_temp.empty())
+            RemoveStagedCopy(m_temp);
+        m_temp.clear();
+        return Fail(error);
+    }
+    if (!m_temp.empty())
+        RemoveStagedCopy(m_temp);
+    m_temp.clear();
     return true;
 }
 

@@ -2,10 +2,12 @@
 // which replaces the target only when everything was written. A failed or abandoned
 // write leaves an existing target as it was and no partial file behind.
 //
-// The target is the file a symbolic link leads to. A file with other hard links, or
-// one whose folder we may not write, cannot be replaced by a rename: its new content
-// is first written completely to an unnamed file and then copied over it in place.
-// A file the user may not write (or one marked read-only) is refused.
+// The target is the file a symbolic link leads to (a loop of links is refused). A file
+// with other hard links, or one whose folder we may not write, cannot be replaced by a
+// rename: its new content is first written completely to a staged file, sealed, and
+// then copied over it in place; a copy cut off by a kill is finished by the next save
+// into that folder or the next start (staged_copy.h). A file the user may not write
+// (or one marked read-only) is refused.
 #pragma once
 
 #include <cstdio>
