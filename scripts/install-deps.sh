@@ -6,6 +6,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   qt6-base-dev xdg-utils
+  # Qt's window-system interface, for the tests' touch contacts of a given size.
+  qt6-base-private-dev
   # Qt's configuration looks for XKB; the Wayland platform for Wayland desktops.
   libxkbcommon-dev qt6-wayland
   # Checks of what is installed: the desktop entry, the metainfo, the man page, the package.

@@ -1,5 +1,6 @@
 // The surface's pen and touch input: one pointer draws at a time, the pen's eraser end
 // erases, two fingers pinch-zoom and scroll through the wheel's path.
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <algorithm>
@@ -16,12 +17,27 @@ constexpr qreal kFingerSlop = 6;
 constexpr qreal kPinchStep = 1.5;
 // Touches that begin this soon after the pen was last heard of are the hand holding it.
 constexpr qint64 kPenNearMs = 1000;
+// A contact this wide (its longer diameter) is a palm or the side of the hand: a
+// fingertip is about 10 mm across, a thumb laid flat under 20.
+constexpr qreal kPalmMm = 25;
 
 qreal Spread(QPointF a, QPointF b)
 {
     return std::max<qreal>(1, std::hypot(a.x() - b.x(), a.y() - b.y()));
 }
 } // namespace
+
+bool SurfaceWidget::IsPalm(const QEventPoint& point) const
+{
+    // Screens that report no contact size give none: those contacts count as fingers.
+    const QSizeF diameters = point.ellipseDiameters();
+    if (diameters.isEmpty())
+        return false;
+    qreal dpi = screen() ? screen()->physicalDotsPerInch() : 0;
+    if (!(dpi > 0))
+        dpi = 96;
+    return std::max(diameters.width(), diameters.height()) / dpi * 25.4 >= kPalmMm;
+}
 
 bool SurfaceWidget::TakesInput() const
 {
@@ -119,8 +135,17 @@ void SurfaceWidget::HandleTouch(QTouchEvent* e)
     if (!m_bTouchesIgnored) {
         bool firstMoved = false, secondMoved = false, lifted = false;
         for (const QEventPoint& p : e->points()) {
-            const bool pressed = p.state() == QEventPoint::Pressed;
-            if (pressed && m_drawer == Drawer::None) {
+            const bool palm = IsPalm(p);
+            const bool pressed = p.state() == QEventPoint::Pressed && !palm;
+            if (palm && p.id() == m_fingerId && m_drawer == Drawer::Touch && m_bFingerWaits) {
+                // The first contact spread into a palm before it drew: it never draws,
+                // and a finger after it still may.
+                m_drawer = Drawer::None;
+                m_touchDelay.stop();
+                m_fingerId = -1;
+                m_bFingerWaits = false;
+                m_fingerSamples.clear();
+            } else if (pressed && m_drawer == Drawer::None) {
                 m_drawer = Drawer::Touch;
                 m_fingerId = p.id();
                 m_fingerAt = p.position();
@@ -149,7 +174,7 @@ void SurfaceWidget::HandleTouch(QTouchEvent* e)
                     }
                 }
             }
-            // Any other touch point is a palm: it neither starts, moves nor ends a stroke.
+            // Any other touch point, and any palm, neither starts, moves nor ends a stroke.
         }
         if (m_drawer == Drawer::Touch && firstMoved) {
             if (!m_bFingerWaits) {

@@ -12,6 +12,7 @@
 #include "platform/framework/window_system.h"
 
 class QtBackend;
+class QEventPoint;
 class QTabletEvent;
 class QTouchEvent;
 
@@ -48,6 +49,8 @@ private:
     enum class Drawer { None, Mouse, Pen, Touch, TwoFingers };
 
     bool TakesInput() const;
+    // A contact as wide as a palm, where the screen reports contact sizes.
+    bool IsPalm(const QEventPoint& point) const;
     void DeliverMouse(Framework::MouseKind kind, QMouseEvent* e);
     // `samples`: positions since the previous move, oldest first; "": just `position`.
     void DeliverStylus(Framework::MouseKind kind, QPointF position, const std::vector<QPointF>& samples = {});

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "platform/framework/file_dialog.h"
 #include "qt_test_support.h"
@@ -302,4 +303,74 @@ TEST_F(QtModalInputTest, PenAndTouchesDrawNothingWhileABoxOrADialogIsOpen)
         Pen(QEvent::TabletMove, QPointF(30, 10));
         Pen(QEvent::TabletRelease, QPointF(30, 10));
     });
+}
+
+namespace {
+// Contacts of the touch screen with the size it reports, through Qt's own path from the
+// window system to the widget.
+class QtPalmTest : public QtTouchTest {
+protected:
+    struct Contact {
+        int id;
+        QEventPoint::State state;
+        QPoint at;    // in the widget
+        qreal sizeMm; // the contact's diameter; 0: the screen gives none
+    };
+    void Contacts(const std::vector<Contact>& contacts)
+    {
+        const qreal dpi = widget->screen()->physicalDotsPerInch();
+        QList<QWindowSystemInterface::TouchPoint> points;
+        for (const Contact& c : contacts) {
+            QWindowSystemInterface::TouchPoint p;
+            p.id = c.id;
+            p.state = c.state;
+            p.pressure = c.state == QEventPoint::Released ? 0 : 0.5;
+            const qreal d = c.sizeMm / 25.4 * dpi;
+            const QPointF global = widget->mapToGlobal(QPointF(c.at));
+            p.area = QRectF(global.x() - d / 2, global.y() - d / 2, d, d);
+            p.normalPosition = QPointF(0.5, 0.5);
+            points.append(p);
+        }
+        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+            widget->window()->windowHandle(), TouchScreen(), points);
+    }
+};
+using S = QEventPoint::State;
+constexpr qreal kFinger = 9, kPalm = 40;
+} // namespace
+
+TEST_F(QtPalmTest, AContactAsWideAsAPalmNeverDrawsAndAFingerBesideItDoes)
+{
+    // A palm alone, resting and sliding.
+    Contacts({{0, S::Pressed, QPoint(60, 60), kPalm}});
+    Contacts({{0, S::Updated, QPoint(80, 70), kPalm}});
+    QTest::qWait(200);
+    Contacts({{0, S::Released, QPoint(80, 70), kPalm}});
+    EXPECT_TRUE(wnd.mouse.empty());
+
+    // A palm that lands first and a finger after it: the finger's stroke, no pinch.
+    Contacts({{0, S::Pressed, QPoint(90, 80), kPalm}});
+    Contacts({{0, S::Stationary, QPoint(90, 80), kPalm}, {1, S::Pressed, QPoint(10, 10), kFinger}});
+    Contacts({{0, S::Updated, QPoint(95, 70), kPalm}, {1, S::Updated, QPoint(40, 10), kFinger}});
+    Contacts({{0, S::Stationary, QPoint(95, 70), kPalm}, {1, S::Released, QPoint(40, 10), kFinger}});
+    Contacts({{0, S::Released, QPoint(95, 70), kPalm}});
+    EXPECT_TRUE(wnd.wheels.empty()) << "no pinch, no scroll";
+    ASSERT_EQ(Kinds(), (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up}));
+    EXPECT_EQ(wnd.mouse[0].point, CPoint(10, 10));
+    EXPECT_EQ(wnd.mouse[2].point, CPoint(40, 10));
+
+    // A first contact that spreads into a palm while it waits draws nothing.
+    wnd.mouse.clear();
+    Contacts({{0, S::Pressed, QPoint(30, 30), kFinger}});
+    Contacts({{0, S::Updated, QPoint(31, 30), kPalm}});
+    QTest::qWait(200);
+    Contacts({{0, S::Updated, QPoint(60, 30), kPalm}});
+    Contacts({{0, S::Released, QPoint(60, 30), kPalm}});
+    EXPECT_TRUE(wnd.mouse.empty());
+
+    // Without a size from the screen every contact is a finger.
+    Contacts({{0, S::Pressed, QPoint(20, 50), 0}});
+    Contacts({{0, S::Updated, QPoint(50, 50), 0}});
+    Contacts({{0, S::Released, QPoint(50, 50), 0}});
+    EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up}));
 }
