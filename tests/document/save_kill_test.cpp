@@ -166,8 +166,9 @@ TEST(SaveKill, AKilledSaveOverAHardLinkedFileIsFinishedByTheNextStartOrSave)
             << "trial " << trial << ", killed after " << delay << " us: " << now.size() << " bytes";
         EXPECT_TRUE(ReadBytes(link) == now) << "trial " << trial << ": the links part";
         // A start leaves an unfinished temporary for the next save there to clear.
-        if (trial % 2 == 1)
+        if (trial % 2 == 1) {
             EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.bmp", "pic.bmp"})) << "trial " << trial;
+        }
     }
     std::cout << "hard-linked .bmp: " << killed << " of " << kTrials << " saves killed before they ended, "
               << sealed << " of them while copying in place (a save takes " << saveTime.count() << " us)\n";
