@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 
+#include "canvas/alpha_dib.h"
 #include "canvas/dib_geometry.h"
 #include "canvas/dib_section_lite.h"
 #include "platform/framework/atomic_file.h"
@@ -36,6 +38,31 @@ struct FileCloser {
 
 } // namespace
 
+bool CDIBSectionLite::LoadAlphaBmp(std::FILE* file, const BITMAPINFOHEADER& start, std::int64_t bfSize,
+                                   std::int64_t bfOffBits)
+{
+    // Only a file whose masks name an alpha byte: other V4 and V5 files stay refused.
+    BYTE header[kV5HeaderSize]{};
+    std::memcpy(header, &start, sizeof start);
+    const std::size_t rest = start.biSize - sizeof start;
+    if (std::fread(header + sizeof start, 1, rest, file) != rest || !IsAlphaDibHeader(header, start.biSize))
+        return false;
+    const std::int64_t size = DibRowsSize(start.biHeight, DibStride(start.biWidth, 32));
+    struct stat info;
+    if (size <= 0 || static_cast<std::uint64_t>(size) > GetDibMemoryCap() || bfSize - bfOffBits < size ||
+        fstat(fileno(file), &info) != 0 || bfOffBits + size > static_cast<std::int64_t>(info.st_size))
+        return false;
+    std::vector<BYTE> rows(static_cast<std::size_t>(size));
+    if (fseeko(file, static_cast<off_t>(bfOffBits), SEEK_SET) != 0 ||
+        std::fread(rows.data(), 1, rows.size(), file) != rows.size())
+        return false;
+    CDIBSectionLite loaded;
+    if (!ReadAlphaDib(header, rows.data(), rows.size(), loaded))
+        return false;
+    TakeOver(loaded);
+    return true;
+}
+
 bool CDIBSectionLite::LoadBmp(const std::string& path)
 {
     std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
@@ -50,7 +77,11 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
     const std::int64_t bfOffBits = ReadLe32(fileHeader + 10);
 
     BITMAPINFOHEADER header;
-    if (std::fread(&header, 1, sizeof header, file.get()) != sizeof header || header.biSize != sizeof header)
+    if (std::fread(&header, 1, sizeof header, file.get()) != sizeof header)
+        return false;
+    if (header.biSize == kV4HeaderSize || header.biSize == kV5HeaderSize)
+        return LoadAlphaBmp(file.get(), header, bfSize, bfOffBits);
+    if (header.biSize != sizeof header)
         return false;
 
     const int count = ColorTableSize(header.biBitCount, header.biCompression, header.biClrUsed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "canvas/depth_copy.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/pixel_format.h"
 
@@ -19,25 +20,6 @@ bool HoldsExactly(const RGBQUAD* table, int count, COLORREF color)
         if (RgbQuadToColor(table[i]) == color)
             return true;
     return false;
-}
-
-// The same pixels at 24 bits.
-bool ToDepth24(CDIBSectionLiteEx& picture)
-{
-    BITMAPINFOHEADER header = picture.m_info.bmiHeader;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biClrUsed = 0;
-    header.biClrImportant = 0;
-    header.biSizeImage = 0;
-    CDIBSectionLiteEx fresh;
-    if (!fresh.CreateFromInfo(&header, nullptr, nullptr))
-        return false;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            fresh.WritePixel(x, y, picture.ReadPixel(x, y));
-    picture.Swap(fresh);
-    return true;
 }
 
 } // namespace
@@ -71,8 +53,13 @@ bool HoldColors(CDIBSectionLiteEx& picture, std::span<const COLORREF> colors)
             slots.push_back(i);
     for (int i = count; i < 256; ++i)
         slots.push_back(i);
-    if (missing.size() > slots.size())
-        return ToDepth24(picture);
+    if (missing.size() > slots.size()) {
+        CDIBSectionLiteEx wide;
+        if (!CopyAtDepth(picture, 24, false, wide))
+            return false;
+        picture.Swap(wide);
+        return true;
+    }
 
     int newCount = count;
     for (std::size_t k = 0; k < missing.size(); ++k) {

@@ -2,6 +2,8 @@
 // the raster layer (through the drawing context) and by direct pixel code (m_pBits).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/gdi/dc.h"
@@ -79,6 +81,9 @@ public:
     bool m_bAlpha = false;
 
 protected:
+    // The rest of LoadBmp for a file with a V4 or V5 header, read up to its first 40 bytes.
+    bool LoadAlphaBmp(std::FILE* file, const BITMAPINFOHEADER& start, std::int64_t bfSize,
+                      std::int64_t bfOffBits);
     // CreateFromInfo; with `reuse`, the present section is kept when it has the
     // header's size and row length (its rows are then not cleared).
     bool Create(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits, bool reuse);

@@ -3,12 +3,21 @@
 #include <cstring>
 #include <new>
 
+#include "canvas/alpha_dib.h"
 #include "canvas/dib_geometry.h"
 
 std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas)
 {
     if (canvas.IsEmpty())
         return {};
+    // Alpha goes as other programs read it, so a copy keeps it.
+    if (canvas.HasAlpha()) {
+        try {
+            return AlphaDib(canvas);
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
     const std::size_t colors = sizeof(RGBQUAD) * static_cast<std::size_t>(canvas.m_nColorCount);
     const std::size_t rows = canvas.m_info.bmiHeader.biSizeImage;
     std::vector<BYTE> block;
@@ -31,6 +40,8 @@ bool ReadPackedDib(const BYTE* block, std::size_t length, CDIBSectionLite& canva
     if (!block || length < sizeof header)
         return false;
     std::memcpy(&header, block, sizeof header);
+    if ((header.biSize == kV4HeaderSize || header.biSize == kV5HeaderSize) && length >= header.biSize)
+        return ReadAlphaDib(block, block + header.biSize, length - header.biSize, canvas);
     if (header.biSize != sizeof header)
         return false;
     const int count =

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "canvas/depth_copy.h"
+
 namespace {
 
 BYTE* RowOf(const CDIBSectionLite& picture, int y)
@@ -52,4 +54,9 @@ void ClearToTransparent(CDIBSectionLite& picture, const RECT& rect)
     for (int y = y0; y < y1; ++y)
         std::fill(RowOf(picture, y) + 4 * static_cast<std::size_t>(x0),
                   RowOf(picture, y) + 4 * static_cast<std::size_t>(std::max(x0, x1)), BYTE{0xFF});
+}
+
+bool WithAlpha(const CDIBSectionLiteEx& picture, CDIBSectionLiteEx& out)
+{
+    return CopyAtDepth(picture, 32, true, out);
 }

@@ -1,7 +1,7 @@
 // Questions and conversions about the transparent pixels of a picture with alpha.
 #pragma once
 
-#include "canvas/dib_section_lite.h"
+#include "canvas/dib_section_lite_ex.h"
 
 // Whether any pixel is less than opaque; false for a picture without alpha.
 bool HasTransparentPixels(const CDIBSectionLite& picture);
@@ -12,3 +12,7 @@ bool CompositeOverWhite(const CDIBSectionLite& picture, CDIBSectionLite& out);
 
 // Makes the pixels of `rect` fully transparent white.
 void ClearToTransparent(CDIBSectionLite& picture, const RECT& rect);
+
+// The picture at 32 bits with alpha, every pixel opaque and of its colour. False, with
+// `out` empty, when it cannot be made.
+bool WithAlpha(const CDIBSectionLiteEx& picture, CDIBSectionLiteEx& out);

@@ -284,6 +284,19 @@ bool CDauberyDoc::HoldColors(std::span<const COLORREF> colors)
     return true;
 }
 
+bool CDauberyDoc::HoldAlpha()
+{
+    if (m_picture.IsEmpty() || m_picture.HasAlpha())
+        return false;
+    CDIBSectionLiteEx withAlpha;
+    if (!WithAlpha(m_picture, withAlpha))
+        return false;
+    m_picture.Swap(withAlpha);
+    m_history.ChangedForm(m_picture, withAlpha);
+    ++m_nChanges;
+    return true;
+}
+
 void CDauberyDoc::ReplacePicture(CDIBSectionLite& made)
 {
     EndChange();

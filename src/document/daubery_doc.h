@@ -51,6 +51,9 @@ public:
     // HoldColors in canvas/color_room.h) as part of the change begun; true when the
     // picture changed form.
     bool HoldColors(std::span<const COLORREF> colors);
+    // Makes a picture without alpha one with alpha, every pixel opaque, as part of the
+    // change begun, so a pasted piece keeps its transparent parts; true when it changed.
+    bool HoldAlpha();
     bool CanUndo() const { return m_history.CanUndo(); }
     bool CanRedo() const { return m_history.CanRedo(); }
     void ApplyResize(int width, int height, bool stretch);

@@ -13,7 +13,7 @@
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
-#include "canvas/alpha_bmp_file.h"
+#include "canvas/alpha_dib.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
@@ -599,7 +599,7 @@ void ScriptRunner::Clipboard(const std::vector<std::string>& w)
         std::vector<BYTE> block;
         CDIBSectionLite dib;
         if (!m_ws->ClipboardGetDib(block) || !ReadPackedDib(block.data(), block.size(), dib) ||
-            !dib.SaveBmp(w[2]))
+            !(dib.HasAlpha() ? SaveAlphaBmp(dib, w[2]) : dib.SaveBmp(w[2])))
             throw ScriptError("the clipboard holds no bitmap to write to " + w[2]);
     } else {
         throw ScriptError("unknown clipboard action " + w[1]);

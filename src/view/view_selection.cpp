@@ -4,6 +4,7 @@
 
 #include "canvas/color_room.h"
 #include "canvas/packed_dib.h"
+#include "canvas/transparency.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/clipboard.h"
@@ -216,8 +217,11 @@ void CDauberyView::OnEditPaste()
         return;
     }
     doc->BeginChange();
-    // A piece of at most 256 colours may fit the picture's table; more cannot.
-    if (doc->m_picture.BitCount() <= 8)
+    // A piece with transparent parts keeps them; a piece of at most 256 colours may fit
+    // the picture's table, more cannot.
+    if (HasTransparentPixels(m_piece) && doc->HoldAlpha())
+        MarkChanged(CRect(0, 0, doc->m_picture.Width(), doc->m_picture.Height()));
+    else if (doc->m_picture.BitCount() <= 8)
         HoldPictureColors(DistinctColors(m_piece, 257));
     // A pasted piece lifts no hole.
     m_bHoleCut = true;

@@ -140,3 +140,30 @@ TEST_F(TransparentFiles, BmpAndJpegAskOnceAndPutTransparentAreasOnWhite)
         }
     }
 }
+
+TEST_F(TransparentFiles, CopyAndPasteKeepTransparentParts)
+{
+    PngFixture f;
+    f.width = 2;
+    f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    f.rows = {{0, 0, 0, 0, 255, 0, 0, 255}};
+    const std::string in = File("t.png");
+    ASSERT_TRUE(WriteFixture(in, f));
+    // Into a new, opaque picture: it takes alpha, every pixel of its own staying opaque.
+    ASSERT_EQ(
+        Run("start " + in +
+            "\ncommand ID_EDIT_SELECT_ALL\ncommand ID_EDIT_COPY\ncommand ID_FILE_NEW\ncommand ID_EDIT_PASTE\n"
+            "command ID_TOOL_PEN\n"),
+        0)
+        << err.str();
+    const CDIBSectionLiteEx& pic = Doc()->m_picture;
+    ASSERT_TRUE(pic.HasAlpha());
+    EXPECT_EQ(TransparencyOf(pic, 0, 0), 255);
+    EXPECT_EQ(TransparencyOf(pic, 1, 0), 0);
+    EXPECT_EQ(pic.ReadPixel(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(TransparencyOf(pic, 5, 5), 0);
+    EXPECT_EQ(pic.ReadPixel(5, 5), RGB(255, 255, 255));
+    Doc()->OnEditUndo();
+    EXPECT_FALSE(Doc()->m_picture.HasAlpha());
+    EXPECT_EQ(Doc()->m_picture.BitCount(), 24);
+}

@@ -2,11 +2,14 @@
 // zoomed-out view and the checkerboard do with the transparency byte.
 #include <gtest/gtest.h>
 
+#include "canvas/alpha_dib.h"
 #include "canvas/checker_board.h"
+#include "canvas/packed_dib.h"
 #include "canvas/reduced_picture.h"
 #include "canvas/surface_dc.h"
 #include "canvas/transparency.h"
 #include "canvas_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -178,4 +181,35 @@ TEST(AlphaPicture, TransparencyQuestionsAndCompositingOverWhite)
     EXPECT_FALSE(flat.HasAlpha());
     EXPECT_EQ(Raw(flat, 0, 0), 0x00000000u);
     EXPECT_EQ(Raw(flat, 1, 0), 0x00FFFFFFu);
+}
+
+TEST(AlphaPicture, BlocksAndBitmapFilesCarryStraightAlpha)
+{
+    CDIBSectionLiteEx pic;
+    MakeAlpha(pic, 3, 2, RGB(10, 20, 30), 0);
+    Transparency(pic, 1, 0) = 255;
+    Transparency(pic, 2, 1) = 55;
+    const std::vector<BYTE> block = MakePackedDib(pic);
+    ASSERT_EQ(block.size(), kV5HeaderSize + pic.RowBytes());
+    // Other programs read alpha: opaque is 255 there.
+    EXPECT_EQ(block[kV5HeaderSize + 3], 255);
+
+    CDIBSectionLiteEx back;
+    ASSERT_TRUE(ReadPackedDib(block.data(), block.size(), back));
+    EXPECT_TRUE(back.HasAlpha());
+    EXPECT_EQ(Rows(back), Rows(pic));
+
+    TempDir dir;
+    ASSERT_TRUE(SaveAlphaBmp(pic, dir.Path("a.bmp")));
+    CDIBSectionLiteEx loaded;
+    ASSERT_TRUE(loaded.LoadBmp(dir.Path("a.bmp")));
+    EXPECT_TRUE(loaded.HasAlpha());
+    EXPECT_EQ(Rows(loaded), Rows(pic));
+
+    // A V5 header whose masks name no alpha byte, or rows cut short, is refused.
+    std::vector<BYTE> noAlpha = block;
+    std::fill(noAlpha.begin() + 52, noAlpha.begin() + 56, BYTE{0});
+    EXPECT_FALSE(ReadPackedDib(noAlpha.data(), noAlpha.size(), back));
+    EXPECT_FALSE(ReadPackedDib(block.data(), block.size() - 1, back));
+    EXPECT_TRUE(back.IsEmpty());
 }

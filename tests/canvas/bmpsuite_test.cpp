@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "canvas/alpha_dib.h"
 #include "canvas/dib_geometry.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas_fixtures.h"
@@ -78,6 +79,18 @@ TEST(BmpSuite, EveryFileLoadsAsItsHeaderSaysOrIsRefused)
             const std::int64_t size = ExpectedRowBytes(file, h);
             CDIBSectionLiteEx canvas;
             const bool ok = canvas.LoadBmp(path.string());
+            // A V4 or V5 header whose masks name an alpha byte gives a picture with alpha.
+            if (file.size() > 14 + kV5HeaderSize && IsAlphaDibHeader(file.data() + 14, file.size() - 14)) {
+                ASSERT_TRUE(ok);
+                ++loaded;
+                EXPECT_TRUE(canvas.HasAlpha());
+                DWORD bfOffBits;
+                std::memcpy(&bfOffBits, file.data() + 10, 4);
+                for (std::size_t i = 0; i < canvas.RowBytes(); ++i)
+                    ASSERT_EQ(canvas.m_pBits[i], i % 4 == 3 ? 255 - file[bfOffBits + i] : file[bfOffBits + i])
+                        << i;
+                continue;
+            }
             if (folder[0] == 'b' && !ok) {
                 ++refused;
                 continue;
