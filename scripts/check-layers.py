@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Fails, naming each file and line, when an #include in src/ breaks the layer ladder.
+"""Fails, naming each file and line, when an #include in src/ breaks the layer ladder,
+or a command number is written out where its name from the ids layer belongs.
 
 Usage: check-layers.py [ROOT]   (default: this repository)
 
 The ladder is read from src/CMakeLists.txt: every daubery_library / daubery_header_layer
 call names a layer, its folder and the layers it links. A layer must link only layers
 declared above it in that file (lower on the ladder), and a file may include only
-headers of its own layer and of the layers its layer links, directly or through them.
-Toolkit headers (<Q...>) belong to the layers that link Qt.
+headers of its own layer and of the layers its layer links, directly or through them,
+whether the include is quoted or angled, by its layer path or relative to the file.
+An angled include may not climb with "..": from the include trees it reaches any
+folder. Toolkit headers (<Q...>) belong to the layers that link Qt.
 """
 
 import os
@@ -25,6 +28,20 @@ CALL = re.compile(r"^\s*(daubery_library|daubery_header_layer)\(([^)]*)\)", re.M
 PROGRAM_LINKS = re.compile(r"^\s*target_link_libraries\(daubery\s+PRIVATE\s+([^)]*)\)", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z]+|Qt[A-Za-z]+/)")
+
+# Where a command id goes, each with the place of the id in a match: outside the ids
+# layer it must be a name (or an expression on one), never a bare number; 0 is "no
+# command" (a popup, a separator).
+NUMBER = re.compile(r"^(0[xX][0-9a-fA-F]+|[0-9]+)[uUlL]*$")
+COMMAND_PLACES = (
+    ("command map entry", re.compile(r"\bCmd(?:Entry|Update)\s*\(\s*(?P<id>[^,()]+)")),
+    ("command map range", re.compile(r"\bCmdRange\s*\(\s*(?P<id>[^,()]+)")),
+    ("command map range", re.compile(r"\bCmdRange\s*\(\s*[^,()]+,\s*(?P<id>[^,()]+)")),
+    ("menu item", re.compile(r'\bitem\s*\(\s*"(?:[^"\\]|\\.)*"\s*,\s*(?P<id>[^,()]+)')),
+    ("menu item", re.compile(r'\bMenuItem\s*\{\s*"(?:[^"\\]|\\.)*"\s*,\s*(?P<id>[^,{}]+)')),
+    ("accelerator", re.compile(r"\{[^{},]+,\s*MOD_\w+(?:\s*\|\s*MOD_\w+)*\s*,\s*(?P<id>[^{},]+)\}")),
+    ("command", re.compile(r"\bOnCommand\s*\(\s*(?P<id>[^,()]+)\s*,")),
+)
 
 
 def read_ladder(cmake_file):
@@ -83,6 +100,19 @@ def owner(layers, rel_path):
     return best
 
 
+def raw_command_numbers(line, where):
+    """A problem for each command id written as a bare number on the line."""
+    code = line.split("//", 1)[0]
+    found = []
+    for place, pattern in COMMAND_PLACES:
+        for match in pattern.finditer(code):
+            value = match.group("id").strip()
+            digits = NUMBER.match(value)
+            if digits and int(digits.group(1), 16 if digits.group(1)[:2].lower() == "0x" else 10) != 0:
+                found.append(f"{where}: {place} with the number {value}; name it in the ids header")
+    return found
+
+
 def main():
     layers, program, problems = read_ladder(os.path.join(SRC, "CMakeLists.txt"))
     if not layers:
@@ -106,31 +136,42 @@ def main():
                 who = f"layer {layer}"
             with open(path, encoding="utf-8", errors="replace") as source:
                 for number, line in enumerate(source, 1):
+                    if layer != "ids":
+                        problems += raw_command_numbers(line, f"src/{rel}:{number}")
                     match = INCLUDE.match(line)
                     if not match:
                         continue
                     kind, target = match.groups()
                     where = f"src/{rel}:{number}"
+                    shown = f"<{target}>" if kind == "<" else f'"{target}"'
                     if kind == "<":
-                        if QT_HEADER.match(target) and not uses_qt:
-                            problems.append(f"{where}: includes <{target}>, but {who} does not link Qt")
-                        continue
-                    beside = os.path.normpath(os.path.join(directory, target))
-                    if os.path.exists(beside):
-                        resolved = os.path.relpath(beside, SRC)
-                    else:
+                        if QT_HEADER.match(target):
+                            if not uses_qt:
+                                problems.append(f"{where}: includes <{target}>, but {who} does not link Qt")
+                            continue
+                        if ".." in target.split("/"):
+                            problems.append(f"{where}: includes <{target}>, which climbs out of the include trees")
+                            continue
+                        # Else it is found, as a quoted one not beside the file, under an
+                        # include tree: by its layer path.
                         resolved = os.path.normpath(target)
+                    else:
+                        beside = os.path.normpath(os.path.join(directory, target))
+                        if os.path.exists(beside):
+                            resolved = os.path.relpath(beside, SRC)
+                        else:
+                            resolved = os.path.normpath(target)
                     if resolved.startswith(".."):
-                        problems.append(f'{where}: includes "{target}", which lies outside src/')
+                        problems.append(f"{where}: includes {shown}, which lies outside src/")
                         continue
                     target_layer = owner(layers, resolved)
                     if target_layer is None:
                         if os.path.exists(os.path.join(SRC, resolved)):
-                            problems.append(f'{where}: includes "{target}", which belongs to no layer')
+                            problems.append(f"{where}: includes {shown}, which belongs to no layer")
                         continue
                     if target_layer not in allowed:
                         problems.append(
-                            f'{where}: includes "{target}" of layer {target_layer}, '
+                            f"{where}: includes {shown} of layer {target_layer}, "
                             f"but {who} sees only {', '.join(sorted(allowed))}"
                         )
     for problem in problems:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on a small tree with one fault of each kind: it must fail and name
-# exactly those faults (an upward, a sideways and a relative include, a toolkit header
-# in a layer without the toolkit, a layer linking one above it), and no clean file.
+# exactly those faults (an upward, a sideways and a relative include, quoted or angled,
+# an angled include climbing out with "..", a toolkit header in a layer without the
+# toolkit, a layer linking one above it, a command id written as a number in a command
+# map, a menu, an accelerator or a command call), and no clean file or line.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$("$here/../../scripts/check-layers.py" "$here")

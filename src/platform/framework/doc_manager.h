@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/file_dialog.h"
 #include "platform/gdi/win_types.h"
 
 class CDocTemplate;
 class CDocument;
-
-// File-dialog option flags.
-constexpr DWORD OFN_READONLY = 0x00000001;
-constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
-constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
-constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
-constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
-constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
-constexpr DWORD OFN_EXPLORER = 0x00080000;
 
 // Framework string ids.
 constexpr UINT AFX_IDS_OPENFILE = 61440;

@@ -27,8 +27,8 @@ int CFileDialog::DoModal()
     req.defaultExt = m_ofn.lpstrDefExt;
     req.fileName = m_strFileName;
     req.initialFolder = m_ofn.lpstrInitialDir;
-    req.overwritePrompt = (m_ofn.Flags & 0x2) != 0;
-    req.fileMustExist = (m_ofn.Flags & 0x1000) != 0;
+    req.overwritePrompt = (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0;
+    req.fileMustExist = (m_ofn.Flags & OFN_FILEMUSTEXIST) != 0;
     if (!ws->FileDialog(req))
         return IDCANCEL;
     m_strFileName = req.fileName;

@@ -7,6 +7,15 @@
 #include "platform/framework/window_system.h"
 #include "platform/gdi/win_types.h"
 
+// File-dialog option flags.
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+
 struct OPENFILENAME {
     DWORD Flags = 0;
     DWORD nFilterIndex = 0; // 1-based; 0: the dialog's own default

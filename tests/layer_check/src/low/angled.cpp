@@ -1,0 +1,4 @@
+#include <../../../src/high/high.h>
+#include <high/high.h>
+#include <low/low.h>
+#include <vector>
