@@ -3,8 +3,10 @@
 // long before the picture its header claims.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,6 +22,7 @@ struct Encoding {
     int components = 3;
     bool progressive = false;
     std::vector<jpeg_scan_info> scans; // a scan script of our own when not empty
+    bool noise = true;                 // else flat grey, which codes in no time
 };
 
 std::vector<BYTE> EncodeNoise(const Encoding& e)
@@ -27,7 +30,7 @@ std::vector<BYTE> EncodeNoise(const Encoding& e)
     std::mt19937 random(7);
     std::vector<BYTE> pixels(std::size_t(e.width) * e.height * e.components);
     for (BYTE& b : pixels)
-        b = static_cast<BYTE>(random());
+        b = e.noise ? static_cast<BYTE>(random()) : 128;
     jpeg_compress_struct info;
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
@@ -80,6 +83,26 @@ std::vector<jpeg_scan_info> EveryBitItsOwnScan(int components)
     return scans;
 }
 
+// The first `count` scans of a valid script of every bit in a scan of its own, the DC
+// bits of every component first, so that any count past those is a valid script too.
+std::vector<jpeg_scan_info> FirstScans(int components, std::size_t count)
+{
+    std::vector<jpeg_scan_info> scans;
+    for (int k = 0; k < DCTSIZE2; ++k)
+        for (int c = 0; c < components; ++c)
+            for (int al = 10; al >= 0; --al) {
+                jpeg_scan_info scan{};
+                scan.comps_in_scan = 1;
+                scan.component_index[0] = c;
+                scan.Ss = scan.Se = k;
+                scan.Ah = al == 10 ? 0 : al + 1;
+                scan.Al = al;
+                scans.push_back(scan);
+            }
+    scans.resize(std::min(count, scans.size()));
+    return scans;
+}
+
 bool Opens(const std::vector<BYTE>& file)
 {
     TempDir dir;
@@ -119,6 +142,46 @@ TEST(JpegBounds, FilesOfMoreScansThanAnyEncoderWritesAreRefused)
     Encoding colour;
     colour.scans = EveryBitItsOwnScan(3);
     EXPECT_FALSE(Opens(EncodeNoise(colour))) << "2112 scans are too many";
+}
+
+// The file without its last scan: cut at the last start-of-scan marker (inside scan data
+// a 0xFF byte is always followed by 0), then the end-of-image marker.
+std::vector<BYTE> WithoutTheLastScan(std::vector<BYTE> file)
+{
+    for (std::size_t i = file.size() - 2; i > 2; --i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+            file.resize(i);
+            file.insert(file.end(), {0xFF, 0xD9});
+            return file;
+        }
+    ADD_FAILURE() << "no scan";
+    return file;
+}
+
+// At most 1000 scans, and for a big picture as many as make 3,000,000,000 pixels in all
+// passes together: exactly at each bound the file opens, one scan past it it does not.
+TEST(JpegBounds, TheScanLimitFallsWithThePicturesSize)
+{
+    struct Case {
+        unsigned width, height;
+        int components;
+        std::size_t limit;
+    };
+    // 10,000,000 pixels: 300 scans.
+    const Case cases[] = {{16, 16, 3, 1000}, {4000, 2500, 1, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Encoding e;
+        e.width = c.width;
+        e.height = c.height;
+        e.components = c.components;
+        e.noise = false;
+        e.scans = FirstScans(c.components, c.limit + 1);
+        ASSERT_EQ(e.scans.size(), c.limit + 1);
+        const std::vector<BYTE> past = EncodeNoise(e);
+        EXPECT_FALSE(Opens(past)) << c.limit + 1 << " scans";
+        EXPECT_TRUE(Opens(WithoutTheLastScan(past))) << c.limit << " scans";
+    }
 }
 
 // A 400 x 400 picture of 480,000 bytes fits a cap of 1.2 MB; a progressive file of it
