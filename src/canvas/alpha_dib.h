@@ -8,13 +8,7 @@
 #include <vector>
 
 #include "canvas/dib_section_lite.h"
-
-constexpr DWORD kV4HeaderSize = 108;
-constexpr DWORD kV5HeaderSize = 124;
-
-// Whether `header` (`length` bytes, at least its size field) is a V4 or V5 header of
-// positive size with 8-bit red, green, blue and alpha at their usual places.
-bool IsAlphaDibHeader(const BYTE* header, std::size_t length);
+#include "platform/framework/alpha_dib_header.h"
 
 // The V5 header and the rows with alpha for a picture with alpha; empty otherwise.
 std::vector<BYTE> AlphaDib(const CDIBSectionLite& picture);

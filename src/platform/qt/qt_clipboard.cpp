@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/framework/alpha_dib_header.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/qt/picture_mime_data.h"
 
@@ -184,6 +185,10 @@ std::uint64_t PixelOffset(const std::vector<BYTE>& block)
     auto height = static_cast<std::int32_t>(ReadU32(h + 8));
     std::uint32_t bitCount = ReadU32(h + 12) >> 16;
     std::uint32_t clrUsed = ReadU32(h + 32);
+    if (IsAlphaDibHeader(h, block.size())) {
+        const std::uint64_t rowBytes = std::uint64_t(width) * 4 * std::uint64_t(height);
+        return headerSize + rowBytes <= block.size() && 14 + block.size() <= 0xFFFFFFFFu ? headerSize : 0;
+    }
     if (headerSize != 40 || width <= 0 || height == 0 || bitCount == 0 || bitCount > 32)
         return 0;
     std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
@@ -236,20 +241,79 @@ QImage Image24(const std::vector<BYTE>& block)
     }
     return image;
 }
+
+// A block with alpha: its rows, straight alpha, into an image that keeps it.
+QImage ImageWithAlpha(const std::vector<BYTE>& block)
+{
+    const BYTE* h = block.data();
+    if (!IsAlphaDibHeader(h, block.size()))
+        return {};
+    const auto width = static_cast<int>(ReadU32(h + 4));
+    const auto rows = static_cast<int>(ReadU32(h + 8));
+    QImage image(width, rows, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    const std::size_t stride = std::size_t(width) * 4;
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* in = h + ReadU32(h) + stride * std::size_t(rows - 1 - y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 4)
+            out[x] = qRgba(in[2], in[1], in[0], in[3]);
+    }
+    return image;
+}
 } // namespace
 
 QImage ImageFromPackedDib(const std::vector<BYTE>& block)
 {
     if (!PackedDibIsWhole(block))
         return {};
+    if (QImage alpha = ImageWithAlpha(block); !alpha.isNull())
+        return alpha;
     QImage image = Image24(block);
     return image.isNull() ? QImage::fromData(BmpFileFromPackedDib(block), "BMP") : image;
 }
+
+namespace {
+// The block with alpha of a picture that has transparent pixels; empty for one
+// without, or over the memory cap.
+std::vector<BYTE> AlphaBlockFromImage(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return {};
+    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    const int w = straight.width(), h = straight.height();
+    bool transparent = false;
+    for (int y = 0; y < h && !transparent; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        for (int x = 0; x < w && !transparent; ++x)
+            transparent = qAlpha(row[x]) != 255;
+    }
+    const std::uint64_t rows = std::uint64_t(w) * 4 * std::uint64_t(h);
+    if (!transparent || rows > GetDibMemoryCap())
+        return {};
+    std::vector<BYTE> block(static_cast<std::size_t>(kV5HeaderSize + rows));
+    WriteAlphaDibHeader(block.data(), w, h, 2835, 2835, static_cast<DWORD>(rows));
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        BYTE* dst = block.data() + kV5HeaderSize + std::size_t(w) * 4 * std::size_t(h - 1 - y);
+        for (int x = 0; x < w; ++x, dst += 4) {
+            dst[0] = static_cast<BYTE>(qBlue(src[x]));
+            dst[1] = static_cast<BYTE>(qGreen(src[x]));
+            dst[2] = static_cast<BYTE>(qRed(src[x]));
+            dst[3] = static_cast<BYTE>(qAlpha(src[x]));
+        }
+    }
+    return block;
+}
+} // namespace
 
 std::vector<BYTE> PackedDibFromImage(const QImage& image)
 {
     if (image.isNull())
         return {};
+    if (std::vector<BYTE> alpha = AlphaBlockFromImage(image); !alpha.empty())
+        return alpha;
     const std::uint64_t w = static_cast<std::uint64_t>(image.width());
     const std::uint64_t h = static_cast<std::uint64_t>(image.height());
     const std::uint64_t stride = (w * 24 + 31) / 32 * 4;

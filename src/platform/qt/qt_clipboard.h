@@ -1,7 +1,7 @@
 // The clipboard's picture formats: the program's packed DIB block, offered to other
 // programs as a BMP file (image/bmp) and a PNG file (image/png) beside a private type
 // that carries the block unchanged, and any picture from another program read back as
-// a 24-bit block.
+// a 24-bit block, or a block with alpha when it has transparent pixels.
 #pragma once
 
 #include <QByteArray>
@@ -19,11 +19,13 @@ inline const QString kDibMimeType = QStringLiteral("application/x-daubery-dib");
 bool PackedDibIsWhole(const std::vector<BYTE>& block);
 // The block behind a 14-byte BMP file header; empty unless the block is whole.
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block);
-// The picture of a whole block: 24-bit rows copied straight in, other depths read
-// through a BMP file; a null image for a block that is not whole.
+// The picture of a whole block: 24-bit rows copied straight in, a block with alpha
+// into an image with alpha, other depths read through a BMP file; a null image for a
+// block that is not whole.
 QImage ImageFromPackedDib(const std::vector<BYTE>& block);
-// A 24-bit block (bottom-up rows padded to 4 bytes) of the picture, transparent parts
-// laid on white; empty for a null picture or one over the memory cap.
+// A block with alpha (V5 header, straight alpha) of a picture with transparent pixels,
+// else a 24-bit block (bottom-up rows padded to 4 bytes); empty for a null picture or
+// one over the memory cap.
 std::vector<BYTE> PackedDibFromImage(const QImage& image);
 
 // New MIME data for the block (owned by the caller until handed to the clipboard); the

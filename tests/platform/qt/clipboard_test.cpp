@@ -134,11 +134,11 @@ TEST_F(QtClipboardTest, ABlockShorterThanItsHeaderClaimsIsOfferedOnlyToUs)
     EXPECT_FALSE(data->hasFormat("image/png"));
 }
 
-TEST_F(QtClipboardTest, APictureFromAnotherProgramBecomesA24BitBlockOnWhite)
+TEST_F(QtClipboardTest, AnOpaquePictureFromAnotherProgramBecomesA24BitBlock)
 {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(255, 0, 0, 255));
-    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 255));
     image.setPixel(0, 1, qRgba(0, 0, 255, 255));
     image.setPixel(1, 1, qRgba(0, 255, 0, 255));
     QGuiApplication::clipboard()->setImage(image);
@@ -150,8 +150,45 @@ TEST_F(QtClipboardTest, APictureFromAnotherProgramBecomesA24BitBlockOnWhite)
     EXPECT_EQ(block[12] | block[13] << 8, 1);
     EXPECT_EQ(block[14] | block[15] << 8, 24);
     std::vector<BYTE> rows(block.begin() + 40, block.end());
-    std::vector<BYTE> expected = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+    std::vector<BYTE> expected = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(QtClipboardTest, TransparencyCrossesBetweenProgramsBothWays)
+{
+    // In: another program's PNG with transparent and half transparent pixels.
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 128));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    auto* foreign = new QMimeData;
+    foreign->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(foreign);
+    std::vector<BYTE> block;
+    ASSERT_TRUE(QtSystem().ClipboardGetDib(block));
+    ASSERT_EQ(block.size(), 124u + 8u);
+    EXPECT_EQ(block[0], 124);
+    const std::vector<BYTE> rows(block.begin() + 124, block.end());
+    EXPECT_EQ(rows, (std::vector<BYTE>{0, 0, 255, 0, 255, 0, 0, 128}));
+
+    // Out: our block with alpha as PNG and BMP files that keep it, and unchanged for us.
+    QtSystem().ClipboardSetDib(block);
+    std::vector<BYTE> back;
+    ASSERT_TRUE(QtSystem().ClipboardGetDib(back));
+    EXPECT_EQ(back, block);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    for (const char* type : {"image/png", "image/bmp"}) {
+        SCOPED_TRACE(type);
+        const QImage shown = DecodedAs(data, type).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(2, 1));
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+        EXPECT_EQ(shown.pixel(1, 0), qRgba(0, 0, 255, 128));
+    }
 }
 
 TEST_F(QtClipboardTest, APictureOverTheMemoryCapIsRefused)
