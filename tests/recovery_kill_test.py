@@ -2,8 +2,10 @@
 """The recovery round trip with a real kill: a change, a wait, SIGKILL, a new start
 (while the killed process is still a zombie) answered Yes, and the picture with its
 change, for a new picture and an opened file; the same after a session end, which
-leaves an opened file's changes in the copy; and a kill right after a save, which
-leaves nothing to offer."""
+leaves an opened file's changes in the copy; a copy another start holds (as one does
+while it asks), which is not offered until that start lets go; and a kill right after a
+save, which leaves nothing to offer."""
+import fcntl
 import json
 import os
 import signal
@@ -83,6 +85,23 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
             problems.append(f"left in the recovery folder: {left}")
         if problems:
             sys.exit(f"{title} after {end}: " + "; ".join(problems))
+# A copy in another start's hands (it holds the lock while its question is open) is not
+# offered: no answer is queued, so a question would end the run with an error.
+child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, env=env, text=True)
+child.stdin.write('start\ncommand ID_TOOL_PEN\nview drag 10 10 60 40\nwait 2500\nstate\n')
+child.stdin.flush()
+copy = next(json.loads(l) for l in iter(child.stdout.readline, "") if l.startswith("{"))["recoveryCopy"]
+os.kill(child.pid, signal.SIGKILL)
+child.wait()
+with open(copy, "rb") as held:
+    fcntl.flock(held, fcntl.LOCK_EX)
+    if run(env, "start\nstate\n")[-1]["messages"]:
+        sys.exit("a copy held by another start was offered")
+last = run(env, "answer message no\nstart\nstate\n")[-1]
+if last["messages"] != ["Recover the unsaved picture from Untitled?"] or os.listdir(folder):
+    sys.exit(f"let go, the copy was not offered: {last['messages']}, left {os.listdir(folder)}")
+
 # Killed as soon as a save has finished: the saved picture's copy is not offered.
 saved, marker = os.path.join(tmp, "saved.bmp"), os.path.join(tmp, "marker.bmp")
 child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,

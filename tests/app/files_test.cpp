@@ -3,6 +3,7 @@
 // the open and save edge cases, and files left intact by failed saves.
 #include "app/files_fixture.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "document/image_formats.h"
 #include "platform/framework/file_dialog.h"
+#include "platform/framework/staged_copy.h"
 
 namespace {
 const COLORREF kBlack = RGB(0, 0, 0);
@@ -691,4 +693,33 @@ TEST_F(Files, SaveAsOntoALoopOfLinksWritesNothing)
         EXPECT_TRUE(std::filesystem::is_symlink(File(c.name)));
     }
     EXPECT_EQ(files.Entries(), names) << "nothing written beside them";
+}
+
+// A save over a hard-linked file killed while it copied in place: the next start copies
+// the sealed new picture over it before anything else, so both names show the new one.
+TEST_F(Files, TheNextStartFinishesASaveInPlaceThatAKillCutOff)
+{
+    const std::string target = File("pic.bmp"), link = File("link.bmp");
+    WriteSolidBmp(target, 10, 10, kRed);
+    std::filesystem::create_hard_link(target, link);
+    WriteSolidBmp(File("new.bmp"), 10, 10, RGB(0, 0, 255));
+    const std::vector<unsigned char> newBytes = ReadBytes(File("new.bmp"));
+    std::string staged = File(".pic.bmp.daubery-Zz9Yy8");
+    const int fd = open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, newBytes.data(), newBytes.size()), ssize_t(newBytes.size()));
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    ASSERT_EQ(SealStagedCopy(fd, off_t(newBytes.size()), target, st, staged), 0);
+    close(fd);
+    // The kill came half way through the copy.
+    const int half = open(target.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(half, newBytes.data(), newBytes.size() / 2, 0), ssize_t(newBytes.size() / 2));
+    close(half);
+
+    ASSERT_EQ(Run("", "start \"" + link + "\""), 0) << err.str();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(target), newBytes);
+    EXPECT_EQ(Pixel(5, 5), RGB(0, 0, 255)) << "the picture opened is the finished one";
+    EXPECT_FALSE(std::filesystem::exists(staged));
 }
