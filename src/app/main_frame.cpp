@@ -93,6 +93,8 @@ void CMainFrame::OnSettingChange()
                           static_cast<CToolBar*>(&m_wndToolsBar)})
         bar->Invalidate(true);
     RecalcLayout();
+    if (CDauberyView* view = View())
+        view->UpdateBars();
 }
 
 bool CMainFrame::BuildColorBar()

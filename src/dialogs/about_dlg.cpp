@@ -24,6 +24,10 @@ CWnd* CAboutDlg::CreateCustomControl(const DialogItem& item, const RECT& rect)
         return link;
     }
     if (item.id == IDC_ABOUT_LOGO) {
+        // Shown enlarged at the dialog's scale, as its text and buttons are; dialog units
+        // can make its place a little smaller than the enlarged logo.
+        m_logo.m_nImageScale = Scale();
+        m_logo.m_bFitImage = true;
         if (m_logo.Create(this, rect, item.id))
             m_logo.SetBitmap(LoadBitmapResource(item.resource));
         return &m_logo;

@@ -118,8 +118,8 @@ int CDauberyView::FitShrink() const
     CRect client;
     GetClientRect(&client);
     // The scroll bars shown now go once everything shows, and give back their room.
-    const long long cw = std::max<LONG>(client.Width() + (HasVertBar() ? SB_THICKNESS : 0), 1);
-    const long long ch = std::max<LONG>(client.Height() + (HasHorzBar() ? SB_THICKNESS : 0), 1);
+    const long long cw = std::max<LONG>(client.Width() + (HasVertBar() ? BarThickness() : 0), 1);
+    const long long ch = std::max<LONG>(client.Height() + (HasHorzBar() ? BarThickness() : 0), 1);
     int shrink = 1;
     while (shrink < kMaxShrink &&
            ((pic.Width() + shrink - 1) / shrink > cw || (pic.Height() + shrink - 1) / shrink > ch))

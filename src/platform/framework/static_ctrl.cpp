@@ -1,5 +1,7 @@
 #include "platform/framework/static_ctrl.h"
 
+#include <algorithm>
+
 bool CStatic::Create(CWnd* parent, const RECT& rect, UINT id)
 {
     m_crBackground = parent ? parent->m_crBackground : m_crBackground;
@@ -24,9 +26,16 @@ CRect CStatic::ImageRect() const
     // Centred in unscaled pixels, so that the enlarged picture lies where the plain one
     // would, enlarged.
     const int s = m_nImageScale;
-    const int x = (client.Width() / s - m_hBitmap->Width()) / 2 * s;
-    const int y = (client.Height() / s - m_hBitmap->Height()) / 2 * s;
-    return CRect(x, y, x + m_hBitmap->Width() * s, y + m_hBitmap->Height() * s);
+    const int bw = m_hBitmap->Width(), bh = m_hBitmap->Height();
+    if (m_bFitImage && s > 1 && (bw * s > client.Width() || bh * s > client.Height()) && bw > 0 && bh > 0) {
+        const double f = std::min(double(client.Width()) / bw, double(client.Height()) / bh);
+        const int w = std::max(1, int(bw * f)), h = std::max(1, int(bh * f));
+        const int x = (client.Width() - w) / 2, y = (client.Height() - h) / 2;
+        return CRect(x, y, x + w, y + h);
+    }
+    const int x = (client.Width() / s - bw) / 2 * s;
+    const int y = (client.Height() / s - bh) / 2 * s;
+    return CRect(x, y, x + bw * s, y + bh * s);
 }
 
 void CStatic::OnPaint(CDC* dc)

@@ -16,6 +16,9 @@ public:
 
     // The bitmap is shown enlarged nearest-pixel by this whole factor.
     int m_nImageScale = 1;
+    // An enlarged bitmap larger than the control shrinks to fit it, keeping its shape,
+    // instead of being cut off (a picture, not a map of places to tap).
+    bool m_bFitImage = false;
 
 private:
     HBITMAP m_hBitmap = nullptr;

@@ -26,6 +26,10 @@ void CScrollView::UpdateBars()
     if (m_bInUpdateBars)
         return;
     m_bInUpdateBars = true;
+    // The picture stays at device pixels, but the bars are controls, enlarged as the
+    // dialogs' are.
+    m_nBarScale = std::max(1, DialogScale());
+    const int thick = BarThickness();
     // Client size without any bar, then decide each bar; one bar can make the other
     // necessary.
     int w = m_rect.Width();
@@ -33,12 +37,12 @@ void CScrollView::UpdateBars()
     bool horz = m_totalSize.cx > w;
     bool vert = m_totalSize.cy > h;
     if (horz && !vert)
-        vert = m_totalSize.cy > h - SB_THICKNESS;
+        vert = m_totalSize.cy > h - thick;
     if (vert && !horz)
-        horz = m_totalSize.cx > w - SB_THICKNESS;
+        horz = m_totalSize.cx > w - thick;
     m_bHorzBar = horz;
     m_bVertBar = vert;
-    SetNonClientInsets(CRect(0, 0, vert ? SB_THICKNESS : 0, horz ? SB_THICKNESS : 0));
+    SetNonClientInsets(CRect(0, 0, vert ? thick : 0, horz ? thick : 0));
     CSize max = MaxScroll();
     CPoint clamped(std::clamp<LONG>(m_ptScroll.x, 0, max.cx), std::clamp<LONG>(m_ptScroll.y, 0, max.cy));
     if (!(clamped == m_ptScroll)) {
@@ -89,7 +93,7 @@ CRect CScrollView::HorzBarRect() const
 {
     if (!m_bHorzBar)
         return CRect();
-    return CRect(0, m_rect.Height() - SB_THICKNESS, m_rect.Width() - (m_bVertBar ? SB_THICKNESS : 0),
+    return CRect(0, m_rect.Height() - BarThickness(), m_rect.Width() - (m_bVertBar ? BarThickness() : 0),
                  m_rect.Height());
 }
 
@@ -97,8 +101,8 @@ CRect CScrollView::VertBarRect() const
 {
     if (!m_bVertBar)
         return CRect();
-    return CRect(m_rect.Width() - SB_THICKNESS, 0, m_rect.Width(),
-                 m_rect.Height() - (m_bHorzBar ? SB_THICKNESS : 0));
+    return CRect(m_rect.Width() - BarThickness(), 0, m_rect.Width(),
+                 m_rect.Height() - (m_bHorzBar ? BarThickness() : 0));
 }
 
 ScrollBar CScrollView::Bar(int axis) const
@@ -106,9 +110,9 @@ ScrollBar CScrollView::Bar(int axis) const
     CRect client;
     GetClientRect(&client);
     const bool horizontal = axis == 0;
-    return ScrollBar(horizontal ? HorzBarRect() : VertBarRect(), horizontal,
-                     horizontal ? m_totalSize.cx : m_totalSize.cy,
-                     horizontal ? client.Width() : client.Height(), horizontal ? m_ptScroll.x : m_ptScroll.y);
+    return ScrollBar(
+        horizontal ? HorzBarRect() : VertBarRect(), horizontal, horizontal ? m_totalSize.cx : m_totalSize.cy,
+        horizontal ? client.Width() : client.Height(), horizontal ? m_ptScroll.x : m_ptScroll.y, m_nBarScale);
 }
 
 void CScrollView::OnNcPaint(CDC* dc)
@@ -116,7 +120,7 @@ void CScrollView::OnNcPaint(CDC* dc)
     Bar(0).Paint(dc);
     Bar(1).Paint(dc);
     if (m_bHorzBar && m_bVertBar) {
-        CRect corner(m_rect.Width() - SB_THICKNESS, m_rect.Height() - SB_THICKNESS, m_rect.Width(),
+        CRect corner(m_rect.Width() - BarThickness(), m_rect.Height() - BarThickness(), m_rect.Width(),
                      m_rect.Height());
         dc->FillSolidRect(&corner, RGB(0xC0, 0xC0, 0xC0));
     }

@@ -38,6 +38,10 @@ public:
     CSize GetLineSize() const { return m_lineSize; }
     bool HasHorzBar() const { return m_bHorzBar; }
     bool HasVertBar() const { return m_bVertBar; }
+    // How thick the bars are, in device pixels: their layout size at the UI scale.
+    int BarThickness() const { return SB_THICKNESS * m_nBarScale; }
+    // The bars again, at the UI scale (after it changed).
+    void UpdateBars();
     // Scrolls by (dx, dy) device pixels, clamped; returns whether anything moved.
     virtual bool OnScrollBy(CSize delta, bool doScroll = true);
 
@@ -58,7 +62,6 @@ public:
     void OnNcLButtonUp(CPoint p) override;
 
 protected:
-    void UpdateBars();
     CSize MaxScroll() const;
     CRect HorzBarRect() const;
     CRect VertBarRect() const;
@@ -72,6 +75,7 @@ protected:
     bool m_bHorzBar = false;
     bool m_bVertBar = false;
     bool m_bInUpdateBars = false;
+    int m_nBarScale = 1;
     // What a turn asked for below a whole pixel, kept for the next turn.
     CSize m_wheelRest;
     // Thumb drag state.

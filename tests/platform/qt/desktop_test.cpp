@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabletEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
@@ -22,6 +23,8 @@
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/framework_state.h"
+#include "platform/framework/static_ctrl.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
 #include "qt_program.h"
@@ -647,4 +650,56 @@ TEST_F(QtBarsTest, MovedToAScreenOfAnotherRatioTheWindowTakesItsScale)
             EXPECT_EQ(frame->m_nCurrentTool, static_cast<int>(ToolTable()[i].id)) << "button " << i;
         }
     }
+}
+
+// Run at ratios 1, 2 and 3: the view's scroll bars and the About box's logo are enlarged
+// by the UI scale as the bars and dialogs are; the picture itself stays at device pixels.
+TEST_F(QtBarsTest, TheViewsScrollBarsAndTheAboutLogoAreEnlarged)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint middle(client.Width() / 2, client.Height() / 2);
+    for (int i = 0; i < 4 && !(view->HasVertBar() && view->HasHorzBar()); ++i)
+        Wheel(middle, QPoint(0, WHEEL_DELTA), Qt::ControlModifier);
+    ASSERT_TRUE(view->HasVertBar() && view->HasHorzBar());
+    view->GetClientRect(&client);
+    const CRect window = view->GetWindowRectInParent();
+    EXPECT_EQ(window.Width() - client.Width(), 16 * s);
+    EXPECT_EQ(window.Height() - client.Height(), 16 * s);
+    // The down arrow is where it is drawn: a tap in its middle scrolls a line.
+    ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
+    EXPECT_EQ(Shown(*view, client.Width() + 16 * s - 1, client.Height() - 1), 0x404040u) << "its dark edge";
+    const CPoint before = view->GetDeviceScrollPosition();
+    Tap(*view, CPoint(client.Width() + 8 * s, client.Height() - 8 * s));
+    EXPECT_GT(view->GetDeviceScrollPosition().y, before.y);
+    EXPECT_EQ(view->GetDeviceScrollPosition().x, before.x);
+
+    CSize logo, bitmap;
+    CRect control;
+    QTimer::singleShot(0, [&] {
+        WaitFor([&] {
+            for (CWnd* w : FrameworkState::Get().topLevels)
+                if (auto* about = dynamic_cast<CDialog*>(w)) {
+                    if (auto* picture = dynamic_cast<CStatic*>(about->GetDlgItem(IDC_ABOUT_LOGO));
+                        picture && picture->GetBitmap()) {
+                        logo = picture->ImageRect().Size();
+                        bitmap = CSize(picture->GetBitmap()->Width(), picture->GetBitmap()->Height());
+                        picture->GetClientRect(&control);
+                    }
+                    about->EndDialog(IDOK);
+                    return true;
+                }
+            return false;
+        });
+    });
+    Framework::DeliverMenuCommand(frame, ID_APP_ABOUT);
+    ASSERT_GT(bitmap.cx, 0);
+    // Enlarged by the scale, or as near as its place allows; never cut off.
+    EXPECT_LE(logo.cx, control.Width());
+    EXPECT_LE(logo.cy, control.Height());
+    EXPECT_TRUE(logo == CSize(bitmap.cx * s, bitmap.cy * s) || logo.cx == control.Width() ||
+                logo.cy == control.Height())
+        << logo.cx << "x" << logo.cy << " in " << control.Width() << "x" << control.Height();
+    EXPECT_GT(logo.cx, bitmap.cx * s * 9 / 10);
+    EXPECT_GT(logo.cy, bitmap.cy * s * 9 / 10);
 }
