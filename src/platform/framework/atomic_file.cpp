@@ -240,8 +240,10 @@ bool AtomicFile::Open(const std::string& target)
         // cut off by a kill can be finished; an unnamed one only when neither place
         // takes a file.
         fd = CreateTemporary(folder, name, m_temp);
-        if (const std::string state = fd < 0 ? StagingStateFolder() : std::string(); !state.empty())
+        if (const std::string state = fd < 0 ? StagingStateFolder() : std::string(); !state.empty()) {
+            RemoveStaleTemporaries(state);
             fd = CreateTemporary(state, name, m_temp);
+        }
         if (fd < 0) {
             m_temp.clear();
             fd = CreateStaging(folder);

@@ -48,9 +48,9 @@ protected:
     // A staged file sealed for `target` with `content`, as a save does before it copies;
     // the target then half written, as a kill in the copy leaves it. Gives the sealed
     // file's path; `held` keeps it open and locked, as a live saver does.
-    std::string Interrupted(const std::string& content, int* held = nullptr)
+    std::string Interrupted(const std::string& content, int* held = nullptr, std::string folder = "")
     {
-        std::string path = dir.Path(".pic.bmp.daubery-a1b2c3");
+        std::string path = (folder.empty() ? dir.Folder() : folder) + "/.pic.bmp.daubery-a1b2c3";
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         EXPECT_GE(fd, 0);
         EXPECT_EQ(write(fd, content.data(), content.size()), ssize_t(content.size()));
@@ -93,6 +93,17 @@ TEST_F(StagedCopy, TheNextSaveIntoTheFolderOrTheNextStartFinishesTheCopy)
         EXPECT_FALSE(fs::exists(sealed));
         EXPECT_TRUE(fs::is_empty(state.Path("daubery/staged"))) << "its note is gone too";
     }
+}
+
+// Where the target's folder takes no new file the sealed file is in the state folder.
+TEST_F(StagedCopy, TheNextStartFinishesACopyStagedInTheStateFolder)
+{
+    const std::string staging = StagingStateFolder();
+    ASSERT_EQ(staging, state.Path("daubery/staged"));
+    Interrupted("staged away", nullptr, staging);
+    FinishStagedCopies();
+    EXPECT_EQ(Read(dir.Path("link.bmp")), "staged away");
+    EXPECT_TRUE(fs::is_empty(staging));
 }
 
 TEST_F(StagedCopy, ACopyStillHeldOrNotTheUsersOrForAReplacedFileIsNotCopied)
