@@ -56,6 +56,22 @@ void CDIBSectionLiteEx::BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int 
             buffer[static_cast<std::size_t>(j) * size + i] = picture.ReadPixel(sourceX + i, sourceY + j);
         }
     }
+    // With alpha the transparency blends like a channel, so smoothing an edge does not
+    // bring up the hidden colours of transparent pixels as opaque ones.
+    const bool alpha = picture.HasAlpha();
+    auto transparency = [&](int x, int y) -> BYTE& {
+        return picture.m_pBits[picture.Stride() * static_cast<std::size_t>(picture.Height() - 1 - y) +
+                               4 * static_cast<std::size_t>(x) + 3];
+    };
+    thread_local std::vector<BYTE> sourceAlpha;
+    if (alpha) {
+        sourceAlpha.assign(static_cast<std::size_t>(size) * size, 0);
+        for (int i = 0; i < size; ++i)
+            for (int j = 0; j < size; ++j)
+                if (buffer[static_cast<std::size_t>(j) * size + i] != PIXEL_OUTSIDE)
+                    sourceAlpha[static_cast<std::size_t>(j) * size + i] =
+                        transparency(sourceX + i, sourceY + j);
+    }
     const std::vector<double>& weights = BlendWeights(size);
     for (int i = 0; i < size; ++i) {
         for (int j = 0; j < size; ++j) {
@@ -72,7 +88,11 @@ void CDIBSectionLiteEx::BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int 
             const int red = BlendChannel(GetRValue(t), GetRValue(s), w);
             const int green = BlendChannel(GetGValue(t), GetGValue(s), w);
             const int blue = BlendChannel(GetBValue(t), GetBValue(s), w);
+            const int clear =
+                alpha ? BlendChannel(transparency(targetX + i, targetY + j), sourceAlpha[at], w) : 0;
             picture.WritePixel(targetX + i, targetY + j, RGB(red, green, blue));
+            if (alpha)
+                transparency(targetX + i, targetY + j) = static_cast<BYTE>(clear);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "document/daubery_doc.h"
+#include "platform/framework/alpha_dib_header.h"
 #include "platform/gdi/huge_pages.h"
 
 namespace {
@@ -200,7 +201,10 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> roo
     m_rows = picture.RowBytes();
     BITMAPINFOHEADER header = picture.m_info.bmiHeader;
     header.biSizeImage = static_cast<DWORD>(m_rows);
-    const std::size_t colors = sizeof(RGBQUAD) * static_cast<std::size_t>(picture.m_nColorCount);
+    m_alpha = picture.HasAlpha();
+    const std::size_t colors = m_alpha ? kV5HeaderSize - sizeof header
+                                       : sizeof(RGBQUAD) * static_cast<std::size_t>(picture.m_nColorCount);
+    m_headerBytes = sizeof header + colors;
     m_copy.dib = std::move(room);
     m_copy.dib.clear();
     try {
@@ -213,6 +217,11 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> roo
         return;
     }
     m_copy.dib.resize(sizeof header + colors);
+    if (m_alpha) {
+        WriteAlphaDibHeader(m_copy.dib.data(), header.biWidth, header.biHeight, header.biXPelsPerMeter,
+                            header.biYPelsPerMeter, header.biSizeImage);
+        return;
+    }
     std::memcpy(m_copy.dib.data(), &header, sizeof header);
     std::memcpy(m_copy.dib.data() + sizeof header, picture.m_info.bmiColors, colors);
 }
@@ -223,6 +232,11 @@ bool RecoverySnapshot::Continue(std::size_t bytes)
         return false;
     const std::size_t n = std::min(bytes, m_rows - m_done);
     m_copy.dib.insert(m_copy.dib.end(), m_bits + m_done, m_bits + m_done + n);
+    if (m_alpha) {
+        BYTE* rows = m_copy.dib.data() + m_headerBytes;
+        for (std::size_t i = m_done + (3 - m_done % 4); i < m_done + n; i += 4)
+            rows[i] = static_cast<BYTE>(255 - rows[i]);
+    }
     m_done += n;
     return m_done == m_rows;
 }

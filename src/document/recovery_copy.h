@@ -56,6 +56,9 @@ private:
     std::size_t m_done = 0;
     unsigned m_changes = 0;
     bool m_failed = false;
+    // A picture with alpha goes behind a V5 header, its fourth bytes turned into alpha.
+    bool m_alpha = false;
+    std::size_t m_headerBytes = 0;
 };
 
 // Writes through a temporary file renamed over the target when complete. With `held`

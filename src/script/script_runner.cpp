@@ -16,6 +16,7 @@
 #include "canvas/alpha_dib.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
+#include "document/image_formats.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/dialog.h"
@@ -312,6 +313,14 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         const bool written = doc && (doc->m_picture.HasAlpha() ? SaveAlphaBmp(doc->m_picture, w[1])
                                                                : doc->m_picture.SaveBmp(w[1]));
         if (!written)
+            throw ScriptError("cannot write the picture to " + w[1]);
+    } else if (cmd == "picture-png") {
+        need(2);
+        auto* doc = static_cast<CDauberyDoc*>(frame->GetActiveDocument());
+        // As Save writes a PNG, without taking the name.
+        const ImageFormat* png = FormatOfPath("picture.png");
+        WriteFailure failure;
+        if (!doc || !png || !png->Write(w[1], doc->m_picture, doc->m_metadata, doc->m_saveOptions, failure))
             throw ScriptError("cannot write the picture to " + w[1]);
     } else if (cmd == "screenshot") {
         need(2);

@@ -167,3 +167,24 @@ TEST_F(TransparentFiles, CopyAndPasteKeepTransparentParts)
     EXPECT_FALSE(Doc()->m_picture.HasAlpha());
     EXPECT_EQ(Doc()->m_picture.BitCount(), 24);
 }
+
+TEST_F(TransparentFiles, TheRunnerWritesThePictureWithItsAlpha)
+{
+    const std::string in = File("t.png");
+    std::filesystem::copy_file(TestData("pngsuite/basn6a08.png"), in);
+    ASSERT_EQ(Run("start " + in + "\npicture " + File("out.bmp") + "\npicture-png " + File("out.png") + "\n"),
+              0)
+        << err.str();
+    const std::vector<BYTE> rows = RowsOf(Doc()->m_picture);
+    CDIBSectionLiteEx bmp;
+    ASSERT_TRUE(bmp.LoadBmp(File("out.bmp")));
+    EXPECT_TRUE(bmp.HasAlpha());
+    EXPECT_EQ(RowsOf(bmp), rows);
+    // The same bytes Save writes.
+    ASSERT_TRUE(Doc()->OnSaveDocument(File("saved.png")));
+    EXPECT_EQ(ReadBytes(File("out.png")), ReadBytes(File("saved.png")));
+    DecodedBitmap png;
+    ASSERT_TRUE(DecodePngFile(File("out.png"), png));
+    EXPECT_TRUE(png.alpha);
+    EXPECT_EQ(png.rows, rows);
+}

@@ -213,3 +213,22 @@ TEST(AlphaPicture, BlocksAndBitmapFilesCarryStraightAlpha)
     EXPECT_FALSE(ReadPackedDib(block.data(), block.size() - 1, back));
     EXPECT_TRUE(back.IsEmpty());
 }
+
+TEST(AlphaPicture, SmoothingBlendsTransparencyWithTheColours)
+{
+    // An opaque red block smoothed toward a transparent one: its transparency rises as
+    // its colour moves, by the same weights.
+    CDIBSectionLiteEx pic;
+    MakeAlpha(pic, 8, 4, RGB(0, 0, 0), 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x)
+            pic.WritePixel(x, y, RGB(200, 0, 0));
+    COLORREF buffer[16];
+    CDIBSectionLiteEx::BlendBlock(pic, 0, 0, 4, 0, 4, buffer);
+    // The block's centre takes half the source: half the colour, half transparent.
+    EXPECT_EQ(pic.ReadPixel(6, 2), RGB(100, 0, 0));
+    EXPECT_EQ(Transparency(pic, 6, 2), 127);
+    // Its corner, at the blend's radius, keeps what it had.
+    EXPECT_EQ(pic.ReadPixel(4, 0), RGB(200, 0, 0));
+    EXPECT_EQ(Transparency(pic, 4, 0), 0);
+}

@@ -44,7 +44,7 @@ protected:
     }
 
     // A copy of a small picture of the given depth, as the document would make it.
-    RecoveryCopy Copy(int bitCount, long pid)
+    RecoveryCopy Copy(int bitCount, long pid, bool alpha = false)
     {
         BITMAPINFOHEADER h{};
         h.biSize = 40;
@@ -62,6 +62,7 @@ protected:
                 table[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 3), 0};
             doc.m_picture.ReplaceColorTable(1 << bitCount, table);
         }
+        doc.m_picture.m_bAlpha = alpha;
         doc.SetPathName("/pictures/holiday photo.jpg");
         doc.m_metadata.exif = {'M', 'M', 0, 42};
         doc.m_metadata.icc = std::vector<BYTE>(300, 9);
@@ -119,6 +120,25 @@ TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleAndMetada
         EXPECT_TRUE(restored.m_metadata.icc == doc.m_metadata.icc);
         EXPECT_EQ(restored.m_metadata.xmp, doc.m_metadata.xmp);
     }
+}
+
+TEST_F(RecoveryFolders, ACopyKeepsAlpha)
+{
+    const std::string file = dir.Path("copy.recovery");
+    const RecoveryCopy copy = Copy(32, 1234, true);
+    // Taken in pieces of any length, the copy is the same.
+    RecoverySnapshot pieces(doc);
+    while (!pieces.Continue(7)) {
+    }
+    EXPECT_EQ(pieces.Take().dib, copy.dib);
+    ASSERT_TRUE(WriteRecoveryCopy(file, copy));
+    RecoveryCopy back;
+    ASSERT_TRUE(ReadRecoveryCopy(file, back));
+    CDauberyDoc restored;
+    ASSERT_TRUE(restored.RestoreRecovered(back));
+    EXPECT_TRUE(restored.m_picture.HasAlpha());
+    EXPECT_EQ(std::vector<BYTE>(restored.m_picture.m_pBits, restored.m_picture.m_pBits + 13 * 5 * 4),
+              std::vector<BYTE>(doc.m_picture.m_pBits, doc.m_picture.m_pBits + 13 * 5 * 4));
 }
 
 TEST_F(RecoveryFolders, ADamagedCopyIsRefused)
