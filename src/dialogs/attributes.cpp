@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "dialogs/dialog_resources.h"
+#include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/document.h"
@@ -35,6 +36,8 @@ bool CAttributes::OnInitDialog()
     const std::string path = doc ? doc->GetPathName() : std::string();
     m_strFileName = AttributesFileName(path, GetDocumentsFolder());
     m_strSizeOnDisk = AttributesSizeOnDisk(path);
+    if (auto* picture = dynamic_cast<CDauberyDoc*>(doc))
+        m_strInfo = AttributesPictureInfo(picture->m_picture);
     CNonFSDialog::OnInitDialog();
     return true;
 }
@@ -59,4 +62,16 @@ std::string AttributesSizeOnDisk(const std::string& path)
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     return ok ? std::to_string(static_cast<long long>(st.st_size)) : unavailable;
+}
+
+std::string AttributesPictureInfo(const CDIBSectionLite& picture)
+{
+    if (picture.IsEmpty())
+        return "";
+    if (picture.HasAlpha())
+        return "32-bit with transparency";
+    const std::string bits = std::to_string(picture.BitCount()) + "-bit";
+    if (picture.BitCount() <= 8)
+        return bits + " palette, " + std::to_string(picture.m_nColorCount) + " colours";
+    return bits + " colour";
 }

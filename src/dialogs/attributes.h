@@ -1,9 +1,11 @@
-// CAttributes: the Attributes dialog. Shows the document's file name and size on disk
-// and asks for a new picture width and height.
+// CAttributes: the Attributes dialog. Shows the document's file name, size on disk and
+// what the picture is (its depth, colours and transparency), and asks for a new picture
+// width and height.
 #pragma once
 
 #include <string>
 
+#include "canvas/dib_section_lite.h"
 #include "dialogs/non_fs_dialog.h"
 
 class CAttributes : public CNonFSDialog {
@@ -25,3 +27,6 @@ public:
 std::string AttributesFileName(const std::string& path, const std::string& documentsFolder);
 // The size of the file at `path` in decimal bytes, or "Not avalible" when it cannot be read.
 std::string AttributesSizeOnDisk(const std::string& path);
+// What the picture is, for the dialog's third line: "24-bit colour", "4-bit palette, 16
+// colours", "32-bit with transparency"; empty for no picture.
+std::string AttributesPictureInfo(const CDIBSectionLite& picture);

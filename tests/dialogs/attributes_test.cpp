@@ -9,6 +9,32 @@
 namespace {
 }
 
+TEST(AttributesPictureInfo, SaysTheDepthColoursAndTransparency)
+{
+    struct Case {
+        int bits;
+        DWORD clrUsed;
+        bool alpha;
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{1, 0, false, "1-bit palette, 2 colours"}, Case{8, 17, false, "8-bit palette, 17 colours"},
+          Case{24, 0, false, "24-bit colour"}, Case{32, 0, false, "32-bit colour"},
+          Case{32, 0, true, "32-bit with transparency"}}) {
+        BITMAPINFOHEADER h{};
+        h.biSize = sizeof h;
+        h.biWidth = h.biHeight = 2;
+        h.biPlanes = 1;
+        h.biBitCount = static_cast<WORD>(c.bits);
+        h.biClrUsed = c.clrUsed;
+        CDIBSectionLite picture;
+        ASSERT_TRUE(picture.CreateFromInfo(&h, nullptr, nullptr));
+        picture.m_bAlpha = c.alpha;
+        EXPECT_EQ(AttributesPictureInfo(picture), c.shown);
+    }
+    EXPECT_EQ(AttributesPictureInfo(CDIBSectionLite()), "");
+}
+
 TEST(AttributesFileName, StripsTheDocumentsFolderOnly)
 {
     const std::string docs = "/home/u/Documents";
@@ -76,7 +102,7 @@ TEST_F(DialogsFixture, AttributesOfANeverSavedPictureShowNoNameAndNoSize)
     Command(ID_IMAGE_ATTRIBUTES, {[&] {
                 EXPECT_EQ(Text(IDC_ATTR_FILE_NAME), "");
                 EXPECT_EQ(Text(IDC_ATTR_SIZE_ON_DISK), "Not avalible");
-                EXPECT_EQ(Text(IDC_ATTR_INFO), "");
+                EXPECT_EQ(Text(IDC_ATTR_INFO), "24-bit colour");
                 EXPECT_EQ(Text(IDC_ATTR_WIDTH), std::to_string(w));
                 EXPECT_EQ(Text(IDC_ATTR_HEIGHT), std::to_string(h));
                 EXPECT_EQ(FocusId(), 182u);
@@ -95,6 +121,7 @@ TEST_F(DialogsFixture, AttributesOfAPictureInTheDocumentsFolderShowItsNameAndByt
     const auto bytes = std::filesystem::file_size(path);
     Command(ID_IMAGE_ATTRIBUTES, {[&] {
                 EXPECT_EQ(Text(IDC_ATTR_FILE_NAME), "/holiday.jpg");
+                EXPECT_EQ(Text(IDC_ATTR_INFO), "24-bit colour");
                 EXPECT_EQ(Text(IDC_ATTR_SIZE_ON_DISK), std::to_string(bytes));
                 Press(IDCANCEL);
             }});
