@@ -1,5 +1,6 @@
 // Windows bitmap files: the canvas's header, colour table and rows behind a 14-byte
-// file header, nothing converted either way.
+// file header, nothing converted either way; files in other forms are decoded into it
+// (bmp_forms.cpp).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "canvas/alpha_dib.h"
+#include "canvas/bmp_forms.h"
 #include "canvas/dib_geometry.h"
 #include "canvas/dib_section_lite.h"
 #include "platform/framework/atomic_file.h"
@@ -63,6 +65,24 @@ bool CDIBSectionLite::LoadAlphaBmp(std::FILE* file, const BITMAPINFOHEADER& star
     return true;
 }
 
+bool CDIBSectionLite::LoadOtherBmp(std::FILE* file)
+{
+    // These forms are small beside the picture they make (RLE at most 256 times), so the
+    // whole file is read once it is known to fit in memory.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || info.st_size <= 0 ||
+        static_cast<std::uint64_t>(info.st_size) > GetDibMemoryCap() || fseeko(file, 0, SEEK_SET) != 0)
+        return false;
+    std::vector<BYTE> bytes(static_cast<std::size_t>(info.st_size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        return false;
+    CDIBSectionLite decoded;
+    if (!DecodeBmpForms(bytes, decoded))
+        return false;
+    TakeOver(decoded);
+    return true;
+}
+
 bool CDIBSectionLite::LoadBmp(const std::string& path)
 {
     std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
@@ -77,11 +97,18 @@ bool CDIBSectionLite::LoadBmp(const std::string& path)
     const std::int64_t bfOffBits = ReadLe32(fileHeader + 10);
 
     BITMAPINFOHEADER header;
-    if (std::fread(&header, 1, sizeof header, file.get()) != sizeof header)
+    const std::size_t got = std::fread(&header, 1, sizeof header, file.get());
+    if (got < sizeof header.biSize)
         return false;
-    if (header.biSize == kV4HeaderSize || header.biSize == kV5HeaderSize)
-        return LoadAlphaBmp(file.get(), header, bfSize, bfOffBits);
-    if (header.biSize != sizeof header)
+    if (got == sizeof header && (header.biSize == kV4HeaderSize || header.biSize == kV5HeaderSize) &&
+        LoadAlphaBmp(file.get(), header, bfSize, bfOffBits))
+        return true;
+    // The canvas's own form, a 40-byte header over bottom-up rows, is read as it is;
+    // every other form is decoded into it.
+    if (header.biSize != sizeof header || header.biHeight <= 0 ||
+        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+        return LoadOtherBmp(file.get());
+    if (got != sizeof header)
         return false;
 
     const int count = ColorTableSize(header.biBitCount, header.biCompression, header.biClrUsed);

@@ -52,6 +52,8 @@ public:
     bool DrawAt(CDC* target, int x, int y, bool forceBackground = false);
     bool DrawStretched(CDC* target, int x, int y, int width, int height, bool forceBackground = false);
 
+    // Reads any form other programs write (OS/2, V4 and V5 headers, top-down, RLE4/RLE8,
+    // bitfields); the canvas's own form keeps its header, table and rows as they are.
     bool LoadBmp(const std::string& path);
     // False with errno set when the file could not be written.
     bool SaveBmp(const std::string& path) const;
@@ -89,6 +91,8 @@ protected:
     bool Create(const BITMAPINFOHEADER* info, const RGBQUAD* colors, const void* bits, bool reuse);
     // Moves another canvas's bitmap, header and palette into this one; `other` ends empty.
     void TakeOver(CDIBSectionLite& other);
+    // LoadBmp for every form but the canvas's own, from the file's start.
+    bool LoadOtherBmp(std::FILE* file);
     // The colours the section itself holds, entries first..count-1; returns how many.
     int ReadDeviceColorTable(int first, int count, RGBQUAD* out) const;
     bool BuildDefaultPalette(int count);

@@ -123,7 +123,21 @@ TEST_F(BmpFile, RefusedFilesLeaveTheCanvasAsItWas)
     with("cut in the bitmap header", [](auto& b) { b.resize(53); });
     with("core header", [](auto& b) { PutLe32(b, 14, 12); });
     with("V5 header", [](auto& b) { PutLe32(b, 14, 124); });
-    with("top-down rows", [](auto& b) { PutLe32(b, 22, static_cast<DWORD>(-4)); });
+    with("top-down RLE", [](auto& b) {
+        PutLe32(b, 22, static_cast<DWORD>(-4));
+        b[28] = 8;
+        PutLe32(b, 30, BI_RLE8);
+        PutLe32(b, 46, 1);
+    });
+    with("RLE4 at 8 bits", [](auto& b) {
+        b[28] = 8;
+        PutLe32(b, 30, BI_RLE4);
+        PutLe32(b, 46, 1);
+    });
+    with("OS/2 Huffman", [](auto& b) {
+        PutLe32(b, 14, 64);
+        PutLe32(b, 30, 3);
+    });
     with("bfSize beyond the real length, last row cut", [](auto& b) { b.pop_back(); });
     with("offset past bfSize", [](auto& b) { PutLe32(b, 10, static_cast<DWORD>(b.size() + 10)); });
     with("colour table cut", [](auto& b) {
@@ -158,17 +172,157 @@ TEST_F(BmpFile, RefusedFilesLeaveTheCanvasAsItWas)
     }
 }
 
-TEST_F(BmpFile, RefusedByCreationLeavesTheCanvasEmpty)
+// A bitmap file as other programs write it: a header of `headerSize` bytes (12 for
+// OS/2 1.x, 40, 108 or 124; extra bytes zero), then `palette` (BGRX entries, all of them
+// used, or BGR for OS/2 1.x), then `pixels`.
+std::vector<BYTE> OtherBmp(DWORD headerSize, int width, int height, int bitCount, DWORD compression,
+                           const std::vector<BYTE>& palette, const std::vector<BYTE>& pixels,
+                           const std::vector<DWORD>& masks = {})
 {
-    CDIBSectionLiteEx canvas;
-    const BITMAPINFOHEADER h = Header(5, 4, 8);
-    ASSERT_TRUE(canvas.CreateFromInfo(&h, nullptr, nullptr));
-    ASSERT_TRUE(canvas.SaveBmp(Path("rle.bmp")));
-    std::vector<BYTE> file = ReadAll(Path("rle.bmp"));
-    PutLe32(file, 30, BI_RLE8);
-    WriteAll(Path("rle.bmp"), file);
-    EXPECT_FALSE(canvas.LoadBmp(Path("rle.bmp")));
-    EXPECT_TRUE(canvas.IsEmpty());
+    std::vector<BYTE> b(14 + headerSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    if (headerSize == 12) {
+        b[18] = static_cast<BYTE>(width);
+        b[20] = static_cast<BYTE>(height);
+        b[22] = 1;
+        b[24] = static_cast<BYTE>(bitCount);
+    } else {
+        PutLe32(b, 18, static_cast<DWORD>(width));
+        PutLe32(b, 22, static_cast<DWORD>(height));
+        b[26] = 1;
+        b[28] = static_cast<BYTE>(bitCount);
+        PutLe32(b, 30, compression);
+        PutLe32(b, 46, static_cast<DWORD>(palette.size() / 4));
+        for (std::size_t i = 0; i < masks.size(); ++i)
+            PutLe32(b, 54 + 4 * i, masks[i]);
+    }
+    PutLe32(b, 14, headerSize);
+    b.insert(b.end(), palette.begin(), palette.end());
+    PutLe32(b, 10, static_cast<DWORD>(b.size()));
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    PutLe32(b, 2, static_cast<DWORD>(b.size()));
+    return b;
+}
+
+// Colour k of a palette is (k, 10 k, 100 + k).
+std::vector<BYTE> Palette(int entries, int entryBytes)
+{
+    std::vector<BYTE> p;
+    for (int k = 0; k < entries; ++k) {
+        p.push_back(static_cast<BYTE>(100 + k)); // blue
+        p.push_back(static_cast<BYTE>(10 * k));  // green
+        p.push_back(static_cast<BYTE>(k));       // red
+        if (entryBytes == 4)
+            p.push_back(0);
+    }
+    return p;
+}
+
+// The colour indexes of a paletted picture, top row first, read through its colours.
+std::vector<int> Indexes(const CDIBSectionLiteEx& canvas)
+{
+    std::vector<int> indexes;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            indexes.push_back(GetRValue(canvas.ReadPixel(x, y)));
+    return indexes;
+}
+
+// RLE streams with every escape: runs, absolute runs (odd lengths padded to a word),
+// end of line, a delta that skips pixels (left at index 0), end of picture, and a
+// stream cut short or running past the picture's edges, which keeps what it drew.
+TEST_F(BmpFile, RleFilesDecodeEveryEscape)
+{
+    struct Case {
+        const char* what;
+        DWORD compression;
+        int width, height;
+        std::vector<BYTE> stream;
+        std::vector<int> indexes; // top row first
+    } cases[] = {
+        {"RLE8 runs and end of line", BI_RLE8, 4, 2, {3, 5, 0, 0, 2, 1, 2, 2}, {1, 1, 2, 2, 5, 5, 5, 0}},
+        {"RLE8 absolute run of three, padded", BI_RLE8, 4, 1, {0, 3, 7, 8, 9, 0, 1, 6, 0, 1}, {7, 8, 9, 6}},
+        {"RLE8 delta", BI_RLE8, 3, 2, {1, 4, 0, 2, 1, 1, 1, 9, 0, 1}, {0, 0, 9, 4, 0, 0}},
+        {"RLE8 cut short", BI_RLE8, 3, 2, {2, 7, 0}, {0, 0, 0, 7, 7, 0}},
+        {"RLE8 past the edges", BI_RLE8, 2, 1, {9, 3, 0, 2, 0, 9, 1, 4}, {3, 3}},
+        {"RLE4 runs alternate two indexes", BI_RLE4, 5, 1, {5, 0x12, 0, 1}, {1, 2, 1, 2, 1}},
+        {"RLE4 absolute run of three, padded", BI_RLE4, 4, 1, {0, 3, 0xAB, 0xC0, 1, 0x44}, {10, 11, 12, 4}},
+    };
+    for (const Case& c : cases) {
+        const int bits = c.compression == BI_RLE8 ? 8 : 4;
+        WriteAll(Path("rle.bmp"),
+                 OtherBmp(40, c.width, c.height, bits, c.compression, Palette(16, 4), c.stream));
+        CDIBSectionLiteEx canvas;
+        ASSERT_TRUE(canvas.LoadBmp(Path("rle.bmp"))) << c.what;
+        EXPECT_EQ(canvas.BitCount(), bits) << c.what;
+        EXPECT_EQ(canvas.m_info.bmiHeader.biCompression, BI_RGB) << c.what;
+        EXPECT_EQ(Indexes(canvas), c.indexes) << c.what;
+        EXPECT_EQ(canvas.ReadPixel(0, 0), RGB(c.indexes[0], 10 * c.indexes[0], 100 + c.indexes[0])) << c.what;
+    }
+}
+
+// Top-down rows, OS/2 headers and V4/V5 headers all come out as the same bottom-up
+// picture of the canvas's own form.
+TEST_F(BmpFile, OtherHeadersAndTopDownRowsReadAsTheSamePicture)
+{
+    // 3 x 2, 8 bits: top row 1 2 3, bottom row 4 5 6; rows padded to 4 bytes.
+    const std::vector<BYTE> bottomUp = {4, 5, 6, 0, 1, 2, 3, 0};
+    const std::vector<BYTE> topDown = {1, 2, 3, 0, 4, 5, 6, 0};
+    struct Case {
+        const char* what;
+        std::vector<BYTE> file;
+    } cases[] = {
+        {"top-down", OtherBmp(40, 3, -2, 8, BI_RGB, Palette(256, 4), topDown)},
+        {"OS/2 1.x", OtherBmp(12, 3, 2, 8, BI_RGB, Palette(256, 3), bottomUp)},
+        {"OS/2 2.x", OtherBmp(64, 3, 2, 8, BI_RGB, Palette(256, 4), bottomUp)},
+        {"V4", OtherBmp(108, 3, 2, 8, BI_RGB, Palette(256, 4), bottomUp)},
+        {"V5 top-down", OtherBmp(124, 3, -2, 8, BI_RGB, Palette(256, 4), topDown)},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Path("x.bmp"), c.file);
+        CDIBSectionLiteEx canvas;
+        ASSERT_TRUE(canvas.LoadBmp(Path("x.bmp"))) << c.what;
+        EXPECT_EQ(canvas.m_info.bmiHeader.biSize, 40u) << c.what;
+        EXPECT_EQ(canvas.Height(), 2) << c.what;
+        EXPECT_EQ(Rows(canvas), bottomUp) << c.what;
+        EXPECT_EQ(canvas.ReadPixel(2, 0), RGB(3, 30, 103)) << c.what;
+        EXPECT_FALSE(canvas.HasAlpha()) << c.what;
+    }
+}
+
+// A V5 header's masks decide what a 32-bit pixel's fourth byte is: alpha only when the
+// masks name it, and alpha in any place (or any narrower channels) is converted to the
+// picture's own form.
+TEST_F(BmpFile, MasksDecideAlpha)
+{
+    // One pixel B G R A = 10 20 30 128, and what other masks make of the same word.
+    const std::vector<BYTE> pixel = {10, 20, 30, 128};
+    const std::vector<DWORD> withAlpha = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    struct Case {
+        const char* what;
+        int bitCount;
+        int height;               // -1: top-down
+        std::vector<DWORD> masks; // red, green, blue, alpha
+        std::vector<BYTE> pixels;
+        COLORREF colour;
+        int alpha; // -1: no alpha
+    } cases[] = {
+        {"standard masks with alpha", 32, 1, withAlpha, pixel, RGB(30, 20, 10), 128},
+        {"standard masks, no alpha mask", 32, 1, {0xFF0000, 0xFF00, 0xFF, 0}, pixel, RGB(30, 20, 10), -1},
+        {"transparent, top-down", 32, -1, withAlpha, {10, 20, 30, 0}, RGB(30, 20, 10), 0},
+        {"alpha first", 32, 1, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, pixel, RGB(128, 30, 20), 10},
+        {"16-bit 4444", 16, 1, {0xF00, 0xF0, 0xF, 0xF000}, {0x21, 0x83, 0, 0}, RGB(51, 34, 17), 136},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Path("a.bmp"), OtherBmp(124, 1, c.height, c.bitCount, BI_BITFIELDS, {}, c.pixels, c.masks));
+        CDIBSectionLiteEx canvas;
+        ASSERT_TRUE(canvas.LoadBmp(Path("a.bmp"))) << c.what;
+        EXPECT_EQ(canvas.ReadPixel(0, 0) & 0xFFFFFF, c.colour) << c.what;
+        EXPECT_EQ(canvas.HasAlpha(), c.alpha >= 0) << c.what;
+        if (c.alpha >= 0)
+            EXPECT_EQ(255 - canvas.m_pBits[3], c.alpha) << c.what;
+    }
 }
 
 TEST_F(BmpFile, ShortPixelDataLoadsWithZeroTopRows)

@@ -1,6 +1,8 @@
-// Every file of bmpsuite: good and questionable files load with the depth and size
-// their headers give or are refused by the file and creation rules; bad files are
-// refused or load safely.
+// Every file of bmpsuite: files in the canvas's own form (a 40-byte header over
+// bottom-up rows) load byte for byte as their headers give them or are refused by the
+// file and creation rules; every good file loads; questionable and bad files in other
+// forms are refused or load safely. What the other forms look like is checked against
+// reference pictures in tests/document/bmpsuite_reference_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,15 +26,15 @@ std::vector<BYTE> ReadAll(const fs::path& p)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-// What the file and creation rules make of a file: the bytes of rows a load
-// takes, or 0 when the file is refused.
+// What the file and creation rules make of a file in the canvas's own form: the bytes
+// of rows a load takes, or 0 when the file is refused; -1 for a file of another form.
 std::int64_t ExpectedRowBytes(const std::vector<BYTE>& file, BITMAPINFOHEADER& h)
 {
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M')
         return 0;
     std::memcpy(&h, file.data() + 14, 40);
-    if (h.biSize != 40)
-        return 0;
+    if (h.biSize != 40 || h.biHeight <= 0 || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
+        return -1;
     const int n = CDIBSectionLite::ColorTableSize(h.biBitCount, h.biCompression, h.biClrUsed);
     if (file.size() < 54 + 4u * n)
         return 0;
@@ -51,7 +53,7 @@ std::int64_t ExpectedRowBytes(const std::vector<BYTE>& file, BITMAPINFOHEADER& h
     const bool depth = IsCanvasDepth(h.biBitCount);
     const bool compression = h.biCompression == BI_RGB ||
                              (h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32));
-    if (h.biWidth <= 0 || h.biHeight <= 0 || !depth || !compression)
+    if (h.biWidth <= 0 || !depth || !compression)
         return 0;
     return size;
 }
@@ -91,6 +93,15 @@ TEST(BmpSuite, EveryFileLoadsAsItsHeaderSaysOrIsRefused)
                         << i;
                 continue;
             }
+            if (size < 0) {
+                if (folder[0] == 'g')
+                    EXPECT_TRUE(ok);
+                ok ? ++loaded : ++refused;
+                for (int y = 0; ok && y < canvas.Height(); ++y)
+                    for (int x = 0; x < canvas.Width(); ++x)
+                        ASSERT_NE(canvas.ReadPixel(x, y), PIXEL_OUTSIDE);
+                continue;
+            }
             if (folder[0] == 'b' && !ok) {
                 ++refused;
                 continue;
@@ -118,20 +129,24 @@ TEST(BmpSuite, EveryFileLoadsAsItsHeaderSaysOrIsRefused)
                     ASSERT_NE(canvas.ReadPixel(x, y), PIXEL_OUTSIDE);
         }
     }
-    EXPECT_GT(loaded, 30);
-    EXPECT_GT(refused, 30);
+    EXPECT_GT(loaded, 60);
+    EXPECT_GT(refused, 10);
 }
 
 // Files bmpsuite makes of one picture in different encodings read as the same
-// pixels: unused fourth bytes, oversized tables, extra gaps before the rows and
-// explicit default masks all make no difference.
+// pixels: unused fourth bytes, oversized tables, extra gaps before the rows, explicit
+// default masks, RLE, top-down rows and OS/2, V4 and V5 headers make no difference.
 TEST(BmpSuite, EncodingsOfOnePictureReadAlike)
 {
     const std::vector<std::pair<const char*, std::vector<const char*>>> groups = {
         {"g/rgb24.bmp",
          {"g/rgb24pal.bmp", "g/rgb32.bmp", "g/rgb32bf.bmp", "g/rgb32bfdef.bmp", "q/rgb24largepal.bmp",
           "q/rgb32fakealpha.bmp"}},
-        {"g/pal8.bmp", {"g/pal8-0.bmp", "q/pal8offs.bmp", "q/pal8oversizepal.bmp"}},
+        {"g/pal8.bmp",
+         {"g/pal8-0.bmp", "q/pal8offs.bmp", "q/pal8oversizepal.bmp", "g/pal8rle.bmp", "g/pal8topdown.bmp",
+          "g/pal8os2.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-16.bmp",
+          "q/pal8os2sp.bmp"}},
+        {"g/pal4.bmp", {"g/pal4rle.bmp"}},
         {"g/rgb16.bmp", {"g/rgb16bfdef.bmp", "q/rgb16faketrns.bmp"}},
         {"g/rgb16-565.bmp", {"g/rgb16-565pal.bmp"}},
         {"g/pal1.bmp", {"g/pal1wb.bmp"}},
