@@ -73,10 +73,16 @@ void CDauberyApp::ChooseStartSize()
     CSize screen = ws->ScreenSize();
     screen.cx /= scale;
     screen.cy /= scale;
-    if (screen.cy > 0)
-        m_nStartHeight = std::clamp(static_cast<int>(screen.cy) - 160, 480, 1000);
-    m_nStartWidth =
-        std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, static_cast<int>(screen.cx) - 40));
+    const int cx = static_cast<int>(screen.cx), cy = static_cast<int>(screen.cy);
+    if (cy > 0)
+        m_nStartHeight = std::clamp(cy - 160, 480, 1000);
+    m_nStartWidth = std::clamp(m_nStartHeight * 3 / 4 + 50, 480, std::max(480, cx - 40));
+    // Never more than the screen holds with the title bar, menu bar and a panel: on a
+    // small or high-density screen the floor above would not fit.
+    if (cy > 0)
+        m_nStartHeight = std::max(1, std::min(m_nStartHeight, cy - std::min(120, cy / 4)));
+    if (cx > 0)
+        m_nStartWidth = std::max(1, std::min(m_nStartWidth, cx - std::min(40, cx / 8)));
     m_nStartWidth *= scale;
     m_nStartHeight *= scale;
 }

@@ -239,6 +239,10 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
     }
     if (!window->isVisible()) {
         window->ApplyClientSize();
+        // A main window larger than its screen gives up client area; the framework's
+        // dialogs were laid out to fit already.
+        if (!window->parentWidget())
+            FitOnScreen(window, nullptr);
         WaitForPlacement(window->parentWidget());
         window->CentreOnOwner();
         window->show();

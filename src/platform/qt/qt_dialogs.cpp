@@ -126,6 +126,7 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
     }
+    FitOnScreen(&dialog, parent);
     const bool accepted = dialog.exec() == QDialog::Accepted && shown && !shown->selectedFiles().isEmpty();
     const QString chosen = accepted ? shown->selectedFiles().first() : QString();
     // With the details hidden Qt may name the filter by its shown text alone.
