@@ -25,7 +25,7 @@ CDauberyView::CDauberyView()
 
 CDauberyView::~CDauberyView()
 {
-    delete m_pTool;
+    m_pTool.reset();
     delete m_pTracker;
     delete m_pTextEdit;
     m_piece.Reset();
@@ -330,7 +330,6 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
         return;
     }
     // The previous tool object goes only now: it stays until the next press.
-    delete m_pTool;
     m_pTool = row->make(*this, *st);
     if (!m_pTool)
         return;

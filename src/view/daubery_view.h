@@ -139,7 +139,7 @@ public:
     bool m_bPressed = false;
     // The tool object of the latest stylus-down on the picture, and its row while the
     // stylus is down.
-    CTool* m_pTool = nullptr;
+    std::unique_ptr<CTool> m_pTool;
     const CToolRow* m_pPressedRow = nullptr;
     // The canvas point of the press's last step.
     CPoint m_ptLastStep;

@@ -80,9 +80,10 @@ template <int CToolSettings::*Fill> void ShapeChosen(CToolSettings& st)
         st.m_nShapePenStyle = PenStyleOfFill(fill);
 }
 
-template <CShapeTool::Kind K, int CToolSettings::*Fill> CTool* MakeShape(CDauberyView&, CToolSettings& st)
+template <CShapeTool::Kind K, int CToolSettings::*Fill>
+std::unique_ptr<CTool> MakeShape(CDauberyView&, CToolSettings& st)
 {
-    return new CShapeTool(K, st, Fill);
+    return std::make_unique<CShapeTool>(K, st, Fill);
 }
 
 void StoreLine(CToolSettings& st, const CToolBand* band)
@@ -126,14 +127,14 @@ template <int CToolSettings::*Fill> int PaintsShape(const CToolSettings& st, COL
     return st.*Fill == 2 ? 2 : 1;
 }
 
-template <class T> CTool* MakeOnView(CDauberyView& view, CToolSettings&)
+template <class T> std::unique_ptr<CTool> MakeOnView(CDauberyView& view, CToolSettings&)
 {
-    return new T(view);
+    return std::make_unique<T>(view);
 }
 
-template <class T> CTool* MakeOnSettings(CDauberyView&, CToolSettings& st)
+template <class T> std::unique_ptr<CTool> MakeOnSettings(CDauberyView&, CToolSettings& st)
 {
-    return new T(st);
+    return std::make_unique<T>(st);
 }
 
 const CToolRow kTools[] = {
@@ -148,8 +149,8 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nEraserSize>,
      .choose = Store<&CToolSettings::m_nEraserSize>,
      .paints = PaintsBack,
-     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
-         return new CEraseTool(&v, st.m_crBack, st.m_nEraserSize);
+     .make = [](CDauberyView& v, CToolSettings& st) -> std::unique_ptr<CTool> {
+         return std::make_unique<CEraseTool>(&v, st.m_crBack, st.m_nEraserSize);
      }},
     {.id = ID_TOOL_PICKER, .image = 2, .takesUp = true, .make = MakeOnSettings<CPickerTool>},
     {.id = ID_TOOL_ZOOM,
@@ -166,7 +167,9 @@ const CToolRow kTools[] = {
      .takesUp = true,
      .drawingTool = true,
      .paints = PaintsFore,
-     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* { return new CPenTool(&v, st.m_crFore); }},
+     .make = [](CDauberyView& v, CToolSettings& st) -> std::unique_ptr<CTool> {
+         return std::make_unique<CPenTool>(&v, st.m_crFore);
+     }},
     {.id = ID_TOOL_BRUSH,
      .image = 5,
      .stateKey = "brushShape",
@@ -177,8 +180,8 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nBrushShape>,
      .choose = Store<&CToolSettings::m_nBrushShape>,
      .paints = PaintsFore,
-     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
-         return new CBrushTool(&v, st.m_crFore, st.m_nBrushShape);
+     .make = [](CDauberyView& v, CToolSettings& st) -> std::unique_ptr<CTool> {
+         return std::make_unique<CBrushTool>(&v, st.m_crFore, st.m_nBrushShape);
      }},
     {.id = ID_TOOL_FILL,
      .image = 6,
@@ -243,15 +246,17 @@ const CToolRow kTools[] = {
      .option = OptionOf<&CToolSettings::m_nAirSize>,
      .choose = Store<&CToolSettings::m_nAirSize>,
      .paints = PaintsFore,
-     .make = [](CDauberyView& v, CToolSettings& st) -> CTool* {
-         return new CAirTool(&v, st.m_crFore, st.m_nAirSize);
+     .make = [](CDauberyView& v, CToolSettings& st) -> std::unique_ptr<CTool> {
+         return std::make_unique<CAirTool>(&v, st.m_crFore, st.m_nAirSize);
      }},
     // The smooth tool's stroke ends with its last move: it takes no stylus-up.
     {.id = ID_TOOL_SMOOTH,
      .image = 13,
      .drawingTool = true,
      .pathReach = kSmoothBlock,
-     .make = [](CDauberyView& v, CToolSettings&) -> CTool* { return new CSmoothTool(&v, kSmoothBlock); }},
+     .make = [](CDauberyView& v, CToolSettings&) -> std::unique_ptr<CTool> {
+         return std::make_unique<CSmoothTool>(&v, kSmoothBlock);
+     }},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 // row (plus its artwork).
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "platform/gdi/win_types.h"
@@ -61,7 +62,7 @@ struct CToolRow {
     // Null for a tool that paints none of its own (it moves or blends what is there).
     int (*paints)(const CToolSettings& st, COLORREF out[2]) = nullptr;
     // The tool object for a stylus-down, or null when it cannot be made.
-    CTool* (*make)(CDauberyView& view, CToolSettings& st) = nullptr;
+    std::unique_ptr<CTool> (*make)(CDauberyView& view, CToolSettings& st) = nullptr;
 };
 
 std::span<const CToolRow> ToolTable();

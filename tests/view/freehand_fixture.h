@@ -17,11 +17,10 @@
 // passing it on.
 class SpyTool : public CDrawTool {
 public:
-    SpyTool(CDrawTool* real, std::shared_ptr<std::vector<std::string>> log)
-        : CDrawTool(real->m_pCanvas), m_real(real), m_log(std::move(log))
+    SpyTool(std::unique_ptr<CDrawTool> real, std::shared_ptr<std::vector<std::string>> log)
+        : CDrawTool(real->m_pCanvas), m_real(std::move(real)), m_log(std::move(log))
     {
     }
-    ~SpyTool() override { delete m_real; }
 
     CRect& Down(CRect& dirty, int x, int y) override
     {
@@ -50,7 +49,7 @@ private:
         m_log->push_back(std::string(op) + " " + std::to_string(x) + " " + std::to_string(y));
     }
 
-    CDrawTool* m_real;
+    std::unique_ptr<CDrawTool> m_real;
     std::shared_ptr<std::vector<std::string>> m_log;
 };
 
@@ -80,10 +79,12 @@ protected:
     std::vector<std::string>& Spy()
     {
         m_log->clear();
-        auto* real = dynamic_cast<CDrawTool*>(View()->m_pTool);
+        auto* real = dynamic_cast<CDrawTool*>(View()->m_pTool.get());
         EXPECT_NE(real, nullptr) << "no freehand stroke is under way";
-        if (real)
-            View()->m_pTool = new SpyTool(real, m_log);
+        if (real) {
+            std::unique_ptr<CDrawTool> owned(static_cast<CDrawTool*>(View()->m_pTool.release()));
+            View()->m_pTool = std::make_unique<SpyTool>(std::move(owned), m_log);
+        }
         return *m_log;
     }
 

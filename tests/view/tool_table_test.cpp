@@ -202,7 +202,7 @@ TEST_F(ToolTableProgram, StylusDownMakesTheRowsTool)
         // From canvas (20, 20) to (60, 50), through (40, 35); the figures' left edges
         // run through (20, 35).
         Start("command " + std::to_string(c.id) + "\nview drag 20 20 60 50 4\n");
-        EXPECT_TRUE(c.isItsTool(View()->m_pTool));
+        EXPECT_TRUE(c.isItsTool(View()->m_pTool.get()));
         EXPECT_FALSE(View()->m_bPressed);
         c.expect();
     }
