@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the JPEG decoder, in both of its row modes.
+// Feeds arbitrary bytes to the JPEG decoder, from a stream and from a path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,15 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DecodeJpeg(file, target);
         std::fclose(file);
     }
-    // The whole-file reader takes a path: give it one onto an in-memory file.
+    // The document's reader takes a path: give it one onto an in-memory file.
     int fd = memfd_create("fuzz-jpeg", 0);
     if (fd < 0)
         return 0;
     if (write(fd, data, size) == static_cast<ssize_t>(size)) {
-        unsigned width = 0, height = 0;
-        JpegBuffer buffer = ReadJpegFile("/proc/self/fd/" + std::to_string(fd), width, height);
-        if (buffer && (width == 0 || height == 0))
-            __builtin_trap();
+        CheckedTarget target;
+        DecodeJpegFile("/proc/self/fd/" + std::to_string(fd), target);
     }
     close(fd);
     return 0;

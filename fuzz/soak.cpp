@@ -170,7 +170,10 @@ std::vector<std::string> MakeFiles(const std::string& work, std::mt19937& random
     std::vector<BYTE> rgb(37 * 23 * 3);
     for (BYTE& b : rgb)
         b = static_cast<BYTE>(random());
-    WriteJpegFile(dir + "/good.jpg", rgb.data(), 37, 23, 90);
+    if (std::FILE* jpeg = std::fopen((dir + "/good.jpg").c_str(), "wb")) {
+        EncodeJpeg(jpeg, 37, 23, 90, JpegOrder::Rgb, [&](unsigned y) { return rgb.data() + 37 * 3 * y; });
+        std::fclose(jpeg);
+    }
     for (const char* ext : {"bmp", "png", "jpg"}) {
         const std::vector<BYTE> good = ReadFile(dir + "/good." + ext);
         files.push_back(dir + "/good." + ext);

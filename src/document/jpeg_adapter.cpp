@@ -13,23 +13,10 @@
 // jpeglib.h must come first: jerror.h relies on its types.
 #include <jerror.h>
 
-#include "platform/framework/atomic_file.h"
 #include "platform/framework/regular_file.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
-
-std::size_t PaddedStride(unsigned width)
-{
-    return (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
-}
-
-BYTE* Allocate(std::size_t bytes)
-{
-    if (bytes == 0 || bytes > GetDibMemoryCap())
-        return nullptr;
-    return new (std::nothrow) BYTE[bytes];
-}
 
 // The library's standard error manager, with a fatal error jumping back to the caller
 // instead of ending the process. The message is kept for debugging only.
@@ -112,7 +99,7 @@ jpeg_error_mgr* InstallErrorManager(ErrorManager& err)
 }
 
 // Adobe's writers store CMYK inverted (0 is full ink); other writers store ink amounts.
-void ConvertCmykRow(const BYTE* cmyk, unsigned width, bool inverted, bool bgr, BYTE* out)
+void ConvertCmykRow(const BYTE* cmyk, unsigned width, bool inverted, BYTE* out)
 {
     for (unsigned x = 0; x < width; ++x, cmyk += 4, out += 3) {
         unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
@@ -125,33 +112,15 @@ void ConvertCmykRow(const BYTE* cmyk, unsigned width, bool inverted, bool bgr, B
         BYTE r = static_cast<BYTE>((c * k + 127) / 255);
         BYTE g = static_cast<BYTE>((m * k + 127) / 255);
         BYTE b = static_cast<BYTE>((y * k + 127) / 255);
-        out[0] = bgr ? b : r;
+        out[0] = b;
         out[1] = g;
-        out[2] = bgr ? r : b;
+        out[2] = r;
     }
 }
 
-// The packed R G B buffer of ReadJpegFile.
-class PackedTarget : public JpegRowTarget {
-public:
-    bool Begin(unsigned width, unsigned height) override
-    {
-        m_buffer.reset(Allocate(static_cast<std::size_t>(width) * height * 3));
-        m_width = width;
-        m_height = height;
-        return m_buffer != nullptr;
-    }
-    BYTE* Row(unsigned y) override { return m_buffer.get() + static_cast<std::size_t>(m_width) * 3 * y; }
-
-    JpegBuffer m_buffer;
-    unsigned m_width = 0;
-    unsigned m_height = 0;
-};
-
-// Decodes into `target`. With `libraryRows` the library delivers its own output colour
-// space (R G B or grey) through a one-row array and the packed-row helpers store it;
-// otherwise the library writes B G R straight into the target's rows.
-bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
+// Decodes into `target`: the library writes B G R straight into the target's rows, but
+// for CMYK, converted here through a one-row array.
+bool Decode(std::FILE* file, JpegRowTarget& target)
 {
     jpeg_decompress_struct info;
     ErrorManager err;
@@ -192,7 +161,7 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
         info.out_color_space = JCS_CMYK;
     else if (info.num_components != 1 && info.num_components != 3)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
-    else if (!libraryRows)
+    else
         info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
 
@@ -203,10 +172,9 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
         return false;
     }
     JSAMPARRAY scratch = nullptr;
-    if (cmyk || libraryRows)
+    if (cmyk)
         scratch = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                             width * components, 1);
-    BYTE* packed = libraryRows ? target.Row(0) : nullptr;
     while (info.output_scanline < info.output_height) {
         if (!scratch) {
             JSAMPROW row = target.Row(info.output_scanline);
@@ -214,13 +182,7 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
             continue;
         }
         jpeg_read_scanlines(&info, scratch, 1);
-        const unsigned k = info.output_scanline - 1;
-        if (cmyk)
-            ConvertCmykRow(scratch[0], width, info.saw_Adobe_marker, !libraryRows, target.Row(k));
-        else if (components == 3)
-            CopyRgbRow(scratch[0], width, packed, k);
-        else
-            ExpandGreyRow(scratch[0], width, packed, k);
+        ConvertCmykRow(scratch[0], width, info.saw_Adobe_marker, target.Row(info.output_scanline - 1));
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -229,98 +191,9 @@ bool Decode(std::FILE* file, JpegRowTarget& target, bool libraryRows)
 
 } // namespace
 
-JpegBuffer PackRows(const BYTE* source, unsigned width, unsigned sourceStride, unsigned height)
-{
-    if (!source)
-        return nullptr;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    JpegBuffer packed(Allocate(rowBytes * height));
-    if (!packed)
-        return nullptr;
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(packed.get() + rowBytes * y, source + static_cast<std::size_t>(sourceStride) * y,
-                    rowBytes);
-    return packed;
-}
-
-JpegBuffer PadRows(const BYTE* packed, unsigned width, unsigned height, unsigned& stride)
-{
-    if (!packed)
-        return nullptr;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t padded = PaddedStride(width);
-    JpegBuffer rows(Allocate(padded * height));
-    if (!rows)
-        return nullptr;
-    std::memset(rows.get(), 0, padded * height);
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(rows.get() + padded * y, packed + rowBytes * y, rowBytes);
-    stride = static_cast<unsigned>(padded);
-    return rows;
-}
-
-bool FlipRows(BYTE* buffer, unsigned rowLength, unsigned rowCount)
-{
-    if (!buffer)
-        return false;
-    std::unique_ptr<BYTE[]> first(new (std::nothrow) BYTE[rowLength ? rowLength : 1]);
-    std::unique_ptr<BYTE[]> second(new (std::nothrow) BYTE[rowLength ? rowLength : 1]);
-    if (!first || !second)
-        return false;
-    for (unsigned i = 0; i < (rowCount + 1) / 2; ++i) {
-        BYTE* top = buffer + static_cast<std::size_t>(rowLength) * i;
-        BYTE* bottom = buffer + static_cast<std::size_t>(rowLength) * (rowCount - 1 - i);
-        std::memcpy(first.get(), top, rowLength);
-        std::memcpy(second.get(), bottom, rowLength);
-        std::memcpy(top, second.get(), rowLength);
-        std::memcpy(bottom, first.get(), rowLength);
-    }
-    return true;
-}
-
-bool SwapRedBlue(BYTE* buffer, unsigned width, unsigned height)
-{
-    if (!buffer)
-        return false;
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    for (std::size_t i = 0; i < pixels; ++i, buffer += 3)
-        std::swap(buffer[0], buffer[2]);
-    return true;
-}
-
-void CopyRgbRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex)
-{
-    std::memcpy(output + static_cast<std::size_t>(width) * rowIndex * 3, row,
-                static_cast<std::size_t>(width) * 3);
-}
-
-void ExpandGreyRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex)
-{
-    BYTE* out = output + static_cast<std::size_t>(width) * rowIndex * 3;
-    for (unsigned x = 0; x < width; ++x, out += 3)
-        out[0] = out[1] = out[2] = row[x];
-}
-
-JpegBuffer ReadJpegFile(const std::string& path, unsigned& width, unsigned& height)
-{
-    width = 0;
-    height = 0;
-    std::FILE* file = OpenRegularFile(path);
-    if (!file)
-        return nullptr;
-    PackedTarget target;
-    bool ok = Decode(file, target, true);
-    std::fclose(file);
-    if (!ok)
-        return nullptr;
-    width = target.m_width;
-    height = target.m_height;
-    return std::move(target.m_buffer);
-}
-
 bool DecodeJpeg(std::FILE* file, JpegRowTarget& target)
 {
-    return file && Decode(file, target, false);
+    return file && Decode(file, target);
 }
 
 bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
@@ -328,7 +201,7 @@ bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
     std::FILE* file = OpenRegularFile(path);
     if (!file)
         return false;
-    bool ok = Decode(file, target, false);
+    bool ok = Decode(file, target);
     std::fclose(file);
     return ok;
 }
@@ -364,17 +237,4 @@ bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, J
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
-}
-
-int WriteJpegFile(const std::string& path, const BYTE* buffer, unsigned width, unsigned height, int quality)
-{
-    if (!buffer || width == 0 || height == 0)
-        return 0;
-    AtomicFile file;
-    if (!file.Open(path))
-        return 0;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    bool ok = EncodeJpeg(file.Stream(), width, height, quality, JpegOrder::Rgb,
-                         [&](unsigned y) { return buffer + rowBytes * y; });
-    return ok && file.Commit() ? 1 : 0;
 }

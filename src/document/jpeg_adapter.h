@@ -1,7 +1,5 @@
-// JPEG files over libjpeg's version-6 interface. The library side works on packed
-// top-down R G B rows; the picture holds padded bottom-up B G R rows; the helpers here
-// convert between the two. The streaming forms let the document decode straight into
-// its picture and encode straight from it.
+// JPEG files over libjpeg's version-6 interface, streamed: the document decodes straight
+// into its picture's rows and encodes straight from them.
 #pragma once
 
 #include <cstdio>
@@ -13,27 +11,6 @@
 
 #include "document/jpeg_quality.h"
 #include "platform/gdi/win_types.h"
-
-using JpegBuffer = std::unique_ptr<BYTE[]>;
-
-// Copies `height` rows of width * 3 bytes out of rows `sourceStride` apart.
-JpegBuffer PackRows(const BYTE* source, unsigned width, unsigned sourceStride, unsigned height);
-// Copies packed rows into rows padded to 4 bytes; the padding is left zero.
-JpegBuffer PadRows(const BYTE* packed, unsigned width, unsigned height, unsigned& stride);
-// Reverses the order of `rowCount` rows in place.
-bool FlipRows(BYTE* buffer, unsigned rowLength, unsigned rowCount);
-// Exchanges the first and third byte of every 3-byte pixel.
-bool SwapRedBlue(BYTE* buffer, unsigned width, unsigned height);
-// Stores one decoded row as row `rowIndex` of a packed buffer.
-void CopyRgbRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex);
-void ExpandGreyRow(const BYTE* row, unsigned width, BYTE* output, unsigned rowIndex);
-
-// Decodes a whole file into a packed R G B buffer; null on any failure, with width and
-// height then 0.
-JpegBuffer ReadJpegFile(const std::string& path, unsigned& width, unsigned& height);
-// Writes a packed R G B buffer as a baseline JFIF file; 1 when the whole file was
-// written, else 0 with any existing file left as it was.
-int WriteJpegFile(const std::string& path, const BYTE* buffer, unsigned width, unsigned height, int quality);
 
 // Where the streaming decoder puts its rows, in B G R order.
 class JpegRowTarget {

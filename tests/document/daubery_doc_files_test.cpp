@@ -13,11 +13,11 @@
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
-#include "document/jpeg_adapter.h"
 #include "document/png_adapter.h"
 #include "jpeg_test_support.h"
 #include "message_recorder.h"
 #include "png_test_support.h"
+#include "support/jpeg_files.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/formats/jpeg_format.h"
 #include "jpeg_test_support.h"
+#include "support/picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,23 +39,6 @@ TEST(JpegRead, BaselineAndProgressiveDecodeToTheReferencePixels)
         EXPECT_EQ(width, reference.width) << name;
         EXPECT_EQ(height, reference.height) << name;
         EXPECT_TRUE(Decoded(buffer, width, height) == reference.pixels) << name;
-    }
-}
-
-// The document decodes straight into B G R rows; that must give what the library's
-// own rows give after the helpers' conversions.
-TEST(JpegRead, StreamingDecodeMatchesTheLibraryRows)
-{
-    for (const char* name : {"jpeg/testorig.jpg", "jpeg/testprog.jpg", "jpeg/testimgint.jpg",
-                             "jpeg/testimgari.jpg", "jpeg/testimggray.jpg", "jpeg/pil_sample_cmyk.jpg"}) {
-        unsigned width = 0, height = 0;
-        JpegBuffer buffer = ReadJpegFile(TestData(name), width, height);
-        ASSERT_TRUE(buffer) << name;
-        BufferTarget target;
-        ASSERT_TRUE(DecodeJpegFile(TestData(name), target)) << name;
-        EXPECT_EQ(target.m_width, width);
-        EXPECT_EQ(target.m_height, height);
-        EXPECT_TRUE(target.Rgb() == Decoded(buffer, width, height)) << name;
     }
 }
 
@@ -234,15 +219,23 @@ TEST(JpegWrite, BgrRowsEncodeToTheSameBytesAsRgbRows)
     EXPECT_TRUE(ReadBytes(dir.Path("rgb.jpg")) == ReadBytes(dir.Path("bgr.jpg")));
 }
 
+// The document's JPEG writer, as a save uses it.
+bool SaveJpeg(const std::string& path, const CDIBSectionLite& picture)
+{
+    WriteFailure failure;
+    return JpegFormat().Write(path, picture, PictureMetadata{}, SaveOptions{}, failure);
+}
+
 TEST(JpegWrite, RefusesEmptyInputAndMissingFolders)
 {
     TempDir dir;
-    const std::vector<BYTE> pixel{1, 2, 3};
-    EXPECT_EQ(WriteJpegFile(dir.Path("a.jpg"), nullptr, 1, 1, 100), 0);
-    EXPECT_EQ(WriteJpegFile(dir.Path("a.jpg"), pixel.data(), 0, 1, 100), 0);
-    EXPECT_EQ(WriteJpegFile(dir.Path("a.jpg"), pixel.data(), 1, 0, 100), 0);
-    EXPECT_EQ(WriteJpegFile(dir.Path("no/such/folder/a.jpg"), pixel.data(), 1, 1, 100), 0);
+    CDIBSectionLiteEx empty, pixel;
+    ASSERT_TRUE(MakePicture24(pixel, 1, 1, Solid(RGB(1, 2, 3))));
+    EXPECT_FALSE(SaveJpeg(dir.Path("a.jpg"), empty));
+    EXPECT_FALSE(SaveJpeg(dir.Path("no/such/folder/a.jpg"), pixel));
     EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_FALSE(EncodeJpeg(stdout, 0, 1, 100, JpegOrder::Rgb, [](unsigned) { return nullptr; }));
+    EXPECT_FALSE(EncodeJpeg(stdout, 1, 0, 100, JpegOrder::Rgb, [](unsigned) { return nullptr; }));
 }
 
 // A write that fails part way (here: a file-size limit) leaves the old file as it was
@@ -253,14 +246,16 @@ TEST(JpegWrite, FailureMidwayKeepsTheOldFile)
     const std::string path = dir.Path("old.jpg");
     const std::vector<BYTE> old{'o', 'l', 'd'};
     WriteBytes(path, old);
-    const std::vector<BYTE> pixels = Noise(300, 300, 3);
+    std::mt19937 random(3);
+    CDIBSectionLiteEx picture;
+    ASSERT_TRUE(MakePicture24(picture, 300, 300, [&](int, int) { return COLORREF(random() & 0xFFFFFF); }));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{20000, 20000};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(WriteJpegFile(path, pixels.data(), 300, 300, 100) == 0 ? 0 : 1);
+        _exit(SaveJpeg(path, picture) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -11,8 +11,8 @@
 
 #include <jpeglib.h>
 
-#include "document/jpeg_adapter.h"
 #include "platform/gdi/gdi_objects.h"
+#include "support/jpeg_files.h"
 #include "support/temp_dir.h"
 
 namespace {

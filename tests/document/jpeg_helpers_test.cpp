@@ -1,4 +1,4 @@
-#include "document/jpeg_adapter.h"
+#include "support/jpeg_files.h"
 
 #include <numeric>
 #include <vector>

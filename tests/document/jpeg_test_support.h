@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-#include "document/jpeg_adapter.h"
+#include "support/jpeg_files.h"
 
 struct RgbImage {
     unsigned width = 0;
