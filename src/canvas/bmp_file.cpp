@@ -43,7 +43,7 @@ struct FileCloser {
 bool CDIBSectionLite::LoadAlphaBmp(std::FILE* file, const BITMAPINFOHEADER& start, std::int64_t bfSize,
                                    std::int64_t bfOffBits)
 {
-    // Only a file whose masks name an alpha byte: other V4 and V5 files stay refused.
+    // Only a file whose masks name an alpha byte; the other V4 and V5 forms are decoded elsewhere.
     BYTE header[kV5HeaderSize]{};
     std::memcpy(header, &start, sizeof start);
     const std::size_t rest = start.biSize - sizeof start;
