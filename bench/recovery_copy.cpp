@@ -60,12 +60,10 @@ std::string Folder()
 }
 
 // The drawing thread's longest step: one slice of the copy as a timer tick makes it, or
-// the hand-over to the writer. The manual time of an iteration is its longest step;
-// `reused` takes the buffer the writer gave back, as every copy after the first does.
+// the hand-over to the writer. The manual time of an iteration is its longest step.
 void BM_DrawingThreadPause(benchmark::State& state)
 {
     Picture& picture = Shared();
-    const bool reused = state.range(0) != 0;
     RecoveryWriter writer;
     const std::string file = Folder() + "/pause.recovery";
     double worst = 0;
@@ -78,10 +76,7 @@ void BM_DrawingThreadPause(benchmark::State& state)
             longest = std::max(longest, std::chrono::duration<double>(Clock::now() - begin).count());
         };
         std::unique_ptr<RecoverySnapshot> snapshot;
-        step([&] {
-            snapshot = std::make_unique<RecoverySnapshot>(picture.doc,
-                                                          reused ? writer.TakeRoom() : std::vector<BYTE>());
-        });
+        step([&] { snapshot = std::make_unique<RecoverySnapshot>(picture.doc); });
         bool whole = false;
         while (!whole)
             step([&] { whole = snapshot->Continue(CRecoveryKeeper::kSliceBytes); });
@@ -89,13 +84,11 @@ void BM_DrawingThreadPause(benchmark::State& state)
         state.SetIterationTime(longest);
         worst = std::max(worst, longest);
         writer.Wait();
-        if (!reused)
-            writer.TakeRoom();
     }
     state.counters["worst_ms"] = worst * 1000;
     writer.Remove(file);
 }
-BENCHMARK(BM_DrawingThreadPause)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DrawingThreadPause)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The writer thread's part: the file written, synced and renamed into place.
 void BM_WriterThreadWrite(benchmark::State& state)

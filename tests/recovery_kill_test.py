@@ -85,6 +85,34 @@ with tempfile.TemporaryDirectory(prefix="daubery-kill-") as tmp:
             problems.append(f"left in the recovery folder: {left}")
         if problems:
             sys.exit(f"{title} after {end}: " + "; ".join(problems))
+    # The history survives the kill: the copy was written whole after stroke A, and
+    # strokes B and C were appended as they happened; after the recovery Undo takes
+    # C, then B, then A back.
+    shots = [os.path.join(tmp, f"history-{n}.bmp") for n in range(4)]
+    child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=env, text=True)
+    child.stdin.write(f'start\npicture "{shots[0]}"\ncommand ID_TOOL_PEN\nview drag 10 10 60 40\n'
+                      f'picture "{shots[1]}"\nwait 2500\nview drag 10 50 60 80\npicture "{shots[2]}"\n'
+                      f'view drag 70 10 90 90\npicture "{shots[3]}"\nwait 10\nstate\n')
+    child.stdin.flush()
+    line = child.stdout.readline()
+    while line and not line.startswith("{"):
+        line = child.stdout.readline()
+    if not json.loads(line)["recoveryCopy"]:
+        sys.exit(f"history: no recovery copy: {line}")
+    os.kill(child.pid, signal.SIGKILL)
+    child.wait()
+    undone = [os.path.join(tmp, f"undone-{n}.bmp") for n in range(4)]
+    script = f'answer message yes\nstart\npicture "{undone[3]}"\n'
+    for n in (2, 1, 0):
+        script += f'command ID_EDIT_UNDO\npicture "{undone[n]}"\n'
+    last = run(env, script + "state\n")[-1]
+    for n in range(4):
+        with open(shots[n], "rb") as want, open(undone[n], "rb") as got:
+            if want.read() != got.read():
+                sys.exit(f"history after a kill: the state after {n} strokes did not come back")
+    if last["history"]["undo"] != 1 or last["history"]["redo"] != 3:
+        sys.exit(f"history after a kill: {last['history']}")
 # A copy in another start's hands (it holds the lock while its question is open) is not
 # offered: no answer is queued, so a question would end the run with an error.
 child = subprocess.Popen([exe, "--headless", "--script", "-"], stdin=subprocess.PIPE,

@@ -1,5 +1,6 @@
 #include "app/recovery_keeper.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/daubery_doc.h"
@@ -26,9 +27,34 @@ void CRecoveryKeeper::OnIdle(CDauberyDoc* doc, bool busy)
 {
     if (!doc || !doc->IsModified()) {
         Discard();
+        if (doc)
+            doc->m_history.KeepJournal(false);
         return;
     }
+    // A change still open (a selection being moved, a text box) is not copied half done.
+    busy = busy || doc->m_history.IsOpen();
+    doc->m_history.KeepJournal(true);
     const Seen now{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};
+    // With a copy in place, each change goes after it as it happens, a few tiles long,
+    // unless it cannot be told that way (a new size): then the copy is made whole again.
+    if (m_haveCopy && !m_pending && now.path == m_seen.path && now.title == m_seen.title &&
+        m_writer.LastWriteMade()) {
+        // The records of a stroke under way wait for its end.
+        if (busy)
+            return;
+        // Once the records outgrow the picture the copy is made whole again, so that a
+        // long session does not leave a long replay.
+        std::vector<BYTE> records;
+        const std::size_t most = std::max<std::size_t>(doc->m_picture.RowBytes(), kSliceBytes);
+        if (m_appended <= most && doc->m_history.TakeJournal(records)) {
+            m_appended += records.size();
+            if (!records.empty())
+                m_writer.Append(m_file, std::move(records));
+            m_seen = now;
+            m_wasBusy = false;
+            return;
+        }
+    }
     // Every pass of a stroke, and the pass after it ends, starts the quiet time again.
     const bool changed = busy || m_wasBusy || now != m_seen || (!m_haveCopy && !m_pending);
     m_wasBusy = busy;
@@ -43,6 +69,7 @@ void CRecoveryKeeper::OnIdle(CDauberyDoc* doc, bool busy)
 void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
 {
     m_owner->KillTimer(ID_RECOVERY_TIMER);
+    busy = busy || (doc && doc->m_history.IsOpen());
     // A stroke under way is never copied half done; its end starts the wait again.
     if (busy || !m_pending || !doc || !doc->IsModified() || File().empty()) {
         m_snapshot.reset();
@@ -54,7 +81,7 @@ void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
         return;
     }
     if (!m_snapshot)
-        m_snapshot = std::make_unique<RecoverySnapshot>(*doc, m_writer.TakeRoom());
+        m_snapshot = std::make_unique<RecoverySnapshot>(*doc);
     if (!m_snapshot->Continue(kSliceBytes)) {
         if (m_snapshot->Failed())
             m_snapshot.reset();
@@ -70,6 +97,10 @@ void CRecoveryKeeper::Hand(CDauberyDoc* doc, RecoveryCopy copy)
 {
     if (copy.dib.empty() || File().empty())
         return;
+    // The history as it stands goes with the picture; the records so far are in it.
+    copy.history = HistoryJournal::Save(doc->m_history);
+    doc->m_history.DropJournal();
+    m_appended = 0;
     m_writer.Write(m_file, std::move(copy));
     m_seen = Seen{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};
     m_pending = false;

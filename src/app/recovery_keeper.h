@@ -2,7 +2,8 @@
 // The copy is made about two seconds of the program's clock after the last change,
 // never while a stroke is under way, and removed once the changes are saved or
 // discarded and at a normal end. The picture is copied in slices on timer ticks, so
-// drawing is never held up for long, and the file is written on a thread of its own.
+// drawing is never held up for long, and the file is written on a thread of its own,
+// with the history; each change after that is appended to it as it happens.
 #pragma once
 
 #include <memory>
@@ -57,4 +58,6 @@ private:
     bool m_haveCopy = false;
     bool m_wasBusy = false;
     bool m_keep = false;
+    // Bytes of the history's records appended since the copy was written whole.
+    std::size_t m_appended = 0;
 };

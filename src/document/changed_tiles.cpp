@@ -137,3 +137,59 @@ void CChangedTiles::DropUnchanged(const CDIBSectionLite& picture)
         }
     }
 }
+
+CChangedTiles CChangedTiles::Shaped(int width, int height, int bitCount, std::size_t stride)
+{
+    CChangedTiles tiles;
+    if (width <= 0 || height <= 0 ||
+        (bitCount != 1 && bitCount != 2 && bitCount != 4 && bitCount != 8 && bitCount != 16 &&
+         bitCount != 24 && bitCount != 32))
+        return tiles;
+    if (stride != (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4)
+        return tiles;
+    tiles.m_width = width;
+    tiles.m_height = height;
+    tiles.m_bitCount = bitCount;
+    tiles.m_stride = stride;
+    tiles.m_tileBytes = static_cast<std::size_t>(kTilePixels) * bitCount / 8;
+    tiles.m_columns = static_cast<std::uint32_t>((width + kTilePixels - 1) / kTilePixels);
+    tiles.m_tileRowsCount = static_cast<std::uint32_t>((height + kTileRows - 1) / kTileRows);
+    return tiles;
+}
+
+std::size_t CChangedTiles::TileSize(std::uint32_t key) const
+{
+    if (m_columns == 0 || key >= static_cast<std::uint64_t>(m_columns) * m_tileRowsCount)
+        return 0;
+    const Span s = SpanOf(key);
+    return s.width * static_cast<std::size_t>(s.rows);
+}
+
+bool CChangedTiles::PutTile(std::uint32_t key, const BYTE* data, std::size_t size)
+{
+    if (size == 0 || size != TileSize(key) || m_tiles.count(key))
+        return false;
+    std::unique_ptr<std::uint8_t[]> copy(new (std::nothrow) std::uint8_t[size]);
+    if (!copy)
+        return false;
+    std::memcpy(copy.get(), data, size);
+    m_tiles.emplace(key, std::move(copy));
+    m_bytes += size;
+    return true;
+}
+
+void CChangedTiles::ReadTile(const CDIBSectionLite& picture, std::uint32_t key, BYTE* out) const
+{
+    const Span s = SpanOf(key);
+    const BYTE* from = picture.m_pBits + s.firstRow * m_stride + s.offset;
+    for (int r = 0; r < s.rows; ++r)
+        std::memcpy(out + r * s.width, from + r * m_stride, s.width);
+}
+
+void CChangedTiles::WriteTile(CDIBSectionLite& picture, std::uint32_t key, const BYTE* data) const
+{
+    const Span s = SpanOf(key);
+    BYTE* to = picture.m_pBits + s.firstRow * m_stride + s.offset;
+    for (int r = 0; r < s.rows; ++r)
+        std::memcpy(to + r * m_stride, data + r * s.width, s.width);
+}

@@ -44,15 +44,28 @@ public:
     // Memory the tiles hold.
     std::size_t Bytes() const { return m_bytes; }
 
-    // The kept tiles, for a writer that stores them elsewhere: `visit(column, tileRow,
-    // firstRow, rows, byteOffset, bytesPerRow, data)`, rows counted as stored (bottom up).
-    template <class Visit> void ForEach(Visit visit) const
+    // For a copy kept on disk: the geometry, each kept tile by its number and bytes,
+    // and a tile put back from such a copy.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BitCount() const { return m_bitCount; }
+    std::size_t StrideBytes() const { return m_stride; }
+    // Tiles of a picture of this size, depth and row length; empty when they make no
+    // sense.
+    static CChangedTiles Shaped(int width, int height, int bitCount, std::size_t stride);
+    template <class Visit> void ForEachTile(Visit visit) const
     {
-        for (const auto& [key, data] : m_tiles) {
-            const Span s = SpanOf(key);
-            visit(s.column, s.tileRow, s.firstRow, s.rows, s.offset, s.width, data.get());
-        }
+        for (const auto& [key, data] : m_tiles)
+            visit(key, data.get(), TileSize(key));
     }
+    // Bytes of tile `key`, 0 for a number outside the picture.
+    std::size_t TileSize(std::uint32_t key) const;
+    // Keeps `data` as tile `key`; false for a number outside the picture, a size that is
+    // not the tile's, a tile already kept or no memory.
+    bool PutTile(std::uint32_t key, const BYTE* data, std::size_t size);
+    // Copies the picture's pixels of tile `key` out, or writes `data` into them.
+    void ReadTile(const CDIBSectionLite& picture, std::uint32_t key, BYTE* out) const;
+    void WriteTile(CDIBSectionLite& picture, std::uint32_t key, const BYTE* data) const;
 
 private:
     struct Span {

@@ -19,8 +19,10 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
         m_picture.Swap(before);
         return false;
     }
+    // The steps made before the crash come back with it, under the arrival.
+    HistoryJournal::Restore(copy.journal, m_picture, m_history);
     if (!before.IsEmpty())
-        m_history.AddReplaced(before);
+        m_history.AddOldest(before);
     m_metadata = copy.metadata;
     if (copy.path.empty())
         m_strPathName.clear();

@@ -2,17 +2,9 @@
 
 #include <utility>
 
+#include "document/history_journal.h"
+#include "document/picture_history_step.h"
 #include "platform/gdi/gdi_objects.h"
-
-struct CPictureHistory::Step {
-    enum Kind { Tiles, Replaced, FlipH, FlipV };
-    Kind kind = Tiles;
-    std::uint64_t id = 0;
-    CChangedTiles tiles;
-    std::unique_ptr<CDIBSectionLite> picture;
-
-    std::size_t Bytes() const { return sizeof(Step) + tiles.Bytes() + (picture ? picture->RowBytes() : 0); }
-};
 
 CPictureHistory::CPictureHistory() : m_budget(GetDibMemoryCap() / 4) {}
 
@@ -87,7 +79,14 @@ void CPictureHistory::End(const CDIBSectionLite& picture)
     if (!m_open)
         return;
     m_open = false;
-    m_steps.back()->tiles.DropUnchanged(picture);
+    Step& step = *m_steps.back();
+    step.tiles.DropUnchanged(picture);
+    if (m_journal) {
+        if (step.picture)
+            m_rewrite = true;
+        else
+            HistoryJournal::RecordStep(m_records, step, picture);
+    }
     KeepWithinBudget();
 }
 
@@ -132,7 +131,48 @@ void CPictureHistory::AddReplaced(CDIBSectionLite& old)
     step->picture = std::make_unique<CDIBSectionLite>();
     step->picture->Swap(old);
     Push(std::move(step));
+    m_rewrite = m_journal;
     KeepWithinBudget();
+}
+
+void CPictureHistory::AddOldest(CDIBSectionLite& old)
+{
+    auto step = std::make_unique<Step>();
+    step->kind = Step::Replaced;
+    step->id = m_nextId++;
+    step->picture = std::make_unique<CDIBSectionLite>();
+    step->picture->Swap(old);
+    m_steps.push_front(std::move(step));
+    ++m_done;
+    m_rewrite = m_journal;
+    KeepWithinBudget();
+}
+
+void CPictureHistory::KeepJournal(bool on)
+{
+    if (on && !m_journal)
+        m_rewrite = true;
+    m_journal = on;
+    if (!on)
+        DropJournal();
+}
+
+bool CPictureHistory::TakeJournal(std::vector<BYTE>& out)
+{
+    if (m_rewrite) {
+        DropJournal();
+        return false;
+    }
+    out.insert(out.end(), m_records.begin(), m_records.end());
+    m_records.clear();
+    return true;
+}
+
+void CPictureHistory::DropJournal()
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_rewrite = false;
 }
 
 void CPictureHistory::AddFlip(bool horizontal)
@@ -140,6 +180,8 @@ void CPictureHistory::AddFlip(bool horizontal)
     auto step = std::make_unique<Step>();
     step->kind = horizontal ? Step::FlipH : Step::FlipV;
     Push(std::move(step));
+    if (m_journal)
+        HistoryJournal::RecordFlip(m_records, horizontal);
     KeepWithinBudget();
 }
 
@@ -177,6 +219,8 @@ bool CPictureHistory::Undo(CDIBSectionLiteEx& picture)
     if (!CanUndo() || !Apply(*m_steps[m_done - 1], picture, true))
         return false;
     --m_done;
+    if (m_journal)
+        HistoryJournal::RecordMove(m_records, true);
     return true;
 }
 
@@ -187,6 +231,8 @@ bool CPictureHistory::Redo(CDIBSectionLiteEx& picture)
     if (!CanRedo() || !Apply(*m_steps[m_done], picture, false))
         return false;
     ++m_done;
+    if (m_journal)
+        HistoryJournal::RecordMove(m_records, false);
     return true;
 }
 
@@ -197,6 +243,8 @@ void CPictureHistory::Clear()
     m_open = false;
     m_baseId = m_nextId++;
     m_savedId = m_baseId;
+    m_records.clear();
+    m_rewrite = m_journal;
 }
 
 void CPictureHistory::KeepWithinBudget()

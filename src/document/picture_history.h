@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "canvas/dib_section_lite_ex.h"
 #include "document/changed_tiles.h"
@@ -68,13 +69,29 @@ public:
 
     // Every step goes; the picture shown now becomes the saved one.
     void Clear();
+    // The picture before the oldest step kept, `old`, becomes a step of its own below
+    // them (a recovered picture's arrival, under the history it brought along).
+    void AddOldest(CDIBSectionLite& old);
+
+    // The records of the changes as they happen, for a recovery copy that follows the
+    // history (history_journal.h); off until asked for.
+    void KeepJournal(bool on);
+    // Moves the records made since the last call to the end of `out`; false (and
+    // nothing moved) when a change since cannot be told by a record (a new size, a
+    // cleared history) and the copy must be written whole again.
+    bool TakeJournal(std::vector<BYTE>& out);
+    // Forgets the records: a copy written whole holds what they told.
+    void DropJournal();
     // The picture shown now is the one on disk.
     void MarkSaved() { m_savedId = TopId(); }
     // True when the picture shown is the one on disk (never while a step is open).
     bool AtSaved() const { return !m_open && TopId() == m_savedId; }
 
-private:
+    // One step as kept (picture_history_step.h), for the journal that writes it.
     struct Step;
+
+private:
+    friend struct HistoryJournal;
     std::uint64_t TopId() const;
     void Push(std::unique_ptr<Step> step);
     bool Apply(Step& step, CDIBSectionLiteEx& picture, bool undo);
@@ -89,4 +106,7 @@ private:
     // The state before the oldest step kept, and the state last saved.
     std::uint64_t m_baseId = 0;
     std::uint64_t m_savedId = 0;
+    bool m_journal = false;
+    bool m_rewrite = false;
+    std::vector<BYTE> m_records;
 };

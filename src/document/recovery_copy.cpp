@@ -89,16 +89,19 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
     std::uint64_t left = std::uint64_t(st.st_size) - kMagicSize;
     bool havePid = false;
     while (left > 0) {
+        // The history's records are appended as the changes happen: one cut short by a
+        // crash ends the copy there, and the picture and the records before it stand.
+        const bool appended = !copy.dib.empty();
         BYTE head[12];
         if (left < sizeof head || !ReadAt(fd, head, sizeof head, at))
-            return false;
+            return appended && havePid;
         left -= sizeof head;
         const std::string tag(head, head + 4);
         std::uint64_t size = 0;
         for (int i = 0; i < 8; ++i)
             size |= std::uint64_t(head[4 + i]) << (8 * i);
         if (size > left)
-            return false;
+            return appended && havePid;
         left -= size;
         if (tag == "DIB " && headOnly)
             return havePid;
@@ -129,6 +132,8 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
             copy.metadata.xmp = std::move(data);
         } else if (tag == "DIB ") {
             copy.dib = std::move(data);
+        } else if (HistoryJournal::IsJournalTag(tag)) {
+            copy.journal.emplace_back(tag, std::move(data));
         }
     }
     return havePid && !copy.dib.empty();
@@ -182,7 +187,7 @@ RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc)
     return snapshot.Take();
 }
 
-RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> room)
+RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc)
 {
     m_copy.pid = long(getpid());
     m_copy.started = StartTime(m_copy.pid);
@@ -205,13 +210,9 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> roo
     const std::size_t colors = m_alpha ? kV5HeaderSize - sizeof header
                                        : sizeof(RGBQUAD) * static_cast<std::size_t>(picture.m_nColorCount);
     m_headerBytes = sizeof header + colors;
-    m_copy.dib = std::move(room);
-    m_copy.dib.clear();
     try {
-        const bool fresh = m_copy.dib.capacity() < sizeof header + colors + m_rows;
         m_copy.dib.reserve(sizeof header + colors + m_rows);
-        if (fresh)
-            AdviseHugePages(m_copy.dib.data(), m_copy.dib.capacity());
+        AdviseHugePages(m_copy.dib.data(), m_copy.dib.capacity());
     } catch (const std::bad_alloc&) {
         m_failed = true;
         return;
@@ -304,13 +305,35 @@ int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::strin
         }
         return true;
     };
+    std::vector<BYTE> history;
+    if (!copy.history.empty())
+        PutRecord(history, "HIST", copy.history.data(), copy.history.size());
     if (!put(head.data(), head.size()) || !put(dibHead.data(), dibHead.size()) ||
-        !put(copy.dib.data(), copy.dib.size()) || fsync(fd) != 0) {
+        !put(copy.dib.data(), copy.dib.size()) || !put(history.data(), history.size()) || fsync(fd) != 0) {
         unlink(temp.c_str());
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Appends to the copy in place and syncs it.
+bool AppendRecords(int fd, const std::vector<BYTE>& records)
+{
+    if (lseek(fd, 0, SEEK_END) < 0)
+        return false;
+    const BYTE* data = records.data();
+    std::size_t size = records.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return fdatasync(fd) == 0;
 }
 
 void SyncFolderOf(const std::string& file)
@@ -384,7 +407,12 @@ RecoveryWriter::~RecoveryWriter()
 
 void RecoveryWriter::Write(const std::string& file, RecoveryCopy copy)
 {
-    Post(Request{file, std::move(copy)});
+    Post(Request{file, std::move(copy), {}});
+}
+
+void RecoveryWriter::Append(const std::string& file, std::vector<BYTE> records)
+{
+    Post(Request{file, std::nullopt, std::move(records)});
 }
 
 void RecoveryWriter::Remove(const std::string& file)
@@ -400,9 +428,8 @@ void RecoveryWriter::Remove(const std::string& file)
             close(m_held);
         m_held = -1;
         m_lastMade = true;
+        m_waiting.clear();
     }
-    // The writer lets go of the picture's room, off the drawing thread.
-    Post(Request{file, std::nullopt});
 }
 
 bool RecoveryWriter::LastWriteMade()
@@ -416,33 +443,37 @@ void RecoveryWriter::Post(Request request)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         request.generation = m_generation;
-        m_waiting = std::move(request);
+        if (request.copy)
+            m_waiting.clear();
+        m_waiting.push_back(std::move(request));
     }
     m_changed.notify_all();
-}
-
-std::vector<BYTE> RecoveryWriter::TakeRoom()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::move(m_room);
 }
 
 void RecoveryWriter::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_waiting && !m_busy; });
+    m_changed.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
 }
 
 void RecoveryWriter::Run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_waiting || m_stop; });
-        if (!m_waiting)
+        m_changed.wait(lock, [this] { return !m_waiting.empty() || m_stop; });
+        if (m_waiting.empty())
             return;
-        Request request = std::move(*m_waiting);
-        m_waiting.reset();
+        Request request = std::move(m_waiting.front());
+        m_waiting.pop_front();
         m_busy = true;
+        if (!request.copy) {
+            // Appended under the lock: a removal meanwhile must not find a half record.
+            if (request.generation == m_generation && m_held >= 0)
+                m_lastMade = AppendRecords(m_held, request.records);
+            m_busy = false;
+            m_changed.notify_all();
+            continue;
+        }
         lock.unlock();
         if (request.copy) {
             std::string temp;
@@ -462,12 +493,10 @@ void RecoveryWriter::Run()
             if (made)
                 SyncFolderOf(request.file);
         }
-        // The picture's buffer is kept for the next copy, or released here, off the
-        // drawing thread.
-        std::vector<BYTE> room = request.copy ? std::move(request.copy->dib) : std::vector<BYTE>();
+        // The picture's buffer goes here, off the drawing thread: between copies the
+        // process holds the picture and its history, nothing more.
         request = Request{};
         lock.lock();
-        m_room = std::move(room);
         m_busy = false;
         m_changed.notify_all();
     }

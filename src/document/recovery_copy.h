@@ -8,12 +8,14 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "document/history_journal.h"
 #include "document/picture_metadata.h"
 
 class CDauberyDoc;
@@ -25,6 +27,10 @@ struct RecoveryCopy {
     std::string title;
     PictureMetadata metadata;
     std::vector<BYTE> dib; // the picture as a packed DIB, at its own depth
+    // Written: the history as kept when the copy is written whole (may be empty).
+    std::vector<BYTE> history;
+    // Read: the history's records in the order they were written (HistoryJournal).
+    HistoryJournal::Records journal;
 };
 
 // The folder, made with mode 0700 when missing and kept at 0700; empty when it cannot
@@ -38,11 +44,11 @@ std::string OwnRecoveryFile(const std::string& folder);
 RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc);
 
 // The same copy made a slice at a time, so that no step holds up drawing for long.
-// `room` is a buffer to reuse (its pages already touched). Between slices the picture
-// must not change; Unchanged says whether it still is the one being copied.
+// Between slices the picture must not change; Unchanged says whether it still is the
+// one being copied.
 class RecoverySnapshot {
 public:
-    RecoverySnapshot(const CDauberyDoc& doc, std::vector<BYTE> room = {});
+    explicit RecoverySnapshot(const CDauberyDoc& doc);
     // Copies up to `bytes` more of the rows; true once the copy is whole.
     bool Continue(std::size_t bytes);
     bool Unchanged(const CDauberyDoc& doc) const;
@@ -70,8 +76,8 @@ bool ReadRecoveryCopy(const std::string& file, RecoveryCopy& copy);
 bool ReadRecoveryCopy(int fd, RecoveryCopy& copy, bool headOnly = false);
 
 // Writes and removes this process's copy on a thread of its own, so that a large
-// picture never holds up drawing. Requests are done in order; a write still waiting
-// when a newer request comes is dropped.
+// picture never holds up drawing. Requests are done in order; what still waits when a
+// copy is to be written whole again is dropped.
 class RecoveryWriter {
 public:
     RecoveryWriter();
@@ -81,20 +87,21 @@ public:
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
     void Write(const std::string& file, RecoveryCopy copy);
+    // Appends records (the history's journal) to the copy in place, in turn after the
+    // writes before; nothing when there is no copy in place.
+    void Append(const std::string& file, std::vector<BYTE> records);
     // Done at once: the file is gone when this returns, and a write under way is dropped.
     void Remove(const std::string& file);
-    // Whether the last write finished made its copy (true before any write).
+    // Whether the last write or append finished made its copy (true before any).
     bool LastWriteMade();
-    // The picture buffer of the last write once it is done, for the next copy to reuse;
-    // a removal lets go of it.
-    std::vector<BYTE> TakeRoom();
     // Returns once every request so far is done.
     void Wait();
 
 private:
     struct Request {
         std::string file;
-        std::optional<RecoveryCopy> copy; // none: let go of the room
+        std::optional<RecoveryCopy> copy; // none: records to append
+        std::vector<BYTE> records;
         unsigned generation = 0;
     };
     void Run();
@@ -102,8 +109,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<Request> m_waiting;
-    std::vector<BYTE> m_room;
+    // A copy written whole drops what waits before it; appends wait in turn.
+    std::deque<Request> m_waiting;
     // Every removal moves it on, so a write begun before one is not put in place.
     unsigned m_generation = 0;
     int m_held = -1; // the copy in place, open and locked
