@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "document/image_formats.h"
@@ -722,4 +725,36 @@ TEST_F(Files, TheNextStartFinishesASaveInPlaceThatAKillCutOff)
     EXPECT_EQ(ReadBytes(target), newBytes);
     EXPECT_EQ(Pixel(5, 5), RGB(0, 0, 255)) << "the picture opened is the finished one";
     EXPECT_FALSE(std::filesystem::exists(staged));
+}
+
+// On a file system mounted read-only the reason said is the system's, not a permission.
+TEST_F(Files, ASaveOnAReadOnlyMountGivesTheSystemsReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs a privileged user";
+    const std::string folder = File("mounted");
+    std::filesystem::create_directory(folder);
+    WriteSolidBmp(folder + "/a.bmp", 10, 10, kRed);
+    std::filesystem::copy_file(TestData("pngsuite/basn2c08.png"), folder + "/b.png");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A mount table of the child's own, so nothing outside sees the mount.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        const bool said =
+            Run(OpenFile(folder + "/a.bmp") + kDraw + CommandLine(ID_FILE_SAVE)) == 0 &&
+            Messages() == std::vector<std::string>{"Cannot save a.bmp: read-only file system."} &&
+            Run(OpenFile(folder + "/b.png") + kDraw + CommandLine(ID_FILE_SAVE)) == 0 &&
+            Messages() == std::vector<std::string>{"Write Error\nCannot save b.png: read-only file system."};
+        _exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the messages did not name the read-only file system";
 }
