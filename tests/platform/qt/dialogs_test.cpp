@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "document/image_formats.h"
 #include "platform/qt/qt_dialogs.h"
 #include "qt_test_support.h"
 
@@ -162,6 +163,39 @@ TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
     EXPECT_EQ(listed, QStringList({"UPPER.BMP", "lower.bmp"}));
     EXPECT_EQ(request.fileName, dir.filePath("picture.png").toStdString());
     EXPECT_EQ(request.filterIndex, 3);
+}
+
+// Open's own filter list starts on All pictures, which lists every picture the program
+// reads, in any letter case, and nothing else.
+TEST(QtFileDialogTest, OpenStartsOnAllPicturesListingEveryReadableFile)
+{
+    QtSystem();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.bmp", "B.JPG", "c.jpeg", "d.Png", "e.jfif", "note.txt", "f.gif"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filters = ImageFileFilters();
+    request.filterIndex = AllPicturesFilterIndex();
+    request.initialFolder = dir.path().toStdString();
+    QString preselected;
+    QStringList listed;
+    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        preselected = dialog->selectedNameFilter();
+        auto* view = dialog->findChild<QListView*>("listView");
+        if (view && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 5; }, 5000)) {
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(QtSystem().FileDialog(request));
+    EXPECT_TRUE(preselected.startsWith("All pictures")) << preselected.toStdString();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"B.JPG", "a.bmp", "c.jpeg", "d.Png", "e.jfif"}));
 }
 
 TEST(QtFileDialogTest, CancelLeavesTheRequestAlone)
