@@ -200,6 +200,11 @@ void QtBackend::CreateTopLevel(CWnd* wnd)
             break;
         }
     auto* window = new TopLevelWindow(*this, wnd, owner);
+    // A dialog opens on its owner's screen and is sized for its ratio from the start:
+    // where a compositor keeps window positions to itself, the place Qt would guess it
+    // from lies on another screen.
+    if (owner && owner->screen())
+        window->setScreen(owner->screen());
     window->SetCaption(wnd->GetWindowText());
     m_windows[wnd] = window;
     m_order.push_back(wnd);
@@ -238,6 +243,8 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
         return;
     }
     if (!window->isVisible()) {
+        if (QWidget* owner = window->parentWidget(); owner && owner->screen())
+            window->setScreen(owner->screen());
         window->ApplyClientSize();
         // A main window larger than its screen gives up client area; the framework's
         // dialogs were laid out to fit already.

@@ -50,6 +50,11 @@ void TopLevelWindow::CentreOnOwner()
     QRect area = owner->window()->frameGeometry();
     QRect mine = frameGeometry();
     mine.moveCenter(area.center());
+    // Where the window system keeps positions to itself, the owner's may not lie on the
+    // screen it is on: the dialog stays on that screen rather than go to the one the
+    // position names.
+    if (QScreen* screen = owner->window()->screen(); screen && !screen->geometry().contains(mine.center()))
+        mine.moveCenter(screen->availableGeometry().center());
     move(mine.topLeft());
 }
 

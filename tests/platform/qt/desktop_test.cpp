@@ -514,6 +514,65 @@ TEST(QtScreensTest, ADialogMovedToAScreenOfAnotherRatioKeepsItsDevicePixels)
     owner.DestroyWindow();
 }
 
+namespace {
+// Keeps what a widget's window was like when it first showed.
+class FirstShow : public QObject {
+public:
+    explicit FirstShow(QWidget* client) : m_client(client) { client->window()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !seen) {
+            seen = true;
+            size = m_client->size();
+            ratio = m_client->devicePixelRatioF();
+        }
+        return false;
+    }
+    bool seen = false;
+    QSize size;
+    qreal ratio = 0;
+
+private:
+    QWidget* m_client;
+};
+} // namespace
+
+// Run by test-qt-two-screens: a dialog over a window on the screen of ratio 2 is of that
+// ratio and size from its first show, not laid out for the primary screen and mended
+// after (under a compositor that says where a window is only once it shows, the mending
+// came too late and the dialog stayed at half its size).
+TEST(QtScreensTest, ADialogOpensAtTheRatioOfItsOwnersScreen)
+{
+    QtSystem();
+    const auto screens = QGuiApplication::screens();
+    if (screens.size() < 2 ||
+        qRound(screens[0]->devicePixelRatio()) == qRound(screens[1]->devicePixelRatio()))
+        GTEST_SKIP() << "needs screens of two ratios (test-qt-two-screens)";
+    for (QScreen* to : {screens[1], screens[0]}) {
+        PatternWindow owner;
+        ASSERT_TRUE(owner.CreateTopLevel("owner", 300, 200));
+        QWidget* ownerWidget = ShownClientWidget(owner);
+        ASSERT_NE(ownerWidget, nullptr);
+        // Put on the screen as a compositor does, which tells the screen but not where on
+        // the desktop the window is: its position still lies on the first screen.
+        ownerWidget->window()->windowHandle()->setScreen(to);
+        ASSERT_TRUE(WaitFor([&] { return ownerWidget->window()->screen() == to; }));
+        PatternWindow dialog;
+        ASSERT_TRUE(dialog.CreateTopLevel("dialog", 120, 60));
+        QWidget* client = QtClientWidget(&QtSystem(), &dialog);
+        ASSERT_NE(client, nullptr);
+        FirstShow first(client);
+        ASSERT_NE(ShownClientWidget(dialog), nullptr);
+        const qreal ratio = to->devicePixelRatio();
+        ASSERT_TRUE(first.seen);
+        EXPECT_EQ(first.ratio, ratio);
+        EXPECT_EQ(first.size, QSize(qRound(120 / ratio), qRound(60 / ratio))) << "ratio " << ratio;
+        EXPECT_EQ(client->window()->screen(), to);
+        dialog.DestroyWindow();
+        owner.DestroyWindow();
+    }
+}
+
 TEST(QtScaleTest, TheProgramsDialogsFollowTheScreensPixelRatio)
 {
     QtSystem();
