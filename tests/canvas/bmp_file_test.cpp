@@ -320,8 +320,9 @@ TEST_F(BmpFile, MasksDecideAlpha)
         ASSERT_TRUE(canvas.LoadBmp(Path("a.bmp"))) << c.what;
         EXPECT_EQ(canvas.ReadPixel(0, 0) & 0xFFFFFF, c.colour) << c.what;
         EXPECT_EQ(canvas.HasAlpha(), c.alpha >= 0) << c.what;
-        if (c.alpha >= 0)
+        if (c.alpha >= 0) {
             EXPECT_EQ(255 - canvas.m_pBits[3], c.alpha) << c.what;
+        }
     }
 }
 

@@ -94,8 +94,9 @@ TEST(BmpSuite, EveryFileLoadsAsItsHeaderSaysOrIsRefused)
                 continue;
             }
             if (size < 0) {
-                if (folder[0] == 'g')
+                if (folder[0] == 'g') {
                     EXPECT_TRUE(ok);
+                }
                 ok ? ++loaded : ++refused;
                 for (int y = 0; ok && y < canvas.Height(); ++y)
                     for (int x = 0; x < canvas.Width(); ++x)

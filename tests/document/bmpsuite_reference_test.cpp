@@ -35,8 +35,9 @@ long Differences(const fs::path& bmp, const fs::path& png)
                 picture.HasAlpha()
                     ? 255 - picture.m_pBits[picture.Stride() * (ref.height - 1 - y) + x * 4 + 3]
                     : 255;
-            if (want[3] != alpha || (alpha != 0 && (GetRValue(got) != want[0] || GetGValue(got) != want[1] ||
-                                                    GetBValue(got) != want[2])))
+            if (want[3] != alpha ||
+                (alpha != 0 && (unsigned(GetRValue(got)) != want[0] || unsigned(GetGValue(got)) != want[1] ||
+                                unsigned(GetBValue(got)) != want[2])))
                 ++differ;
         }
     return differ;
