@@ -67,6 +67,12 @@ CRect CDauberyView::PieceWindowRect() const
 void CDauberyView::PlacePiece(bool withPiece, CPoint at)
 {
     CDauberyDoc* doc = GetDocument();
+    // The hole about to be cut takes the background colour, which a paletted picture
+    // may first need an entry for; before anything else of the step is kept.
+    if (!m_bHoleCut) {
+        const COLORREF back = Settings()->m_crBack;
+        HoldPictureColors(std::span<const COLORREF>(&back, 1));
+    }
     CDIBSectionLiteEx& pic = doc->m_picture;
     // The background differs from the picture only at the hole and where the piece
     // lies now; with the piece's new place, that is all this changes.

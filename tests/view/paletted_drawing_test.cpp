@@ -113,3 +113,16 @@ TEST_F(PalettedDrawing, AttributesGrowWithWhiteTheTableLacked)
     EXPECT_EQ(pic.ReadPixel(30, 30), kGrey);
     EXPECT_EQ(pic.ReadPixel(10, 10), kBlack);
 }
+
+TEST_F(PalettedDrawing, AMovedSelectionLeavesAWhiteHole)
+{
+    // The stripes hold no white: the hole gets an entry for it, and Undo takes it back.
+    ASSERT_EQ(Run(Start() + "command ID_TOOL_SELECT\nview drag 2 2 10 10\nview drag 5 5 25 25\n"), 0)
+        << err.str();
+    const CDIBSectionLiteEx& pic = Doc()->m_picture;
+    EXPECT_EQ(pic.ReadPixel(3, 3), kWhite);
+    EXPECT_EQ(pic.ReadPixel(30, 35), kGrey);
+    Doc()->OnEditUndo();
+    EXPECT_EQ(Doc()->m_picture.BitCount(), 1);
+    EXPECT_EQ(Doc()->m_picture.ReadPixel(3, 3), kBlack);
+}
