@@ -60,3 +60,36 @@ TEST_F(DesktopMenu, ADroppedFileThatIsNoPictureSaysSoAndKeepsThePicture)
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(Doc()->m_picture.Width(), 344);
 }
+
+// A picture handed over while a dialog or a drag holds the window is kept, the latest of
+// several, and opens once it ends; nothing opens under it.
+TEST_F(DesktopMenu, APictureDroppedUnderADialogOrADragOpensWhenItEnds)
+{
+    TempDir dir;
+    const std::string a = dir.Path("a.bmp"), b = dir.Path("b.bmp");
+    WriteSolidBmp(a, 7, 5, RGB(255, 0, 0));
+    WriteSolidBmp(b, 9, 3, RGB(0, 0, 255));
+    auto drop = [](const std::string& path) { return "drop \"" + path + "\"\n"; };
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"the mail dialog", "menu \"File\" \"Send...\"\n" + drop(a) + "state\nkey Escape\n", a},
+        {"two drops under the dialog",
+         "menu \"File\" \"Send...\"\n" + drop(a) + drop(b) + "state\nkey Escape\n", b},
+        {"a selection drag",
+         CommandLine(ID_TOOL_SELECT) + "view down 10 10\nview move 30 30\n" + drop(a) +
+             "state\nview up 30 30\n",
+         a},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Run(c.script + "state\n"), 0) << err.str();
+        const std::string under = out.str().substr(0, out.str().find('\n'));
+        EXPECT_NE(under.find("\"path\": \"\""), std::string::npos) << "nothing opens under it: " << under;
+        EXPECT_EQ(Doc()->GetPathName(), c.opened);
+        EXPECT_TRUE(Messages().empty());
+    }
+}

@@ -7,6 +7,7 @@
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/modal_scope.h"
 #include "platform/framework/static_text.h"
 #include "platform/framework/window_system.h"
 
@@ -172,6 +173,7 @@ int CDialog::DoModal()
         GotoDlgCtrl(m_tabStops.front());
     if (!m_bEnded) {
         ShowWindow(SW_SHOW);
+        ModalScope modal;
         if (IWindowSystem* ws = Framework::WindowSystem())
             ws->RunModalLoop([this] { return m_bEnded; });
     }

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/framework/modal_scope.h"
 #include "platform/framework/window_system.h"
 
 CFileDialog::CFileDialog(bool openDialog, const std::string& defExt, const std::string& fileName, DWORD flags)
@@ -29,6 +30,7 @@ int CFileDialog::DoModal()
     req.initialFolder = m_ofn.lpstrInitialDir;
     req.overwritePrompt = (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0;
     req.fileMustExist = (m_ofn.Flags & OFN_FILEMUSTEXIST) != 0;
+    ModalScope modal;
     if (!ws->FileDialog(req))
         return IDCANCEL;
     m_strFileName = req.fileName;

@@ -2,6 +2,7 @@
 
 #include "platform/framework/app.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/modal_scope.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
 
@@ -179,7 +180,15 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 
 void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths)
 {
-    if (IsLive(top) && !FrameworkState::Get().stylusGrab && !paths.empty())
+    if (paths.empty())
+        return;
+    // Under a question, a dialog or a drag the picture must not change; what the user
+    // handed over is opened as soon as that ends, not thrown away.
+    if (ModalScope::Active() || FrameworkState::Get().stylusGrab) {
+        ModalScope::KeepFiles(paths);
+        return;
+    }
+    if (IsLive(top))
         top->OnOpenFiles(paths);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/win_types.h"
@@ -52,6 +53,11 @@ struct FrameworkState {
     bool sessionEndAfterGrab = false;
     // The window whose close was asked for under the grab; posted once the grab ends.
     CWnd* closeAfterGrab = nullptr;
+
+    // Modal loops, boxes and dialogs running (ModalScope), and the files handed over
+    // meanwhile, opened once the last has ended.
+    int modalDepth = 0;
+    std::vector<std::string> filesAfterModal;
 
     std::deque<std::function<void()>> posted;
     void Post(std::function<void()> fn);

@@ -1,5 +1,6 @@
 #include "platform/framework/message_box.h"
 
+#include "platform/framework/modal_scope.h"
 #include "platform/framework/wait_cursor.h"
 
 namespace {
@@ -12,6 +13,7 @@ int AfxMessageBox(const std::string& text, UINT type)
     if (!ws)
         return (type & 0x0F) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     CWaitCursor::Pause question;
+    ModalScope modal;
     return ws->MessageBox(text, kCaption, type | MB_ICONWARNING);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/modal_scope.h"
 #include "platform/framework/window_system.h"
 #include "platform/framework/wnd.h"
 
@@ -317,8 +318,11 @@ bool CRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint p, bool allowInvert
         cancelled = true;
         done = true;
     };
-    if (IWindowSystem* ws = Framework::WindowSystem())
-        ws->RunModalLoop([&] { return done || CWnd::GetCapture() != wnd || !wnd->IsCreated(); });
+    {
+        ModalScope modal;
+        if (IWindowSystem* ws = Framework::WindowSystem())
+            ws->RunModalLoop([&] { return done || CWnd::GetCapture() != wnd || !wnd->IsCreated(); });
+    }
 
     // A tap without a move, or tracking given up, leaves the rectangle as it was.
     if (!moved || cancelled) {

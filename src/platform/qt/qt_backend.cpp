@@ -158,26 +158,25 @@ void QtBackend::PostOpenFiles(CWnd* wnd, std::vector<std::string> files)
     QMetaObject::invokeMethod(
         this,
         [this, wnd, files = std::move(files)] {
-            if (AcceptsInput(wnd) && !QApplication::activeModalWidget())
-                Framework::DeliverOpenFiles(wnd, files);
-            else
-                Beep(MB_OK);
+            // Under a box or dialog the framework keeps them until it closes.
+            Framework::DeliverOpenFiles(wnd, files);
             AfterDelivery();
         },
         Qt::QueuedConnection);
 }
 
-void QtBackend::TakeHandOver(const HandOver& request)
+bool QtBackend::TakeHandOver(const HandOver& request)
 {
     CWnd* main = AfxGetMainWnd();
-    if (!main)
-        return;
+    if (!main || !WindowOf(main))
+        return false;
     // Qt's Wayland window hands this token to the compositor when it asks to be activated.
     if (!request.activationToken.empty())
         qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(request.activationToken));
     BringToFront(main);
     if (!request.files.empty())
         PostOpenFiles(main, request.files);
+    return true;
 }
 
 void QtBackend::DeliverClose(CWnd* wnd)

@@ -31,11 +31,12 @@ public:
     void AfterDelivery();
     void PostMenuCommand(CWnd* wnd, UINT id);
     // Opens files from the event loop, once the drop or the call that brought them has
-    // returned, unless a dialog or message box is open then.
+    // returned; a dialog or message box open then keeps them until it closes.
     void PostOpenFiles(CWnd* wnd, std::vector<std::string> files);
     // A later start's request: the main window comes forward (with the desktop's
-    // activation token where it gave one) and opens the picture named.
-    void TakeHandOver(const HandOver& request);
+    // activation token where it gave one) and opens the picture named. False when there
+    // is no main window to take it (the program is ending).
+    bool TakeHandOver(const HandOver& request);
     void DeliverClose(CWnd* wnd);
     TopLevelWindow* WindowOf(CWnd* wnd) const;
     // False while one of the window's dialogs is shown: like a disabled owner, the

@@ -93,9 +93,16 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
         break;
     }
     request.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+    const std::string named = request.files.empty() ? "the request" : request.files.front();
     instance.SetHandOver(std::move(request));
     int code = 0;
-    if (!instance.HandOverToRunningInstance()) {
+    if (instance.HandOverToRunningInstance()) {
+        if (instance.HandOverRefused()) {
+            std::fprintf(stderr, "daubery: the running Daubery is ending and could not take %s\n",
+                         named.c_str());
+            code = 1;
+        }
+    } else {
         std::unique_ptr<CWinApp> app = makeApp();
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)
@@ -108,7 +115,8 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
                 AfxMessageBox("Another Daubery is running but does not answer; this one runs on its own.");
             }
             auto* backend = static_cast<QtBackend*>(ws.get());
-            instance.ListenForOtherInstances([backend](const HandOver& h) { backend->TakeHandOver(h); });
+            instance.ListenForOtherInstances(
+                [backend](const HandOver& h) { return backend->TakeHandOver(h); });
             code = app->Run();
         } else {
             code = 1;

@@ -97,6 +97,7 @@ bool SingleInstance::TryLock()
 bool SingleInstance::HandOverToRunningInstance(int tries, int intervalMs)
 {
     m_bUnanswered = false;
+    m_bRefused = false;
     if (m_folder.empty())
         return false;
     // A running instance that is still starting gets a moment to answer, never more.
@@ -108,8 +109,11 @@ bool SingleInstance::HandOverToRunningInstance(int tries, int intervalMs)
         }
         if (deadline.hasExpired())
             break;
-        if (AskToRaise(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+        const int answer = AskToRaise(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (answer >= 0) {
+            m_bRefused = answer == 0;
             return true;
+        }
         if (i + 1 < tries && !deadline.hasExpired())
             QThread::msleep(
                 static_cast<unsigned long>(std::min<qint64>(intervalMs, deadline.remainingTime())));
@@ -118,13 +122,13 @@ bool SingleInstance::HandOverToRunningInstance(int tries, int intervalMs)
     return false;
 }
 
-bool SingleInstance::AskToRaise(int timeoutMs)
+int SingleInstance::AskToRaise(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(m_folder + "/" + m_name + ".sock"));
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-        return false;
+        return -1;
     // One line each: the token, the files (hex, so any byte of a name passes), then the
     // request itself.
     QByteArray message;
@@ -135,12 +139,14 @@ bool SingleInstance::AskToRaise(int timeoutMs)
     message += "raise\n";
     socket.write(message);
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-        return false;
+        return -1;
     QByteArray reply;
     while (!reply.contains('\n') && !deadline.hasExpired() &&
            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
         reply += socket.readAll();
-    return reply.startsWith("ok\n");
+    if (reply.startsWith("ok\n"))
+        return 1;
+    return reply.startsWith("refused\n") ? 0 : -1;
 }
 
 bool SingleInstance::ListenForOtherInstances(std::function<void()> raise)
@@ -148,10 +154,11 @@ bool SingleInstance::ListenForOtherInstances(std::function<void()> raise)
     return ListenForOtherInstances([raise = std::move(raise)](const HandOver&) {
         if (raise)
             raise();
+        return true;
     });
 }
 
-bool SingleInstance::ListenForOtherInstances(std::function<void(const HandOver&)> handle)
+bool SingleInstance::ListenForOtherInstances(std::function<bool(const HandOver&)> handle)
 {
     if (!m_bOwner)
         return false;
@@ -188,11 +195,12 @@ void SingleInstance::Serve(QLocalSocket* socket)
         while (socket->canReadLine()) {
             QByteArray line = socket->readLine(kMaxLine + 1).trimmed();
             if (line == "raise") {
-                socket->write("ok\n");
+                // Answered only after the request is taken or refused: a later start
+                // must not say it worked when nothing will open its picture.
+                const bool taken = !m_handle || m_handle(*request);
+                socket->write(taken ? "ok\n" : "refused\n");
                 socket->flush();
                 socket->disconnectFromServer();
-                if (m_handle)
-                    m_handle(*request);
                 return;
             }
             if (line.startsWith("token ") && request->activationToken.empty()) {

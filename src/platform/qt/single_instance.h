@@ -28,11 +28,14 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when a running instance was asked to raise its window: this process should
-    // end. False when this process is the first (it then holds the lock), when the
-    // running instance did not answer within `tries` looks `intervalMs` apart (never
-    // longer than a second in all), or when no private folder could be had.
+    // True when a running instance answered: this process should end. False when this
+    // process is the first (it then holds the lock), when the running instance did not
+    // answer within `tries` looks `intervalMs` apart (never longer than a second in
+    // all), or when no private folder could be had.
     bool HandOverToRunningInstance(int tries = 8, int intervalMs = 125);
+    // After a true HandOverToRunningInstance: the running instance answered that it
+    // could not take the request (it is ending), so nothing was opened.
+    bool HandOverRefused() const { return m_bRefused; }
     // What HandOverToRunningInstance passes on; nothing unless set.
     void SetHandOver(HandOver request) { m_request = std::move(request); }
     // After HandOverToRunningInstance: another instance holds the lock but gave no
@@ -40,8 +43,9 @@ public:
     bool OtherInstanceUnanswered() const { return m_bUnanswered; }
     // Answers later starts by calling `raise`; false unless this process holds the lock.
     bool ListenForOtherInstances(std::function<void()> raise);
-    // The same, with what the later start handed over.
-    bool ListenForOtherInstances(std::function<void(const HandOver&)> handle);
+    // The same, with what the later start handed over; `handle` says whether it took
+    // it, and the later start is told so.
+    bool ListenForOtherInstances(std::function<bool(const HandOver&)> handle);
 
     // The folder in use, "" when none is safe (not a real folder of ours, or open to others).
     const std::string& Folder() const { return m_folder; }
@@ -52,7 +56,8 @@ public:
 
 private:
     bool TryLock();
-    bool AskToRaise(int timeoutMs);
+    // 1: taken, 0: refused, -1: no answer.
+    int AskToRaise(int timeoutMs);
     void Serve(QLocalSocket* socket);
 
     std::string m_folder;
@@ -60,7 +65,8 @@ private:
     int m_lockFd = -1;
     bool m_bOwner = false;
     bool m_bUnanswered = false;
+    bool m_bRefused = false;
     std::unique_ptr<QLocalServer> m_server;
-    std::function<void(const HandOver&)> m_handle;
+    std::function<bool(const HandOver&)> m_handle;
     HandOver m_request;
 };

@@ -72,9 +72,10 @@ std::vector<std::string> DroppedFiles(const QMimeData* data)
 }
 } // namespace
 
+// A drop is taken while a dialog is up too: the framework keeps it until the dialog closes.
 void TopLevelWindow::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (m_wnd && m_backend.AcceptsInput(m_wnd) && !DroppedFiles(e->mimeData()).empty())
+    if (m_wnd && !DroppedFiles(e->mimeData()).empty())
         e->acceptProposedAction();
     else
         e->ignore();
@@ -82,7 +83,7 @@ void TopLevelWindow::dragEnterEvent(QDragEnterEvent* e)
 
 void TopLevelWindow::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (m_wnd && m_backend.AcceptsInput(m_wnd) && !DroppedFiles(e->mimeData()).empty())
+    if (m_wnd && !DroppedFiles(e->mimeData()).empty())
         e->acceptProposedAction();
     else
         e->ignore();
@@ -91,7 +92,7 @@ void TopLevelWindow::dragMoveEvent(QDragMoveEvent* e)
 void TopLevelWindow::dropEvent(QDropEvent* e)
 {
     std::vector<std::string> files = DroppedFiles(e->mimeData());
-    if (!m_wnd || !m_backend.AcceptsInput(m_wnd) || files.empty()) {
+    if (!m_wnd || files.empty()) {
         e->ignore();
         return;
     }

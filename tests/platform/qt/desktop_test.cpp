@@ -6,8 +6,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabletEvent>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "palettes/palette_colors.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/static_ctrl.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/single_instance.h"
@@ -330,6 +333,60 @@ TEST_F(QtDesktopTest, ASecondStartsPictureOpensAndTheWindowComesForward)
     backend->TakeHandOver({});
     QTest::qWait(50);
     EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+}
+
+// A picture handed over by a second start or dropped while a message box or a dialog is
+// up is kept, not thrown away with a beep, and opens once the box or dialog closes.
+TEST_F(QtDesktopTest, APictureHandedOverOrDroppedUnderABoxOpensWhenItCloses)
+{
+    QTemporaryDir dir;
+    const std::string handed = MakeBmp(dir, "handed.bmp"), dropped = MakeBmp(dir, "dropped.bmp");
+    auto* backend = dynamic_cast<QtBackend*>(&QtSystem());
+    ASSERT_NE(backend, nullptr);
+    CDocument* doc = view->GetDocument();
+
+    // A second start's picture under a message box.
+    QString text;
+    std::string pathUnderTheBox = "unset";
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        HandOver request;
+        request.files = {handed};
+        EXPECT_TRUE(backend->TakeHandOver(request)) << "taken: the second start may say it worked";
+        QTest::qWait(50);
+        pathUnderTheBox = doc->GetPathName();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    AfxMessageBox("A box");
+    EXPECT_EQ(text, "A box");
+    EXPECT_EQ(pathUnderTheBox, "") << "nothing opens under the box";
+    EXPECT_TRUE(WaitFor([&] { return doc->GetPathName() == handed; })) << doc->GetPathName();
+
+    // A drop on the main window while one of the program's dialogs is up.
+    QWidget* window = widget->window();
+    bool accepted = false;
+    QTimer::singleShot(50, [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+        QPoint at = widget->mapTo(window, InView(CPoint(30, 30)).toPoint());
+        // As a drag does: it enters, then drops.
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &e);
+        accepted = enter.isAccepted() && e.isAccepted();
+        QTest::qWait(50);
+        pathUnderTheBox = doc->GetPathName();
+        for (CWnd* w : FrameworkState::Get().topLevels)
+            if (auto* dialog = dynamic_cast<CDialog*>(w))
+                dialog->EndDialog(IDCANCEL);
+        // As after the click that would have closed it.
+        backend->AfterDelivery();
+    });
+    Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(pathUnderTheBox, handed) << "nothing opens under the dialog";
+    EXPECT_TRUE(WaitFor([&] { return doc->GetPathName() == dropped; })) << doc->GetPathName();
 }
 
 namespace {

@@ -165,25 +165,37 @@ TEST_F(SingleInstanceTest, TheSecondStartHandsOverItsPictureAndToken)
     SingleInstance first(kExe, folder);
     ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
     std::vector<HandOver> got;
-    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) { got.push_back(h); }));
+    bool take = true;
+    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) {
+        got.push_back(h);
+        return take;
+    }));
     struct Case {
         HandOver sent;
+        bool taken;
     };
-    // Any byte of a name passes, newlines and spaces included.
-    const Case cases[] = {
-        {{{}, ""}}, {{{"/home/u/My Pictures/a b.png"}, "tok-123_abc"}}, {{{"/tmp/line\nbreak.bmp"}, ""}}};
+    // Any byte of a name passes, newlines and spaces included. A request the running
+    // one cannot take (it is ending) is answered so: the later start must not say it
+    // worked.
+    const Case cases[] = {{{{}, ""}, true},
+                          {{{"/home/u/My Pictures/a b.png"}, "tok-123_abc"}, true},
+                          {{{"/tmp/line\nbreak.bmp"}, ""}, true},
+                          {{{"/tmp/late.bmp"}, ""}, false}};
     for (const Case& c : cases) {
+        take = c.taken;
         std::atomic<bool> finished = false;
-        bool handed = false;
+        bool handed = false, refused = false;
         std::thread other([&] {
             SingleInstance second(kExe, folder);
             second.SetHandOver(c.sent);
             handed = second.HandOverToRunningInstance(40, 10);
+            refused = second.HandOverRefused();
             finished = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 20000));
         other.join();
-        EXPECT_TRUE(handed);
+        EXPECT_TRUE(handed) << "answered either way: no second instance starts";
+        EXPECT_EQ(refused, !c.taken);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return got.size() == static_cast<std::size_t>(&c - cases + 1); }, 5000));
         EXPECT_EQ(got.back().files, c.sent.files);
@@ -196,7 +208,10 @@ TEST_F(SingleInstanceTest, ARequestWithNonsenseOrARelativePathIsRefused)
     SingleInstance first(kExe, folder);
     ASSERT_FALSE(first.HandOverToRunningInstance(2, 10));
     std::vector<HandOver> got;
-    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) { got.push_back(h); }));
+    ASSERT_TRUE(first.ListenForOtherInstances([&](const HandOver& h) {
+        got.push_back(h);
+        return true;
+    }));
     const std::string sock = folder + "/" + SingleInstance::NameFor(kExe) + ".sock";
     auto send = [&](const QByteArray& bytes) {
         QByteArray reply;
