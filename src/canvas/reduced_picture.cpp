@@ -1,12 +1,15 @@
 #include "canvas/reduced_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
 #include "canvas/pixel_format.h"
 
 namespace {
+
+std::atomic<int> g_threads{0};
 
 const BYTE* SourceRow(const CDIBSectionLite& canvas, int y)
 {
@@ -108,11 +111,17 @@ bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
     return true;
 }
 
+void CReducedPicture::SetThreads(int threads)
+{
+    g_threads = std::max(threads, 0);
+}
+
 void CReducedPicture::ReduceOnAllCores(const CDIBSectionLiteEx& source, int bx0, int by0, int bx1, int by1)
 {
     // Below a few million canvas pixels a thread costs more than it saves.
     const long long pixels = static_cast<long long>(bx1 - bx0) * (by1 - by0) * m_nShrink * m_nShrink;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = g_threads > 0 ? g_threads.load()
+                                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int parts = static_cast<int>(std::min<long long>({cores, by1 - by0, pixels / (1 << 21) + 1}));
     if (parts <= 1) {
         Reduce(source, bx0, by0, bx1, by1);

@@ -15,6 +15,8 @@ public:
     void MarkStale(const RECT& canvasRect);
     void MarkAllStale() { m_bAllStale = true; }
     int Shrink() const { return m_nShrink; }
+    // The threads a big reduction is shared among: 0, the default, for every core.
+    static void SetThreads(int threads);
 
 private:
     // Averages the blocks bx0..bx1-1 by by0..by1-1 of the source into the image.

@@ -250,7 +250,7 @@ std::size_t HistoryJournal::Restore(const Records& records, CDIBSectionLiteEx& p
             std::vector<std::pair<std::uint32_t, const BYTE*>> now;
             bool whole = true;
             for (std::uint32_t i = 0; i < count && whole; ++i) {
-                std::uint32_t key;
+                std::uint32_t key = 0;
                 const std::size_t size = in.U32(key) ? step->tiles.TileSize(key) : 0;
                 const BYTE* old = size ? in.Bytes(size) : nullptr;
                 const BYTE* fresh = old ? in.Bytes(size) : nullptr;

@@ -2,6 +2,9 @@
 // brought up to date only where marked stale, and rebuilt for another picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "canvas/reduced_picture.h"
 #include "canvas_fixtures.h"
 
@@ -97,4 +100,40 @@ TEST(ReducedPicture, OnlyStaleBlocksAreReadAgainAndAnotherPictureIsReadWhole)
 
     CDIBSectionLiteEx empty;
     EXPECT_FALSE(reduced.Refresh(empty, 2));
+}
+
+// A big picture is shared among threads by rows of blocks: whatever their number, and
+// for a stale band across their borders, every block is the average of its pixels.
+TEST(ReducedPicture, ABigPictureReducesAlikeOnOneThreadOrMany)
+{
+    // 700 x 701 blocks of 3 x 3, the last ones short: above the size that takes threads.
+    const int width = 2099, height = 2101, k = 3;
+    std::mt19937 rng(11);
+    CDIBSectionLiteEx pic;
+    const auto rgb24 = std::find_if(EveryDepth().begin(), EveryDepth().end(),
+                                    [](const DepthCase& d) { return std::string(d.name) == "rgb24"; });
+    ASSERT_NE(rgb24, EveryDepth().end());
+    ASSERT_TRUE(MakeCanvas(pic, *rgb24, width, height, rng));
+    RandomRows(pic, rng);
+    CReducedPicture one, many;
+    CReducedPicture::SetThreads(1);
+    ASSERT_TRUE(one.Refresh(pic, k));
+    for (int threads : {2, 3, 7}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        CReducedPicture::SetThreads(threads);
+        many.MarkAllStale();
+        ASSERT_TRUE(many.Refresh(pic, k));
+        ASSERT_EQ(many.Height(), one.Height());
+        EXPECT_TRUE(std::equal(many.m_pBits, many.m_pBits + many.Stride() * many.Height(), one.m_pBits));
+    }
+    EXPECT_EQ(Mismatches(one, pic, k), 0);
+
+    // A band across the middle changes; only it is read again, on many threads.
+    for (int y = 600; y < 1500; ++y)
+        for (int x = 0; x < width; ++x)
+            pic.WritePixel(x, y, RGB(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    many.MarkStale(CRect(0, 600, width, 1500));
+    ASSERT_TRUE(many.Refresh(pic, k));
+    CReducedPicture::SetThreads(0);
+    EXPECT_EQ(Mismatches(many, pic, k), 0);
 }
