@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,3 +137,32 @@ template <typename T> void WhenModalShows(std::function<void(T*)> act)
     });
     timer->start();
 }
+
+// A fresh home folder while it lives: HOME names it, and HOME is as it was after.
+class TempHome {
+public:
+    TempHome()
+    {
+        const char* home = std::getenv("HOME");
+        m_bHad = home != nullptr;
+        m_old = home ? home : "";
+        if (m_dir.isValid())
+            setenv("HOME", Path().c_str(), 1);
+    }
+    ~TempHome()
+    {
+        if (m_bHad)
+            setenv("HOME", m_old.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    bool IsValid() const { return m_dir.isValid(); }
+    std::string Path() const { return m_dir.path().toStdString(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_old;
+    bool m_bHad = false;
+};

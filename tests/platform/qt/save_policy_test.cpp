@@ -41,10 +41,7 @@ class QtSavePolicyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        const char* home = std::getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", m_home.path().toStdString().c_str(), 1);
+        ASSERT_TRUE(m_home.IsValid());
         QtSystem();
         m_app = std::make_unique<CDauberyApp>();
         ASSERT_TRUE(m_app->InitInstance());
@@ -62,12 +59,10 @@ protected:
         if (m_app && m_app->m_pMainWnd)
             m_frame->GetActiveDocument()->SetModifiedFlag(false);
         m_app.reset();
-        setenv("HOME", m_oldHome.c_str(), 1);
     }
-    std::string Documents() const { return m_home.path().toStdString() + "/Documents"; }
+    std::string Documents() const { return m_home.Path() + "/Documents"; }
 
-    QTemporaryDir m_home;
-    std::string m_oldHome;
+    TempHome m_home;
     std::unique_ptr<CDauberyApp> m_app;
     CMainFrame* m_frame = nullptr;
     QWidget* m_widget = nullptr;

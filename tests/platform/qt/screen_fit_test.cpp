@@ -27,18 +27,15 @@ protected:
         screen = QGuiApplication::primaryScreen();
         if (screen->size().height() > 400)
             GTEST_SKIP() << "needs a small screen (test-qt-small-screen)";
-        QtProgram program;
-        const bool started = program.Start();
-        app = std::move(program.app);
+        ASSERT_TRUE(program.Start());
         frame = program.frame;
         widget = program.widget;
-        ASSERT_TRUE(started);
     }
     void TearDown() override
     {
-        if (app && app->m_pMainWnd)
+        if (program.app && program.app->m_pMainWnd)
             frame->GetActiveDocument()->SetModifiedFlag(false);
-        app.reset();
+        program.app.reset();
     }
     // `window` lies on the screen's free area with room above for a title bar.
     void ExpectOnScreen(QWidget* window, const std::string& what) const
@@ -50,7 +47,7 @@ protected:
     }
 
     QScreen* screen = nullptr;
-    std::unique_ptr<CDauberyApp> app;
+    QtProgram program;
     CMainFrame* frame = nullptr;
     QWidget* widget = nullptr;
 };

@@ -29,17 +29,10 @@ namespace {
 // Sends `signal` to this process once a message box is up, keeping its text.
 void SignalWhenABoxShows(int signal, QString& text)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, signal, &text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            text = box->text();
-            raise(signal);
-        }
+    WhenModalShows<QMessageBox>([signal, &text](QMessageBox* box) {
+        text = box->text();
+        raise(signal);
     });
-    timer->start();
 }
 
 bool ABoxIsShown()
@@ -60,10 +53,7 @@ class QtSessionEndBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        const char* home = std::getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", m_home.path().toStdString().c_str(), 1);
+        ASSERT_TRUE(m_home.IsValid());
         QtSystem();
         m_folder = RecoveryFolder();
         ASSERT_FALSE(m_folder.empty());
@@ -73,9 +63,8 @@ protected:
         m_app.reset();
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
-        setenv("HOME", m_oldHome.c_str(), 1);
     }
-    std::string File(const std::string& name) const { return m_home.path().toStdString() + "/" + name; }
+    std::string File(const std::string& name) const { return m_home.Path() + "/" + name; }
     CDauberyDoc* Doc() const
     {
         auto* frame = static_cast<CMainFrame*>(m_app->m_pMainWnd);
@@ -90,8 +79,7 @@ protected:
         EXPECT_EQ(QtSystem().RunMessageLoop(), 0);
     }
 
-    QTemporaryDir m_home;
-    std::string m_oldHome;
+    TempHome m_home;
     std::string m_folder;
     std::unique_ptr<CDauberyApp> m_app;
 };
