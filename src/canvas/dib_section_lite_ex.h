@@ -2,6 +2,7 @@
 // transforms, the clipboard block and the smooth tool's block blend.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "canvas/dib_section_lite.h"
@@ -15,8 +16,10 @@ class CDIBSectionLiteEx : public CDIBSectionLite {
 public:
     COLORREF ReadPixel(int x, int y) const;
     void WritePixel(int x, int y, COLORREF color);
-    void FloodFill(int x, int y, COLORREF color);
-    void SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor);
+    // `willFill`, when given, is told of each run of pixels before it is filled.
+    void FloodFill(int x, int y, COLORREF color, const std::function<void(const RECT&)>& willFill = {});
+    void SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor,
+                  const std::function<void(const RECT&)>& willFill = {});
 
     bool Flip(bool horizontal);
     // Turns stored pixels upright by an EXIF orientation (2 mirrored, 3 turned half

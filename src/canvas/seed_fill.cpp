@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Surface {
     std::size_t stride;
     int width;
     int height;
+    // Told of each run before it is filled; may be empty.
+    const std::function<void(const RECT&)>* willFill = nullptr;
     BYTE* Row(int y) const { return bits + stride * static_cast<std::size_t>(height - 1 - y); }
 };
 
@@ -70,12 +73,17 @@ template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, co
         const int y = seg.y + seg.dy;
         const int x1 = seg.xl, x2 = seg.xr, dy = seg.dy;
         BYTE* row = s.Row(y);
+        auto fill = [&](int from, int to) {
+            if (s.willFill && *s.willFill)
+                (*s.willFill)(RECT{from, y, to + 1, y + 1});
+            f.Fill(row, from, to);
+        };
 
         int x = f.SkipInsideLeft(row, x1);
         int l = 0;
         bool run = x < x1;
         if (run) {
-            f.Fill(row, x + 1, x1);
+            fill(x + 1, x1);
             l = x + 1;
             if (l < x1)
                 push(y, l, x1 - 1, -dy);
@@ -86,7 +94,7 @@ template <class Format> void Heckbert(const Surface& s, int seedX, int seedY, co
                 const int start = x;
                 x = f.SkipInside(row, x, s.width);
                 if (x > start)
-                    f.Fill(row, start, x - 1);
+                    fill(start, x - 1);
                 push(y, l, x - 1, dy);
                 if (x > x2 + 1)
                     push(y, x2 + 1, x - 1, -dy);
@@ -269,15 +277,16 @@ COLORREF StoredMasked(const MaskLayout& m, COLORREF oldColor, COLORREF newColor)
 
 } // namespace
 
-void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
+void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color,
+                                  const std::function<void(const RECT&)>& willFill)
 {
     if (!HasAlpha()) {
-        SeedFill(x, y, ReadPixel(x, y), color);
+        SeedFill(x, y, ReadPixel(x, y), color, willFill);
         return;
     }
     if (!m_pBits || x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
-    const Surface surface{m_pBits, Stride(), Width(), Height()};
+    const Surface surface{m_pBits, Stride(), Width(), Height(), &willFill};
     const DWORD oldValue = LoadPixel32(surface.Row(y) + 4 * static_cast<std::size_t>(x));
     // The fourth byte 0: the fill paints opaque.
     const DWORD newValue = MaskLayout::Of(*this).Encode(0, color & 0x00FFFFFF);
@@ -289,13 +298,14 @@ void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color)
     }
 }
 
-void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor)
+void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor,
+                                 const std::function<void(const RECT&)>& willFill)
 {
     // A colour with a top byte is no pixel's colour, so nothing reads as it.
     if (oldColor == newColor || (oldColor & 0xFF000000) || !m_pBits || x < 0 || y < 0 || x >= Width() ||
         y >= Height())
         return;
-    const Surface surface{m_pBits, Stride(), Width(), Height()};
+    const Surface surface{m_pBits, Stride(), Width(), Height(), &willFill};
     const int depth = BitCount();
 
     // Compare with the colour as it will be stored: a written colour that reads back

@@ -88,3 +88,46 @@ TEST(AnnouncedChange, EveryPixelAToolChangesWasAnnouncedFirst)
         }
     }
 }
+
+// The fill names each run before it paints it, at every depth the fill has a format
+// for, on pictures of a few colours where the filled region is ragged.
+TEST(AnnouncedChange, EveryPixelAFillChangesWasAnnouncedFirst)
+{
+    std::mt19937 random(7);
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        CDIBSectionLiteEx picture;
+        DIBINFO info{};
+        info.bmiHeader.biSize = 40;
+        info.bmiHeader.biWidth = 70;
+        info.bmiHeader.biHeight = 45;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+        if (bits <= 8) {
+            info.bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+            info.bmiHeader.biClrUsed = 2;
+        }
+        ASSERT_TRUE(picture.CreateFromInfo(&info, nullptr));
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 70; ++x)
+                picture.WritePixel(x, y, random() % 4 ? kWhite : RGB(0, 0, 0));
+        const std::vector<COLORREF> before = Pixels(picture);
+        std::vector<CRect> announced;
+        // Black and white are in every table; the fill paints the one the seed is not.
+        const COLORREF paint = picture.ReadPixel(35, 20) == kWhite ? RGB(0, 0, 0) : kWhite;
+        picture.FloodFill(35, 20, paint, [&](const RECT& r) { announced.push_back(r); });
+        const std::vector<COLORREF> after = Pixels(picture);
+        int changed = 0;
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 70; ++x) {
+                if (before[y * 70 + x] == after[y * 70 + x])
+                    continue;
+                ++changed;
+                bool named = false;
+                for (const CRect& r : announced)
+                    named = named || r.PtInRect(POINT{x, y});
+                ASSERT_TRUE(named) << x << ", " << y;
+            }
+        EXPECT_GT(changed, 0);
+    }
+}
