@@ -15,6 +15,7 @@
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 #include "platform/framework/resources.h"
 #include "view/daubery_view.h"
@@ -326,8 +327,7 @@ void CMainFrame::OnSlideShow()
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();
-    std::size_t k = path.rfind('/');
-    std::string folder = k == std::string::npos ? std::string() : path.substr(0, k + 1);
+    const std::string folder = FolderPrefixOf(path);
     int index = static_cast<int>(dlg.m_ofn.nFilterIndex);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)

@@ -5,6 +5,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/path_names.h"
 #include "platform/framework/resources.h"
 
 bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD flags, bool openDialog,
@@ -28,9 +29,8 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
             if (auto* frame = dynamic_cast<CFrameWnd*>(main))
                 if (CDocument* doc = frame->GetActiveDocument()) {
                     const std::string& path = doc->GetPathName();
-                    std::size_t slash = path.rfind('/');
-                    if (slash != std::string::npos)
-                        dlg.m_ofn.lpstrInitialDir = slash == 0 ? "/" : path.substr(0, slash);
+                    if (FileNameStart(path) > 0)
+                        dlg.m_ofn.lpstrInitialDir = FolderOf(path);
                 }
     // The dialog edits the name in place. Its old 260-character buffer is not kept:
     // paths here can be longer, and a cut name would propose a different file.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "document/recovery_copy.h"
+#include "platform/framework/path_names.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ std::vector<AbandonedCopy> AbandonedRecoveryCopies(const std::string& folder)
         return copies;
     }
     const std::string own = OwnRecoveryFile(folder);
-    const std::string ownName = own.substr(own.rfind('/') + 1);
+    const std::string ownName = FileNameOf(own);
     std::vector<AbandonedCopy> found;
     std::vector<std::pair<struct timespec, std::size_t>> times;
     while (const dirent* entry = readdir(dir)) {
@@ -158,7 +159,7 @@ bool PathIsTheUsers(const std::string& path)
     // A name still to be made: in a folder of the user's, and not a link leading away.
     if (errno != ENOENT || lstat(path.c_str(), &st) == 0)
         return false;
-    const std::string folder = path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
+    const std::string folder = FolderOf(path);
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me &&
            access(folder.c_str(), W_OK) == 0;
 }

@@ -16,17 +16,12 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 #include "platform/framework/view.h"
 #include "platform/framework/wait_cursor.h"
 
 namespace {
-std::string FileName(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void SetCaption(const std::string& text)
 {
     if (CWnd* main = AfxGetMainWnd())
@@ -102,7 +97,7 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     if (!named && ExtensionOf(path).empty() && !IsSpecialFile(path))
         named = FormatOfContent(path);
     if (!named)
-        return "Cannot open " + FileName(path) + ": Daubery opens " + ImageTypesText() + " files.";
+        return "Cannot open " + FileNameOf(path) + ": Daubery opens " + ImageTypesText() + " files.";
     // Refused before anything opens it: opening a pipe waits for a writer for ever.
     if (IsSpecialFile(path))
         return OpenFailureText(path, "not a picture file.");
@@ -127,7 +122,7 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     m_picture.Swap(loaded);
     m_metadata = std::move(loadedMetadata);
     m_saveOptions = loadedOptions;
-    SetCaption(FileName(path));
+    SetCaption(FileNameOf(path));
     return {};
 }
 
@@ -135,7 +130,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
 {
     const ImageFormat* format = FormatOfPath(path);
     if (!format) {
-        AfxMessageBox("Cannot save " + FileName(path) + ": Daubery saves " + ImageTypesText() + " files.");
+        AfxMessageBox("Cannot save " + FileNameOf(path) + ": Daubery saves " + ImageTypesText() + " files.");
         return false;
     }
     // Asked before anything is written; at the session's end nobody is there to ask.
@@ -150,7 +145,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
         SetModifiedFlag(true);
         return false;
     }
-    SetCaption(FileName(path));
+    SetCaption(FileNameOf(path));
     SetTitle(path);
     SetModifiedFlag(false);
     // Steps before the save stay undoable; undoing back here is unmodified again.
@@ -161,7 +156,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
 
 std::string CDauberyDoc::OpenFailureText(const std::string& path, const std::string& reason)
 {
-    return "Cannot open " + FileName(path) + ": " + reason;
+    return "Cannot open " + FileNameOf(path) + ": " + reason;
 }
 
 void CDauberyDoc::SetPathName(const std::string& path, bool addToMru)
@@ -173,7 +168,7 @@ void CDauberyDoc::SetPathName(const std::string& path, bool addToMru)
 void CDauberyDoc::ShowNameInCaption()
 {
     const std::string& path = GetPathName();
-    SetCaption(path.empty() ? "Untitled" : FileName(path));
+    SetCaption(path.empty() ? "Untitled" : FileNameOf(path));
 }
 
 void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& reason)

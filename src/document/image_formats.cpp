@@ -7,6 +7,7 @@
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 
 namespace {
@@ -27,8 +28,7 @@ FormatList ImageFormats()
 
 std::string_view ExtensionOf(std::string_view path)
 {
-    std::size_t slash = path.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string_view name = path.substr(FileNameStart(path));
     std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/framework/path_names.h"
 #include "platform/framework/staged_copy.h"
 
 namespace {
@@ -23,20 +24,6 @@ constexpr char kTempMarker[] = ".daubery-";
 constexpr std::size_t kWriteBackSlice = std::size_t{8} << 20;
 constexpr std::size_t kMarkerLength = sizeof kTempMarker - 1;
 constexpr std::size_t kRandomLength = 6;
-
-std::string FolderOf(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows symbolic links of the last component; a link to a file that does not exist
 // yet leads to where that file will be created. A chain that never ends (a loop) gives
@@ -54,10 +41,8 @@ int ResolveLinks(std::string& path)
         if (n <= 0)
             return n < 0 ? errno : EINVAL;
         std::string link(buffer.data(), static_cast<std::size_t>(n));
-        if (link.front() != '/') {
-            std::string::size_type slash = path.rfind('/');
-            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
-        }
+        if (link.front() != '/')
+            link = FolderPrefixOf(path) + link;
         path = link;
     }
     return ELOOP;
@@ -199,7 +184,7 @@ bool AtomicFile::Open(const std::string& target)
     if (const int error = ResolveLinks(m_target))
         return Fail(error);
     const std::string folder = FolderOf(m_target);
-    const std::string name = NameOf(m_target);
+    const std::string name = FileNameOf(m_target);
     if (name.empty())
         return Fail(EISDIR);
 

@@ -13,15 +13,10 @@
 #include "platform/framework/doc_template.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/path_names.h"
 #include "platform/framework/view.h"
 
 namespace {
-std::string FileNameOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The first free name of the form FOLDER/TITLE EXT, FOLDER/TITLE1 EXT, ... in the
 // documents folder.
 std::string FreeDocumentsName(const std::string& title, const std::string& ext)

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/framework/path_names.h"
+
 namespace {
 
 constexpr char kSealedPrefix[] = ".daubery-sealed-";
@@ -27,14 +29,6 @@ constexpr char kNotePrefix[] = "beside-";
 constexpr char kMagic[] = "DAUBERY-STAGED-1";
 constexpr std::size_t kMagicLength = sizeof kMagic - 1;
 constexpr std::size_t kTailLength = 4 * 8 + kMagicLength;
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 void PutLe64(unsigned char* at, std::uint64_t value)
 {
