@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -65,27 +66,9 @@ std::vector<BYTE> EncodeNoise(const Encoding& e)
 }
 
 // The longest valid script: every bit of every coefficient of every component in a
-// scan of its own (704 scans per component).
-std::vector<jpeg_scan_info> EveryBitItsOwnScan(int components)
-{
-    std::vector<jpeg_scan_info> scans;
-    for (int c = 0; c < components; ++c)
-        for (int k = 0; k < DCTSIZE2; ++k)
-            for (int al = 10; al >= 0; --al) {
-                jpeg_scan_info scan{};
-                scan.comps_in_scan = 1;
-                scan.component_index[0] = c;
-                scan.Ss = scan.Se = k;
-                scan.Ah = al == 10 ? 0 : al + 1;
-                scan.Al = al;
-                scans.push_back(scan);
-            }
-    return scans;
-}
-
-// The first `count` scans of a valid script of every bit in a scan of its own, the DC
-// bits of every component first, so that any count past those is a valid script too.
-std::vector<jpeg_scan_info> FirstScans(int components, std::size_t count)
+// scan of its own (704 scans per component), or its first `count` scans. The DC bits of
+// every component come first, so that any count past those is a valid script too.
+std::vector<jpeg_scan_info> EveryBitItsOwnScan(int components, std::size_t count = SIZE_MAX)
 {
     std::vector<jpeg_scan_info> scans;
     for (int k = 0; k < DCTSIZE2; ++k)
@@ -176,7 +159,7 @@ TEST(JpegBounds, TheScanLimitFallsWithThePicturesSize)
         e.height = c.height;
         e.components = c.components;
         e.noise = false;
-        e.scans = FirstScans(c.components, c.limit + 1);
+        e.scans = EveryBitItsOwnScan(c.components, c.limit + 1);
         ASSERT_EQ(e.scans.size(), c.limit + 1);
         const std::vector<BYTE> past = EncodeNoise(e);
         EXPECT_FALSE(Opens(past)) << c.limit + 1 << " scans";
