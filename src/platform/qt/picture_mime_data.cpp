@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "platform/qt/clipboard_png.h"
 #include "platform/qt/qt_clipboard.h"
 
 namespace {
@@ -13,9 +14,28 @@ const QString kPng = QStringLiteral("image/png");
 constexpr int kPngQuality = 80;
 } // namespace
 
-PictureMimeData::PictureMimeData(std::vector<BYTE> block) : m_block(std::move(block))
+PictureMimeData::PictureMimeData(const std::vector<BYTE>& block)
 {
-    m_whole = PackedDibIsWhole(m_block);
+    m_whole = PackedDibIsWhole(block);
+    m_file = m_whole ? BmpFileFromPackedDib(block)
+                     : QByteArray(14, '\0') + QByteArray(reinterpret_cast<const char*>(block.data()),
+                                                         static_cast<qsizetype>(block.size()));
+    if (m_whole && block.size() >= kThreadedBytes)
+        m_thread = std::thread([this] {
+            QByteArray png = MakePng();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_png = std::move(png);
+            m_pngMade = true;
+            m_done.notify_all();
+        });
+}
+
+PictureMimeData::~PictureMimeData()
+{
+    // A picture replaced on the clipboard before anyone asked: its PNG is given up.
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QStringList PictureMimeData::formats() const
@@ -34,30 +54,47 @@ bool PictureMimeData::hasFormat(const QString& type) const
 QVariant PictureMimeData::retrieveData(const QString& type, QMetaType) const
 {
     if (type == kDibMimeType)
-        return QByteArray(reinterpret_cast<const char*>(m_block.data()),
-                          static_cast<qsizetype>(m_block.size()));
+        return m_file.sliced(14);
     if (!m_whole)
         return {};
+    // Shared, not copied.
     if (type == kBmp)
-        return BmpFileFromPackedDib(m_block);
+        return m_file;
     if (type == kPng)
         return Png();
     return {};
 }
 
-QByteArray PictureMimeData::Png() const
+QByteArray PictureMimeData::MakePng() const
 {
-    if (m_pngTried)
-        return m_png;
-    m_pngTried = true;
-    const QImage image = ImageFromPackedDib(m_block);
+    const auto* block = reinterpret_cast<const BYTE*>(m_file.constData()) + 14;
+    const std::size_t size = std::size_t(m_file.size()) - 14;
+    QByteArray png = PngFromPackedDibRows(block, size, &m_stop);
+    if (!png.isNull() || m_stop)
+        return png;
+    // Other depths go through an image; their pictures are small ones.
+    const QImage image = ImageFromPackedDib(std::vector<BYTE>(block, block + size));
     if (image.isNull())
         return {};
-    QBuffer buffer(&m_png);
+    QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "PNG");
     writer.setQuality(kPngQuality);
     if (!writer.write(image))
-        m_png.clear();
+        png.clear();
+    return png;
+}
+
+QByteArray PictureMimeData::Png() const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_thread.joinable()) {
+        m_done.wait(lock, [this] { return m_pngMade; });
+        return m_png;
+    }
+    if (!m_pngMade) {
+        m_png = MakePng();
+        m_pngMade = true;
+    }
     return m_png;
 }

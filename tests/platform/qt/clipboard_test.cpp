@@ -304,3 +304,47 @@ TEST_F(QtClipboardTest, ForeignFilesWithinTheLimitsArePasted)
                   (std::vector<BYTE>{0, 0, 255, 255, 0, 0}));
     }
 }
+
+// A big picture's files: the BMP shares the one block the clipboard keeps, whoever
+// asks and however often, and the PNG, written on a thread from the rows, has every
+// pixel, for an opaque block and for one with alpha.
+TEST_F(QtClipboardTest, ABigPicturesFilesShareItsBlockAndItsPngIsWholeBothWays)
+{
+    const int w = 1500, h = 1000;
+    std::vector<BYTE> rows(std::size_t((w * 3 + 3) / 4 * 4) * h);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = BYTE(i * 7 + i / 4501);
+    const std::vector<BYTE> opaque = Block(w, h, 24, 0, {}, rows);
+    ASSERT_GE(opaque.size(), std::size_t(4) << 20) << "big enough for the thread";
+    std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(opaque));
+    const QByteArray first = data->data("image/bmp"), second = data->data("image/bmp");
+    EXPECT_EQ(first.constData(), second.constData()) << "shared, not copied";
+    const QImage png = DecodedAs(data.get(), "image/png");
+    const QImage bmp = DecodedAs(data.get(), "image/bmp");
+    ASSERT_EQ(png.size(), QSize(w, h));
+    ASSERT_EQ(bmp.size(), QSize(w, h));
+    int differ = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; ++x)
+            differ += (png.pixel(x, y) & 0xFFFFFF) != (bmp.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+
+    // With alpha: a V5 block of straight alpha, every alpha value present.
+    QImage source(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            source.setPixel(x, y, qRgba(x & 0xFF, y & 0xFF, (x + y) & 0xFF, (x * 3 + y) & 0xFF));
+    const std::vector<BYTE> alpha = PackedDibFromImage(source);
+    ASSERT_FALSE(alpha.empty());
+    data.reset(MimeDataFromPackedDib(alpha));
+    const QImage back = DecodedAs(data.get(), "image/png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(back.size(), QSize(w, h));
+    differ = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; ++x)
+            differ += back.pixel(x, y) != source.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    // Replaced before anyone asks: the thread gives up and the data goes at once.
+    data.reset(MimeDataFromPackedDib(opaque));
+    data.reset();
+}
