@@ -4,11 +4,14 @@
 // 24 Mpixel photo with the peak memory it takes.
 //   --save-bmp OUT.bmp    saves a 12000 x 8000 24-bit picture (288 MB) durably and
 //                         prints the seconds the save took
+//   --memory-after-change DIR  a stroke on a 100 Mpixel picture and its recovery copy
+//                         written into DIR; prints the resident memory they added
 //   --stretch-peak        stretches a 6000 x 4000 picture to 200 % and prints the
 //                         peak memory growth in pictures of the old size
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,8 @@
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "document/history_journal.h"
+#include "document/recovery_copy.h"
 
 namespace {
 
@@ -148,6 +153,18 @@ BENCHMARK(BM_UndoRedoWholePicture)->Unit(benchmark::kMillisecond)->Iterations(4)
 BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Stretch200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Resident memory now, in bytes.
+long long ResidentBytes()
+{
+    long long size = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
 long PeakKilobytes()
 {
     rusage usage{};
@@ -177,6 +194,31 @@ int main(int argc, char** argv)
         std::printf("peak growth %ld KiB = %.2f old pictures (the new one is 4)\n", PeakKilobytes() - before,
                     (PeakKilobytes() - before) / picture);
         return doc.m_picture.Width() == 12000 ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--memory-after-change") == 0) {
+        // A 100 Mpixel picture, one stroke, its recovery copy written into DIR: what the
+        // process holds afterwards beside the picture.
+        CDauberyDoc doc;
+        Make(doc.m_picture, 10000, 10000);
+        const long long before = ResidentBytes();
+        StrokeOn(doc, 1);
+        const std::string file = std::string(argv[2]) + "/memory.recovery";
+        {
+            RecoveryWriter writer;
+            RecoverySnapshot snapshot(doc);
+            snapshot.Continue(SIZE_MAX);
+            RecoveryCopy copy = snapshot.Take();
+            copy.history = HistoryJournal::Save(doc.m_history);
+            writer.Write(file, std::move(copy));
+            writer.Wait();
+            const long long after = ResidentBytes();
+            std::printf(
+                "picture %.1f MB, history %.1f KB, resident growth after the change and its copy %.1f MB\n",
+                double(doc.m_picture.RowBytes()) / 1e6, double(doc.m_history.Bytes()) / 1e3,
+                double(after - before) / 1e6);
+            writer.Remove(file);
+        }
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,42 @@
+// The saved picture is a state of the history: undoing or redoing back to it makes the
+// picture unmodified, leaving it marks it modified, and a save keeps the steps before it.
+#include <sstream>
+
+#include "view/selection_fixture.h"
+
+class SavedState : public SelectionFixture {
+protected:
+    // The `modified` and `canUndo` of each state line, in order.
+    std::vector<std::pair<bool, bool>> Marks() const
+    {
+        std::vector<std::pair<bool, bool>> marks;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '{')
+                marks.emplace_back(line.find("\"modified\": true") != std::string::npos,
+                                   line.find("\"canUndo\": true") != std::string::npos);
+        return marks;
+    }
+};
+
+TEST_F(SavedState, UndoAndRedoThroughTheSaveFollowTheSavedPicture)
+{
+    const std::string saved = Path("saved.bmp");
+    const std::string script =
+        "start\n" + CommandLine(ID_TOOL_PEN) + "view drag 10 10 60 40\nview drag 10 50 60 80\n" +
+        "answer file " + saved + "\n" + CommandLine(ID_FILE_SAVE_AS) + "state\n" + CommandLine(ID_EDIT_UNDO) +
+        "state\n" + CommandLine(ID_EDIT_REDO) + "state\n" + CommandLine(ID_EDIT_UNDO) +
+        CommandLine(ID_EDIT_UNDO) + "state\n" + CommandLine(ID_EDIT_REDO) + CommandLine(ID_EDIT_REDO) +
+        "view drag 70 10 90 90\n" + CommandLine(ID_EDIT_UNDO) + "state\n";
+    ASSERT_EQ(Run(script), 0) << err.str();
+    const std::vector<std::pair<bool, bool>> expected{
+        {false, true}, // saved, the strokes before still undoable
+        {true, true},  // undone past the save
+        {false, true}, // redone back to it
+        {true, false}, // the new picture, before any stroke: not what the file holds
+        {false, true}, // a stroke after the save and its Undo: the saved picture again
+    };
+    EXPECT_EQ(Marks(), expected);
+    // At the end the picture is the saved one: closing asks nothing (no answer queued).
+    ASSERT_EQ(Run(script + "close\nstate\n"), 0) << err.str();
+}
