@@ -250,6 +250,9 @@ void QtBackend::ShowTopLevel(CWnd* wnd, bool show)
         if (!window->parentWidget())
             FitOnScreen(window, nullptr);
         WaitForPlacement(window->parentWidget());
+        // The program may have been told to end meanwhile: nothing new shows then.
+        if (m_bEnding)
+            return;
         window->CentreOnOwner();
         window->show();
         window->Surface()->setFocus();
@@ -366,6 +369,9 @@ int QtBackend::RunMessageLoop()
 
 void QtBackend::RunModalLoop(const std::function<bool()>& done)
 {
+    // Once the program is told to end no loop starts (a dialog asked for meanwhile).
+    if (m_bEnding)
+        return;
     ModalLoop modal;
     modal.done = &done;
     m_modal.push_back(&modal);
@@ -420,9 +426,11 @@ void QtBackend::GiveKeysBack(QWidget* window)
 
 int QtBackend::MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
+    QPointer<QWidget> parent = DialogParent();
+    if (!m_bEnding)
+        WaitForPlacement(parent);
     if (m_bEnding)
         return UnansweredMessageBox(type);
-    QPointer<QWidget> parent = DialogParent();
     int answer = ShowQtMessageBox(parent, text, caption, type);
     GiveKeysBack(parent);
     AfterDelivery();
@@ -431,9 +439,11 @@ int QtBackend::MessageBox(const std::string& text, const std::string& caption, U
 
 bool QtBackend::FileDialog(FileDialogRequest& request)
 {
+    QPointer<QWidget> parent = DialogParent();
+    if (!m_bEnding)
+        WaitForPlacement(parent);
     if (m_bEnding)
         return false;
-    QPointer<QWidget> parent = DialogParent();
     bool ok = ShowQtFileDialog(parent, request);
     GiveKeysBack(parent);
     AfterDelivery();

@@ -13,7 +13,6 @@
 
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
 {
-    WaitForPlacement(parent);
     // On the heap: the window it stands over may end (a session end) while it is open,
     // and takes its boxes with it.
     QPointer<QMessageBox> shown = new QMessageBox(parent);
@@ -88,7 +87,6 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
 
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
-    WaitForPlacement(parent);
     // On the heap, as a message box.
     QPointer<QFileDialog> shown = new QFileDialog(parent, QString::fromStdString(request.title));
     QFileDialog& dialog = *shown;

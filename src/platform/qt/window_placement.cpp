@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -11,12 +12,13 @@
 
 void WaitForPlacement(QWidget* widget)
 {
-    QWidget* window = widget ? widget->window() : nullptr;
+    // The window may go meanwhile (a session end is not user input).
+    QPointer<QWidget> window = widget ? widget->window() : nullptr;
     if (!window || !window->isVisible() || !window->windowHandle())
         return;
     QElapsedTimer waited;
     waited.start();
-    while (!window->windowHandle()->isExposed() && waited.elapsed() < 500)
+    while (window && window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 

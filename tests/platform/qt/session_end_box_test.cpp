@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,18 +21,38 @@
 #include "document/abandoned_copy.h"
 #include "document/daubery_doc.h"
 #include "document/recovery_copy.h"
+#include "ids/daubery_ids.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/framework_state.h"
 #include "qt_test_support.h"
 #include "support/picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// Sends `signal` to this process once a message box is up, keeping its text.
+// Sends `signal` to this process once `up` holds, checked from the event loop.
+void SignalWhen(int signal, std::function<bool()> up)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, signal, up] {
+        if (up()) {
+            timer->stop();
+            timer->deleteLater();
+            raise(signal);
+        }
+    });
+    timer->start();
+}
+
+// The same once a message box is up, keeping its text.
 void SignalWhenABoxShows(int signal, QString& text)
 {
-    WhenModalShows<QMessageBox>([signal, &text](QMessageBox* box) {
-        text = box->text();
-        raise(signal);
+    SignalWhen(signal, [&text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box)
+            text = box->text();
+        return box != nullptr;
     });
 }
 
@@ -152,4 +173,34 @@ TEST_F(QtSessionEndBoxTest, UnderTheSaveQuestionTheOpenedFileIsNotWrittenAndTheC
     RecoveryCopy kept;
     ASSERT_TRUE(ReadRecoveryCopy(OwnRecoveryFile(m_folder), kept));
     EXPECT_EQ(kept.path, path);
+}
+
+TEST_F(QtSessionEndBoxTest, UnderTheProgramsOwnDialogsAndTheFileDialogTheProgramEnds)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+    };
+    for (const Case& c : {Case{"Attributes", ID_IMAGE_ATTRIBUTES}, Case{"Stretch", ID_IMAGE_STRETCH},
+                          Case{"About", ID_APP_ABOUT}, Case{"Open", ID_FILE_OPEN}}) {
+        SCOPED_TRACE(c.name);
+        m_app = std::make_unique<CDauberyApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        CWnd* frame = m_app->m_pMainWnd;
+        bool signalled = false;
+        SignalWhen(SIGTERM, [&] {
+            const auto& tops = FrameworkState::Get().topLevels;
+            signalled =
+                QApplication::activeModalWidget() ||
+                std::any_of(tops.begin(), tops.end(), [](CWnd* w) { return dynamic_cast<CDialog*>(w); });
+            return signalled;
+        });
+        Framework::DeliverMenuCommand(frame, c.command);
+        EXPECT_TRUE(signalled);
+        EXPECT_TRUE(WaitFor([&] { return m_app->m_pMainWnd == nullptr; }));
+        EXPECT_FALSE(ABoxIsShown());
+        for (CWnd* w : FrameworkState::Get().topLevels)
+            EXPECT_EQ(dynamic_cast<CDialog*>(w), nullptr) << "a dialog is left";
+        m_app.reset();
+    }
 }
