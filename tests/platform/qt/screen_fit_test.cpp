@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/daubery_app.h"
@@ -83,7 +84,17 @@ TEST_F(QtSmallScreenTest, TheOpenDialogFitsWithItsButtonsShown)
 
 TEST_F(QtSmallScreenTest, TheProgramsDialogsFit)
 {
-    for (UINT command : {ID_IMAGE_ATTRIBUTES, ID_IMAGE_STRETCH, ID_APP_ABOUT}) {
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"Attributes", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES); }},
+        {"Stretch", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_STRETCH); }},
+        {"About", [&] { Framework::DeliverMenuCommand(frame, ID_APP_ABOUT); }},
+        {"Font",
+         [&] {
+             LOGFONT font{};
+             frame->ChooseFont(font);
+         }},
+    };
+    for (const auto& [name, open] : openers) {
         std::string shown;
         QTimer::singleShot(0, [&] {
             WaitFor([&] {
@@ -98,7 +109,7 @@ TEST_F(QtSmallScreenTest, TheProgramsDialogsFit)
                 return false;
             });
         });
-        Framework::DeliverMenuCommand(frame, command);
-        EXPECT_FALSE(shown.empty()) << command;
+        open();
+        EXPECT_FALSE(shown.empty()) << name;
     }
 }
