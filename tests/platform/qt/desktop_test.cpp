@@ -466,6 +466,25 @@ TEST_F(QtTouchPenTest, ThePensEraserEndErasesAndTheToolComesBack)
     EXPECT_EQ(frame->m_nLastDrawTool, static_cast<int>(ID_TOOL_PEN));
 }
 
+// A question over the picture keeps the pen off it, as it keeps the mouse off.
+TEST_F(QtTouchPenTest, APenStrokeUnderAQuestionLeavesThePictureAlone)
+{
+    frame->OnToolCommand(ID_TOOL_PEN);
+    bool asked = false;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        Pen(QEvent::TabletPress, CPoint(20, 40));
+        for (int x = 25; x <= 80; x += 5)
+            Pen(QEvent::TabletMove, CPoint(x, 40));
+        Pen(QEvent::TabletRelease, CPoint(80, 40));
+        box->reject();
+    });
+    QtSystem().MessageBox("Save changes to Untitled?", "Daubery WindowsMobile 5.0", MB_YESNOCANCEL);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Ink(CRect(0, 0, 4096, 4096)), 0);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
 TEST_F(QtTouchPenTest, OneFingerDrawsTwoFingersZoomAndScrollWithoutDrawing)
 {
     frame->OnToolCommand(ID_TOOL_PEN);
