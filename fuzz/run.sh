@@ -39,6 +39,7 @@ samples_of() {
     fuzz_packed_dib) packed_seeds ;;
     fuzz_jpeg) echo "$testdata/jpeg" ;;
     fuzz_png) echo "$testdata/pngsuite" ;;
+    fuzz_ico) echo "$testdata/ico" ;;
     fuzz_exif) echo "$here/seeds/exif" ;;
     fuzz_clipboard_foreign) echo "$testdata/pngsuite" ;;
     *) echo "" ;;

@@ -16,6 +16,10 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
     dlg.m_ofn.lpstrTitle = LoadStringResource(titleId);
     // A proposed name of a known type keeps its type when the user types a bare name;
     // Open starts on every picture the program reads.
+    // A picture from a format the program only reads is proposed as a PNG, which keeps
+    // what such a picture has (transparency).
+    if (const ImageFormat* format = FormatOfPath(fileName); !openDialog && format && !format->CanWrite())
+        fileName = fileName.substr(0, fileName.size() - ExtensionOf(fileName).size()) + "png";
     if (int index = FilterIndexOf(fileName)) {
         dlg.m_ofn.lpstrDefExt = ExtensionOf(fileName);
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(index);

@@ -129,8 +129,8 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
 bool CDauberyDoc::OnSaveDocument(const std::string& path)
 {
     const ImageFormat* format = FormatOfPath(path);
-    if (!format) {
-        AfxMessageBox("Cannot save " + FileNameOf(path) + ": Daubery saves " + ImageTypesText() + " files.");
+    if (!format || !format->CanWrite()) {
+        AfxMessageBox("Cannot save " + FileNameOf(path) + ": Daubery saves " + SavedTypesText() + " files.");
         return false;
     }
     // Asked before anything is written; at the session's end nobody is there to ask.

@@ -58,10 +58,11 @@ void CDauberyDoc::OnFileSendMail()
         draft.subject = "hello";
 
     // The copy keeps the extension of the document's file, so it is written in its
-    // format; a picture without a file goes as the type new pictures are saved in.
+    // format; a picture without a file, or from a format the program only reads, goes
+    // as the type new pictures are saved in.
+    const ImageFormat* own = FormatOfPath(GetPathName());
     std::string suffix = ".";
-    suffix +=
-        FormatOfPath(GetPathName()) ? ExtensionOf(GetPathName()) : ImageFormats().front().DefaultExtension();
+    suffix += own && own->CanWrite() ? ExtensionOf(GetPathName()) : ImageFormats().front().DefaultExtension();
     std::string name = MakeTempFile(suffix);
     if (name.empty()) {
         AfxMessageBox("Send Mail could not make a temporary copy of the picture.");

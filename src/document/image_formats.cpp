@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/formats/bmp_format.h"
+#include "document/formats/ico_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
 #include "platform/framework/path_names.h"
@@ -16,7 +17,8 @@ std::span<const ImageFormat* const> Table()
     static const BmpFormat bmp;
     static const JpegFormat jpeg;
     static const PngFormat png;
-    static const std::array<const ImageFormat*, 3> formats = {&bmp, &jpeg, &png};
+    static const IcoFormat ico;
+    static const std::array<const ImageFormat*, 4> formats = {&bmp, &jpeg, &png, &ico};
     return formats;
 }
 } // namespace
@@ -67,11 +69,6 @@ int FilterIndexOfFormat(std::size_t position)
     return static_cast<int>(position < kFirstFormats ? position + 1 : position + 3);
 }
 
-int AllFilesFilterIndex()
-{
-    return static_cast<int>(std::min(Table().size(), kFirstFormats)) + 1;
-}
-
 bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -98,6 +95,11 @@ std::vector<std::pair<std::string, std::string>> ImageFileFilters()
     for (std::size_t i = kFirstFormats; i < table.size(); ++i)
         filters.emplace_back(table[i]->FilterText(), table[i]->FilterPattern());
     return filters;
+}
+
+int AllFilesFilterIndex()
+{
+    return static_cast<int>(std::min(Table().size(), kFirstFormats)) + 1;
 }
 
 int AllPicturesFilterIndex()
@@ -142,10 +144,15 @@ bool SlideFilterTakes(int index, std::string_view name)
     return FilterTakes(index, name) && index != AllFilesFilterIndex();
 }
 
-std::string ImageTypesText()
+namespace {
+// "BMP (.bmp), JPEG (.jpg, .jpeg) and PNG (.png)" for the formats `keep` keeps.
+template <class Keep> std::string TypesText(Keep keep)
 {
+    std::vector<const ImageFormat*> formats;
+    for (const ImageFormat* format : Table())
+        if (keep(*format))
+            formats.push_back(format);
     std::string text;
-    auto formats = Table();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0)
             text += i + 1 == formats.size() ? " and " : ", ";
@@ -161,4 +168,15 @@ std::string ImageTypesText()
         text += ')';
     }
     return text;
+}
+} // namespace
+
+std::string ImageTypesText()
+{
+    return TypesText([](const ImageFormat&) { return true; });
+}
+
+std::string SavedTypesText()
+{
+    return TypesText([](const ImageFormat& format) { return format.CanWrite(); });
 }

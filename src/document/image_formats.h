@@ -75,6 +75,9 @@ const ImageFormat* FormatOfContent(const std::string& path);
 // all pictures (5, every format's extensions), then one for each later format.
 std::vector<std::pair<std::string, std::string>> ImageFileFilters();
 
+// The 1-based index of the all-files filter, which the file dialogs and the slide show
+// take as any format the program knows of.
+int AllFilesFilterIndex();
 // The 1-based index of the "All pictures" filter, where Open and the slide show start.
 int AllPicturesFilterIndex();
 
@@ -96,3 +99,5 @@ int FilterIndexOf(std::string_view path);
 // Every format with its extensions, for messages: "BMP (.bmp), JPEG (.jpg, .jpeg) and
 // PNG (.png)".
 std::string ImageTypesText();
+// The same for the formats the program writes.
+std::string SavedTypesText();

@@ -24,6 +24,7 @@ const COLORREF kRed = RGB(255, 0, 0);
 const std::string kDraw = CommandLine(ID_TOOL_PEN) + "view tap 20 20\n";
 // The types the messages list; the registry's test pins the text itself.
 const std::string kTypes = ImageTypesText();
+const std::string kSavedTypes = SavedTypesText();
 
 std::string AnswerFile(const std::string& path)
 {
@@ -532,8 +533,8 @@ TEST_F(Files, SavingToAnUnknownExtension)
     for (const std::string& answer : {File("pic.gif"), std::string("pic.gif")}) {
         SCOPED_TRACE(answer);
         ASSERT_EQ(Run(kDraw + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
-        EXPECT_EQ(Messages(),
-                  (std::vector<std::string>{"Cannot save pic.gif: Daubery saves " + kTypes + " files."}));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot save pic.gif: Daubery saves " + kSavedTypes +
+                                                        " files."}));
         EXPECT_EQ(Caption(), "Untitled");
         EXPECT_EQ(Doc()->GetTitle(), "Untitled");
         EXPECT_EQ(Doc()->GetPathName(), "");
@@ -545,7 +546,7 @@ TEST_F(Files, SavingToAnUnknownExtension)
     ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.tiff")) + CommandLine(ID_FILE_SAVE_AS)), 0)
         << err.str();
     EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Cannot save b.tiff: Daubery saves " + kTypes + " files."}));
+              (std::vector<std::string>{"Cannot save b.tiff: Daubery saves " + kSavedTypes + " files."}));
     EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_EQ(Caption(), "a.bmp");
     EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));
@@ -590,6 +591,27 @@ TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
         << LastState();
     ASSERT_EQ(Run(OpenFile(bmp) + "state\n"), 0) << err.str();
     EXPECT_EQ(LastState().find("quality"), std::string::npos) << LastState();
+}
+
+// An icon opens (its largest image) but is never written: Save says which types can be
+// saved and leaves the file alone; Save As proposes the same name as a PNG.
+TEST_F(Files, AnIconOpensAndSaveAsProposesAPng)
+{
+    const std::string path = File("fav.ico");
+    std::filesystem::copy_file(TestData("ico/basn6a08.ico"), path);
+    const auto before = ReadBytes(path);
+    ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_SAVE) + "answer file cancel\n" +
+                  CommandLine(ID_FILE_SAVE_AS)),
+              0)
+        << err.str();
+    EXPECT_EQ(Doc()->m_picture.Width(), 32);
+    EXPECT_TRUE(Doc()->m_picture.HasAlpha());
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Cannot save fav.ico: Daubery saves " + kSavedTypes + " files."}));
+    EXPECT_EQ(ReadBytes(path), before);
+    const FileDialogRequest& req = Ws()->FileRequests().back();
+    EXPECT_EQ(req.fileName, File("fav.png"));
+    EXPECT_EQ(req.filterIndex, 3);
 }
 
 TEST_F(Files, EveryJpegExtensionSavesAsJpeg)

@@ -12,7 +12,7 @@ const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 // The file dialogs' all-files filter, after one per format, and all pictures after it.
-const int kAllFiles = static_cast<int>(ImageFormats().size()) + 1;
+const int kAllFiles = AllFilesFilterIndex();
 const int kAllPictures = AllPicturesFilterIndex();
 
 // The values of one key in every state line printed, in order.

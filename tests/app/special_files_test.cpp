@@ -74,7 +74,7 @@ TEST_F(SpecialFiles, TheSlideShowLeavesThemOut)
     WriteSolidBmp(File("real.bmp"), 8, 8, RGB(0, 0, 255));
     ASSERT_EQ(mkfifo(File("pipe.bmp").c_str(), 0600), 0);
     // Every file of the folder, whatever its type.
-    const int allFiles = static_cast<int>(ImageFileFilters().size());
+    const int allFiles = AllFilesFilterIndex();
     ASSERT_EQ(Run("answer file \"" + File("real.bmp") + "\" " + std::to_string(allFiles) + "\n" +
                   CommandLine(ID_FILE_SLIDESHOW) + "wait 2100\nwait 2100\n"),
               0)

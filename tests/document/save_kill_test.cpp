@@ -75,6 +75,8 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
     ASSERT_TRUE(NoisePicture(newer, 4000, 3000, 2));
     ASSERT_NE(ImageFormats().size(), 0u);
     for (const ImageFormat& format : ImageFormats()) {
+        if (!format.CanWrite())
+            continue;
         std::string ext = ".";
         ext += format.DefaultExtension();
         SCOPED_TRACE(ext);

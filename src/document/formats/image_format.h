@@ -57,6 +57,9 @@ public:
     // keep. On failure `picture` is left empty and `reason` says why ("Read Error").
     virtual bool Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
                       SaveOptions& options, std::string& reason) const = 0;
+    // Whether the program writes this format; one it only reads is refused by Save as an
+    // unknown one is.
+    virtual bool CanWrite() const { return true; }
     // Writes the picture, replacing any file of that name only when it is complete.
     virtual bool Write(const std::string& path, const CDIBSectionLite& picture,
                        const PictureMetadata& metadata, const SaveOptions& options,
