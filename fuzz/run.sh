@@ -42,6 +42,7 @@ samples_of() {
     fuzz_ico) echo "$testdata/ico" ;;
     fuzz_exif) echo "$here/seeds/exif" ;;
     fuzz_clipboard_foreign) echo "$testdata/pngsuite" ;;
+    fuzz_recovery_copy) echo "$here/seeds/recovery" ;;
     *) echo "" ;;
     esac
 }

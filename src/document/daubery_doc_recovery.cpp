@@ -11,7 +11,8 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
     CDIBSectionLite picture;
     if (!ReadPackedDib(copy.dib.data(), copy.dib.size(), picture))
         return false;
-    // The arrival is one step: Undo shows the picture it replaced.
+    // The arrival is one step: Undo past the recovered steps shows the picture it
+    // replaced.
     CDIBSectionLite before;
     before.Swap(m_picture);
     DeleteContents();
@@ -19,7 +20,7 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
         m_picture.Swap(before);
         return false;
     }
-    // The steps made before the crash come back with it, under the arrival.
+    // The steps made before the crash come back with it, the arrival below them.
     HistoryJournal::Restore(copy.journal, m_picture, m_history);
     if (!before.IsEmpty())
         m_history.AddOldest(before);
