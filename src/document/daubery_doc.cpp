@@ -346,22 +346,23 @@ void CDauberyDoc::ApplyFlip(bool horizontal)
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
-void CDauberyDoc::AfterStep()
+void CDauberyDoc::MoveInHistory(bool undo)
 {
-    ++m_nChanges;
-    SetModifiedFlag(!m_history.AtSaved());
-    UpdateAllViews(nullptr, 0, nullptr);
+    // A selection or text box under way ends first, so that its change is a step of
+    // its own.
+    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
+        owner->EndSelection(false);
+    EndChange();
+    if (undo ? m_history.Undo(m_picture) : m_history.Redo(m_picture)) {
+        ++m_nChanges;
+        SetModifiedFlag(!m_history.AtSaved());
+        UpdateAllViews(nullptr, 0, nullptr);
+    }
 }
 
 void CDauberyDoc::OnEditUndo()
 {
-    // A selection or text box under way ends first, so that its change is the step
-    // taken back.
-    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
-        owner->EndSelection(false);
-    EndChange();
-    if (m_history.Undo(m_picture))
-        AfterStep();
+    MoveInHistory(true);
 }
 
 void CDauberyDoc::OnUpdateEditUndo(CCmdUI* ui)
@@ -373,11 +374,7 @@ void CDauberyDoc::OnUpdateEditUndo(CCmdUI* ui)
 
 void CDauberyDoc::OnEditRedo()
 {
-    if (auto* owner = dynamic_cast<CSelectionOwner*>(GetFirstView()))
-        owner->EndSelection(false);
-    EndChange();
-    if (m_history.Redo(m_picture))
-        AfterStep();
+    MoveInHistory(false);
 }
 
 void CDauberyDoc::OnUpdateEditRedo(CCmdUI* ui)

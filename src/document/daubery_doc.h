@@ -102,7 +102,7 @@ public:
     unsigned m_nChanges = 0;
 
 private:
-    // After Undo or Redo: the modified mark follows the saved state, the views redraw.
-    void AfterStep();
+    // Undo or Redo; the modified mark follows the saved state, the views redraw.
+    void MoveInHistory(bool undo);
     bool m_bWasModified = false;
 };

@@ -269,6 +269,21 @@ int LockedTemporary(const std::string& file, std::string& temp)
     return -1;
 }
 
+// Writes all of `data`, however the writes come.
+bool WriteAll(int fd, const BYTE* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
 // Writes the copy to a new locked temporary and syncs it; -1 on any failure.
 int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::string& temp)
 {
@@ -293,18 +308,7 @@ int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::strin
     const int fd = LockedTemporary(file, temp);
     if (fd < 0)
         return -1;
-    auto put = [fd](const BYTE* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::write(fd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            data += n;
-            size -= std::size_t(n);
-        }
-        return true;
-    };
+    auto put = [fd](const BYTE* data, std::size_t size) { return WriteAll(fd, data, size); };
     std::vector<BYTE> history;
     if (!copy.history.empty())
         PutRecord(history, "HIST", copy.history.data(), copy.history.size());
@@ -320,20 +324,7 @@ int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::strin
 // Appends to the copy in place and syncs it.
 bool AppendRecords(int fd, const std::vector<BYTE>& records)
 {
-    if (lseek(fd, 0, SEEK_END) < 0)
-        return false;
-    const BYTE* data = records.data();
-    std::size_t size = records.size();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return fdatasync(fd) == 0;
+    return lseek(fd, 0, SEEK_END) >= 0 && WriteAll(fd, records.data(), records.size()) && fdatasync(fd) == 0;
 }
 
 void SyncFolderOf(const std::string& file)
