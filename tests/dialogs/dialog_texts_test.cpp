@@ -154,8 +154,10 @@ TEST_P(DialogTexts, EveryTextIsWholeInsideItsControlAndAligned)
     // Plain names, not structured bindings, which clang 14 cannot capture in a lambda.
     const Case& c = std::get<0>(GetParam());
     const int scale = std::get<1>(GetParam());
-    ASSERT_EQ(
-        Run("", "screen " + std::to_string(c.screen.cx) + " " + std::to_string(c.screen.cy) + "\nstart"), 0);
+    // A screen of that shape at that scale, where the dialog fits at the scale.
+    ASSERT_EQ(Run("", "screen " + std::to_string(c.screen.cx * scale) + " " +
+                          std::to_string(c.screen.cy * scale) + "\nstart"),
+              0);
     SetDialogScale(scale);
     Command(c.command, {[&] {
                 ASSERT_NE(Dialog(), nullptr);
@@ -170,3 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Templates, DialogTexts,
                              return std::string(std::get<0>(info.param).name) + "At" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// On a screen too small for a dialog at the UI scale the dialog opens at a smaller scale
+// that fits, with its frame; one that fits keeps the scale.
+TEST_F(DialogsFixture, ADialogTooLargeForTheScreenAtTheScaleOpensAtOneThatFits)
+{
+    ASSERT_EQ(Run("", "screen 600 480\nstart"), 0);
+    SetDialogScale(2);
+    struct Fit {
+        const char* name;
+        UINT command;
+        int scale;
+    };
+    for (const Fit& f : {Fit{"Attributes", ID_IMAGE_ATTRIBUTES, 2}, Fit{"Font", ID_FONT_INFO, 1},
+                         Fit{"About", ID_APP_ABOUT, 1}}) {
+        SCOPED_TRACE(f.name);
+        Command(f.command, {[&] {
+                    ASSERT_NE(Dialog(), nullptr);
+                    CRect client;
+                    Dialog()->GetClientRect(&client);
+                    EXPECT_EQ(Dialog()->Scale(), f.scale);
+                    EXPECT_LE(client.Width() + 8 * f.scale, 600);
+                    EXPECT_LE(client.Height() + 40 * f.scale, 480);
+                    Press(IDCANCEL);
+                }});
+    }
+    SetDialogScale(1);
+}

@@ -143,14 +143,24 @@ int CDialog::DoModal()
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
 
-    m_nScale = DialogScale();
-    const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, m_nScale);
-    m_font.DeleteObject();
-    m_font.CreateFontIndirect(&metrics.font);
-    m_baseUnits = metrics.baseUnits;
-
-    CRect size(0, 0, tmpl->cx, tmpl->cy);
-    MapDialogRect(&size);
+    // The screen's scale, or a smaller one where the dialog would not fit the screen at
+    // it (a small screen at a high ratio): buttons off the screen cannot be pressed.
+    IWindowSystem* ws = Framework::WindowSystem();
+    const CSize screen = ws ? ws->ScreenSize() : CSize(0, 0);
+    CRect size;
+    for (m_nScale = DialogScale();; --m_nScale) {
+        const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, m_nScale);
+        m_font.DeleteObject();
+        m_font.CreateFontIndirect(&metrics.font);
+        m_baseUnits = metrics.baseUnits;
+        size = CRect(0, 0, tmpl->cx, tmpl->cy);
+        MapDialogRect(&size);
+        // Room for the window manager's frame and title bar.
+        const bool fits =
+            size.Width() + 8 * m_nScale <= screen.cx && size.Height() + 40 * m_nScale <= screen.cy;
+        if (m_nScale <= 1 || fits)
+            break;
+    }
     CRect ownerClient;
     if (m_pOwner)
         m_pOwner->GetClientRect(&ownerClient);
@@ -174,7 +184,7 @@ int CDialog::DoModal()
     if (!m_bEnded) {
         ShowWindow(SW_SHOW);
         ModalScope modal;
-        if (IWindowSystem* ws = Framework::WindowSystem())
+        if (ws)
             ws->RunModalLoop([this] { return m_bEnded; });
     }
     m_tabStops.clear();

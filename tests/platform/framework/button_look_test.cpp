@@ -105,6 +105,8 @@ TEST_P(ButtonLook, EdgesAndFocusDotsAreALayoutPixelThickInEveryState)
 {
     const int s = GetParam();
     SetDialogScale(s);
+    // A screen that holds the dialog at that scale.
+    ws.SetScreenSize(CSize(480 * s, 640 * s));
     const COLORREF face = dlg.m_crBackground;
     const Edges plain{{kLight, face, face}, {kDark, kShadow, face}};
     const Edges framed{{kDark, kLight, face}, {kDark, kDark, kShadow}};
