@@ -2,22 +2,31 @@
 // button and in the view (from the layout the state reports), commands, keys, typed
 // text, zooms, scrolls, waits, dialog answers with hostile values, crafted files and
 // clipboard blocks run one by one, each in a child process on the headless window
-// system. A script that crashes the program, trips a sanitizer or hangs is reduced to
-// the few lines that still do it, and both are written out with the seed.
+// system. Some scripts also end the session with a real SIGTERM at a random moment,
+// often with a dialog or a drag open; the program must then end cleanly. A script that
+// crashes the program, trips a sanitizer, hangs or outlives its session end is reduced
+// to the few lines that still do it, and both are written out with the seed.
 //
 //   daubery_soak [--seconds S] [--seed N] [--lines L] [--out DIR]
 //   daubery_soak --replay FILE          runs one script and says how it ended
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <regex>
@@ -51,10 +60,103 @@ struct Options {
     bool verbose = false;
 };
 
+std::vector<std::string> Lines(const std::string& script);
+
+// The line of a script where the soak sends SIGTERM to the program (the session end)
+// instead of passing a line on.
+const char kSessionEndMark[] = "# soak: SIGTERM here";
+
+// The program's standard input and output as pipes: lines go in while what it writes
+// is read, so neither side waits on the other.
+class Conversation {
+public:
+    Conversation(int in, int out, Clock::time_point deadline) : m_in(in), m_out(out), m_deadline(deadline)
+    {
+        fcntl(m_in, F_SETFL, O_NONBLOCK);
+        fcntl(m_out, F_SETFL, O_NONBLOCK);
+    }
+    ~Conversation()
+    {
+        CloseInput();
+        close(m_out);
+    }
+    // False when the program has gone or is too slow.
+    bool Send(const std::string& bytes)
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(m_in, bytes.data() + done, bytes.size() - done);
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            else if (!Pump(true))
+                return false;
+        }
+        return true;
+    }
+    // Until `lines` lines have come out in all; false when the program ended first.
+    bool AwaitLines(std::size_t lines)
+    {
+        while (std::count(m_output.begin(), m_output.end(), '\n') < static_cast<std::ptrdiff_t>(lines))
+            if (!Pump(false))
+                return false;
+        return true;
+    }
+    void CloseInput()
+    {
+        if (m_in >= 0)
+            close(m_in);
+        m_in = -1;
+    }
+    // Everything up to the end of its output.
+    const std::string& Rest()
+    {
+        while (Pump(false)) {
+        }
+        return m_output;
+    }
+
+private:
+    // Waits for room to write (`writing`) or for output, reading what came; false at the
+    // end of the output or the deadline.
+    bool Pump(bool writing)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
+        if (left.count() <= 0 || m_ended)
+            return false;
+        pollfd p[2] = {{m_out, POLLIN, 0}, {writing ? m_in : -1, POLLOUT, 0}};
+        poll(p, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(m_out, buffer, sizeof buffer);
+            if (n > 0) {
+                m_output.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0)
+                m_ended = true;
+            break;
+        }
+        return !m_ended || writing;
+    }
+
+    int m_in, m_out;
+    Clock::time_point m_deadline;
+    std::string m_output;
+    bool m_ended = false;
+};
+
 // How a run ended: "ok" for the end of the script or a script error, else what went
-// wrong ("signal 11", "exit 1", "hang").
+// wrong ("signal 11", "exit 1", "hang", "running after the session end"). A script with
+// the session-end mark is fed through a pipe line by line: at the mark the program gets
+// SIGTERM, then `state` lines, the last of which must show it has ended.
 std::string RunScript(const std::string& script, const std::string& work, double timeout, bool quiet)
 {
+    const std::size_t mark = script.find(std::string("\n") + kSessionEndMark + "\n");
+    const bool sessionEnd = mark != std::string::npos;
+    int feed[2] = {-1, -1}, back[2] = {-1, -1};
+    if (sessionEnd && (pipe2(feed, O_CLOEXEC) != 0 || pipe2(back, O_CLOEXEC) != 0))
+        return "ok";
     std::fflush(nullptr);
     pid_t child = fork();
     if (child < 0)
@@ -73,16 +175,55 @@ std::string RunScript(const std::string& script, const std::string& work, double
             std::freopen("/dev/null", "w", stderr);
         }
         SetDibMemoryCap(std::size_t(64) << 20);
-        std::istringstream in(script);
+        std::istringstream text(script);
+        if (sessionEnd) {
+            // Only the soak holds the other ends, so the program sees its input end.
+            close(feed[1]);
+            close(back[0]);
+            dup2(feed[0], 0);
+            dup2(back[1], 1);
+            close(feed[0]);
+            close(back[1]);
+            ScriptRunner::EndSessionOnSignals();
+        }
         std::ostringstream out, err;
-        ScriptRunner runner(in, quiet ? out : std::cout, quiet ? err : std::cerr);
+        ScriptRunner runner(sessionEnd ? std::cin : static_cast<std::istream&>(text),
+                            quiet && !sessionEnd ? out : std::cout, quiet ? err : std::cerr);
         const int code = runner.Run();
-        // Where the script stopped, for --verbose.
+        // Where the script stopped, for --verbose, and the last state line.
         std::ofstream(work + "/last-error.txt") << err.str();
+        if (!sessionEnd)
+            std::ofstream(work + "/last-out.txt") << out.str();
         std::fflush(nullptr);
         _exit(code);
     }
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    std::string lastState;
+    if (sessionEnd) {
+        close(feed[0]);
+        close(back[1]);
+        Conversation program(feed[1], back[0], deadline);
+        // The lines up to the mark and a state line after them: once that state is out,
+        // the program has run them all (a dialog they left open is open), and the
+        // signal comes a moment later, mid-line or between lines.
+        const std::string before = script.substr(0, mark + 1) + "state\n";
+        const std::vector<std::string> lines = Lines(before);
+        const auto states =
+            static_cast<std::size_t>(std::count(lines.begin(), lines.end(), std::string("state")));
+        if (program.Send(before) && program.AwaitLines(states)) {
+            usleep(static_cast<useconds_t>(std::hash<std::string>{}(script) % 3000));
+            kill(child, SIGTERM);
+            // The program takes the signal at its next line, so a line already on its
+            // way may run first: the second state line is the one after the session end.
+            program.Send("state\nstate\n");
+        }
+        program.CloseInput();
+        std::istringstream out(program.Rest());
+        for (std::string line; std::getline(out, line);)
+            if (!line.empty())
+                lastState = line;
+    }
     int status = 0;
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
@@ -98,7 +239,14 @@ std::string RunScript(const std::string& script, const std::string& work, double
     if (WIFSIGNALED(status))
         return "signal " + std::to_string(WTERMSIG(status));
     const int code = WEXITSTATUS(status);
-    return code == 0 || code == 2 ? "ok" : "exit " + std::to_string(code);
+    if (code != 0 && code != 2)
+        return "exit " + std::to_string(code);
+    if (sessionEnd)
+        std::ofstream(work + "/last-out.txt") << lastState << "\n";
+    // Every line ran (no script error): the session end must have ended the program.
+    if (sessionEnd && code == 0 && lastState.find("\"running\": false") == std::string::npos)
+        return "running after the session end";
+    return "ok";
 }
 
 // The buttons and the view of the first state line.
@@ -241,8 +389,20 @@ public:
             script +=
                 "screen " + std::to_string(Between(1, 1200)) + " " + std::to_string(Between(1, 1200)) + "\n";
         script += Chance(4) ? "start " + QuoteScriptWord(File()) + "\n" : "start\n";
-        for (int i = 0; i < lines; ++i)
-            script += Line() + "\n";
+        // A third of the scripts end the session at one line: half the time inside a
+        // dialog just opened and left unanswered, otherwise anywhere.
+        const bool sessionEnd = Chance(3);
+        const int at = Between(0, std::max(0, lines - 1));
+        bool marked = false;
+        for (int i = 0; i < lines; ++i) {
+            const std::string line = Line();
+            script += line + "\n";
+            const bool inDialog = m_lastLeftDialogOpen && Chance(2);
+            if (sessionEnd && !marked && (i == at || inDialog)) {
+                script += std::string(kSessionEndMark) + "\n";
+                marked = true;
+            }
+        }
         return script + (Chance(2) ? "answer message no\nquit\n" : "");
     }
 
@@ -350,6 +510,9 @@ private:
         std::string after;
         if (dialog && Chance(2)) {
             before += "answer dialog " + std::string(Pick({"ok", "ok", "cancel"})) + "\n";
+        } else if (dialog && Chance(3)) {
+            // Left open: the following lines run inside it.
+            m_lastLeftDialogOpen = true;
         } else if (dialog) {
             // Answered from inside: hostile text typed into its fields, then OK or Escape.
             for (int i = Between(0, 3); i > 0; --i)
@@ -361,6 +524,7 @@ private:
 
     std::string Line()
     {
+        m_lastLeftDialogOpen = false;
         switch (Between(0, 23)) {
         case 0:
         case 1:
@@ -416,6 +580,8 @@ private:
     }
 
     std::mt19937 m_random;
+    // The last line opened a dialog and left it waiting for the lines after it.
+    bool m_lastLeftDialogOpen = false;
     std::vector<Rect> m_buttons;
     Rect m_view;
     std::vector<std::string> m_files;
@@ -506,6 +672,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string work = base;
+    // A program that ends before taking all its lines must not end the soak too.
+    std::signal(SIGPIPE, SIG_IGN);
     std::filesystem::create_directories(work + "/home/Documents");
     std::filesystem::create_directories(work + "/saved");
     std::mt19937 fileRandom(options.seed);
@@ -513,9 +681,23 @@ int main(int argc, char** argv)
 
     if (!options.replay.empty()) {
         std::ifstream in(options.replay);
-        const std::string script((std::istreambuf_iterator<char>(in)), {});
-        const std::string outcome = RunScript(script, work, options.timeout, false);
+        // The files it names were made in the work folder of its own run.
+        const std::string script =
+            std::regex_replace(std::string((std::istreambuf_iterator<char>(in)), {}),
+                               std::regex("/daubery-soak-[A-Za-z0-9]{6}/"),
+                               "/" + std::filesystem::path(work).filename().string() + "/");
+        const std::string outcome = RunScript(script, work, options.timeout, !options.verbose);
         std::cout << "replay " << options.replay << ": " << outcome << "\n";
+        if (!options.verbose) {
+            // Where it stopped and what its last state line said.
+            std::ifstream err(work + "/last-error.txt"), out(work + "/last-out.txt");
+            std::string line, last;
+            while (std::getline(out, line))
+                if (!line.empty())
+                    last = line;
+            const std::string why((std::istreambuf_iterator<char>(err)), {});
+            std::cout << why << last << "\n";
+        }
         std::filesystem::remove_all(work);
         return outcome == "ok" ? 0 : 1;
     }
