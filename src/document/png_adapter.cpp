@@ -104,6 +104,23 @@ void FillColorTable(png_structp png, png_infop info, int bitDepth, int entries, 
     }
 }
 
+// A palette file's entries with their tRNS alpha, for a save that writes it so again.
+void KeepPalette(png_structp png, png_infop info, DecodedBitmap& bitmap)
+{
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (!png_get_PLTE(png, info, &palette, &count))
+        return;
+    png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+    bitmap.palette.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        bitmap.palette[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red,
+                                    static_cast<BYTE>(alphas && i < alphaCount ? alphas[i] : 255)};
+    bitmap.paletteDepth = png_get_bit_depth(png, info);
+}
+
 // Each 2-bit index becomes a 4-bit index of the same value.
 void WidenTwoBitRow(const BYTE* source, std::size_t width, BYTE* out)
 {
@@ -263,6 +280,8 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     // composite the palette's transparent entries.
     if (entries)
         FillColorTable(png, info, bitDepth, entries, bitmap.info.bmiColors);
+    if (alpha && colorType == PNG_COLOR_TYPE_PALETTE)
+        KeepPalette(png, info, bitmap);
 
     if (alpha) {
         // Every kind to 8-bit B G R A, alpha then turned into transparency.
@@ -412,6 +431,8 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
             entries[i] =
                 png_color{source.colors[i].rgbRed, source.colors[i].rgbGreen, source.colors[i].rgbBlue};
         png_set_PLTE(png, info, entries, count);
+        if (source.entryAlpha && source.entryAlphaCount > 0)
+            png_set_tRNS(png, info, source.entryAlpha, std::min(source.entryAlphaCount, count), nullptr);
     }
     if (source.icc && ProfileAccepted(*source.icc, colorType))
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, source.icc->data(),

@@ -16,6 +16,9 @@ struct DecodedBitmap {
     DIBINFO info;
     // 32 bits whose fourth byte is transparency, 255 - alpha (see CDIBSectionLite::m_bAlpha).
     bool alpha = false;
+    // For a palette file with tRNS: its entries, rgbReserved the alpha, and bit depth.
+    std::vector<RGBQUAD> palette;
+    int paletteDepth = 0;
     std::vector<BYTE> rows;
     std::vector<BYTE> exif;
     std::vector<BYTE> icc;
@@ -40,6 +43,9 @@ struct PngSource {
     const BYTE* bits = nullptr;
     // 32 bits whose fourth byte is transparency: written as 8-bit RGBA.
     bool alpha = false;
+    // At palette depths, the alpha of the first entries (a tRNS chunk); null for none.
+    const BYTE* entryAlpha = nullptr;
+    int entryAlphaCount = 0;
     // Written as iCCP when libpng accepts it for the file's colour type; else left out.
     const std::vector<BYTE>* icc = nullptr;
 };

@@ -63,6 +63,15 @@ TEST_F(TransparentFiles, EverySuiteKindKeepsItsTransparencyThroughAStrokeAndASav
         EXPECT_EQ(pic.ReadPixel(10, 16), RGB(0, 0, 0));
         ASSERT_TRUE(Doc()->OnSaveDocument(out));
         const std::vector<BYTE> saved = RowsOf(pic);
+        // A palette file stays one, its transparent entries in tRNS (a black stroke
+        // fits the table); the others become RGBA.
+        const std::vector<PngChunk> chunks = PngChunks(ReadBytes(out));
+        ASSERT_FALSE(chunks.empty());
+        const bool palette = std::string(name).substr(4, 2) == "3p";
+        EXPECT_EQ(chunks[0].data[9], palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA);
+        EXPECT_EQ(
+            std::any_of(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "tRNS"; }),
+            palette);
 
         ASSERT_EQ(Run("start " + out + "\n"), 0) << err.str();
         EXPECT_TRUE(Doc()->m_picture.HasAlpha());

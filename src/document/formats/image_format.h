@@ -16,6 +16,10 @@
 struct SaveOptions {
     // The JPEG quality, 1 to 100; 0 for the program's own, 100.
     int quality = 0;
+    // A palette PNG with transparent entries: its entries (rgbReserved the alpha) and
+    // bit depth, so a save can write it paletted again while its colours still fit.
+    std::vector<RGBQUAD> palette;
+    int paletteDepth = 0;
 };
 
 // Why a write failed: the format's own words, or else the system's error number.
