@@ -34,6 +34,16 @@ protected:
                     ++wrong;
             }
     }
+    // The typed text is in the picture: glyphs in `box`, drawn transparently in `ink`,
+    // nothing outside it.
+    void ExpectText(const CRect& box, COLORREF ink) const
+    {
+        int inside, outside, wrong;
+        CountInk(box, inside, outside, ink, wrong);
+        EXPECT_GT(inside, 20) << "the glyphs are in the box";
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(wrong, 0) << "transparent, in the foreground colour";
+    }
     std::string BoxText() const
     {
         return View()->m_pTextEdit ? View()->m_pTextEdit->GetWindowText() : "<none>";
@@ -76,11 +86,7 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     EXPECT_EQ(View()->m_pTextEdit, nullptr);
     EXPECT_EQ(View()->m_pTracker, nullptr);
     EXPECT_TRUE(Doc()->IsModified());
-    int inside, outside, wrong;
-    CountInk(CRect(10, 10, 70, 40), inside, outside, ink, wrong);
-    EXPECT_GT(inside, 20) << "the glyphs are in the box";
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(wrong, 0) << "transparent, in the foreground colour";
+    ExpectText(CRect(10, 10, 70, 40), ink);
 
     script += CommandLine(ID_EDIT_UNDO);
     ASSERT_EQ(Run(script), 0) << err.str();
@@ -109,17 +115,13 @@ TEST_F(TextTool, ToolSwitchDrawsTheTextUndoTakesItBackAndTheSelectionToolKeepsTh
         }
         EXPECT_EQ(View()->m_pTracker, nullptr);
         EXPECT_TRUE(Doc()->IsModified());
-        int inside, outside, wrong;
-        CountInk(CRect(10, 10, 70, 40), inside, outside, CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3), wrong);
-        EXPECT_GT(inside, 20) << "the typed text is in the picture";
-        EXPECT_EQ(outside, 0);
-        EXPECT_EQ(wrong, 0);
+        ExpectText(CRect(10, 10, 70, 40), CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3));
 
         ASSERT_EQ(Run(script + CommandLine(ID_EDIT_UNDO)), 0) << err.str();
         ExpectPicture(White, "one Undo takes the text back");
         ASSERT_EQ(Run(script + CommandLine(ID_EDIT_UNDO) + CommandLine(ID_EDIT_REDO)), 0) << err.str();
-        CountInk(CRect(10, 10, 70, 40), inside, outside, CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3), wrong);
-        EXPECT_GT(inside, 20) << "Redo puts it back";
+        SCOPED_TRACE("Redo puts it back");
+        ExpectText(CRect(10, 10, 70, 40), CColorDlgBar::ColorOf(ID_COLOR_FIRST + 3));
     }
 }
 
