@@ -40,3 +40,29 @@ TEST_F(SavedState, UndoAndRedoThroughTheSaveFollowTheSavedPicture)
     // At the end the picture is the saved one: closing asks nothing (no answer queued).
     ASSERT_EQ(Run(script + "close\nstate\n"), 0) << err.str();
 }
+
+// The Edit menu's Undo and Redo and the command bar's undo button follow the history.
+TEST_F(SavedState, UndoAndRedoAreEnabledWhileThereIsAStepToTake)
+{
+    ASSERT_EQ(Run("start\nstate\n" + CommandLine(ID_TOOL_PEN) + "view drag 10 10 60 40\nstate\n" +
+                  CommandLine(ID_EDIT_UNDO) + "state\n" + CommandLine(ID_EDIT_REDO) + "state\n"),
+              0)
+        << err.str();
+    const std::string undo = "\"" + std::to_string(ID_EDIT_UNDO) + "\": ";
+    const std::string redo = "\"" + std::to_string(ID_EDIT_REDO) + "\": ";
+    std::vector<std::pair<bool, bool>> seen;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{')
+            continue;
+        const std::string enabled = line.substr(line.find("\"enabled\""));
+        auto on = [&](const std::string& key) {
+            return enabled.compare(enabled.find(key) + key.size(), 4, "true") == 0;
+        };
+        seen.emplace_back(on(undo), on(redo));
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{
+                        {false, false}, {true, false}, {false, true}, {true, false}}));
+    // The command bar's button shows the same as the menu item.
+    EXPECT_TRUE(Frame()->m_wndCommandBar.IsButtonEnabled(ID_EDIT_UNDO));
+}
