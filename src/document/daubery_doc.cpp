@@ -238,6 +238,10 @@ void CDauberyDoc::WillChange(const RECT& rect)
     if (!m_history.IsOpen())
         BeginChange();
     m_history.WillChange(m_picture, rect);
+    // The pixels are about to differ from any file: an Undo in the middle of a stroke
+    // has just marked the picture as saved, and the rest of the stroke is a change.
+    if (!IsModified())
+        SetModifiedFlag(true);
 }
 
 void CDauberyDoc::EndChange()

@@ -66,3 +66,20 @@ TEST_F(SavedState, UndoAndRedoAreEnabledWhileThereIsAStepToTake)
     // The command bar's button shows the same as the menu item.
     EXPECT_TRUE(Frame()->m_wndCommandBar.IsButtonEnabled(ID_EDIT_UNDO));
 }
+
+// Ctrl+Z in the middle of a stroke takes back what was drawn so far; the rest of the
+// stroke is a change of its own, and the picture is marked as changed again.
+TEST_F(SavedState, AStrokeGoingOnAfterAnUndoInItsMiddleIsAChangeOfItsOwn)
+{
+    ASSERT_EQ(Run("start\n" + CommandLine(ID_TOOL_PEN) + "view down 10 10\nview move 20 10\n" +
+                  CommandLine(ID_EDIT_UNDO) + "view move 30 20\nview up 30 20\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Pixel(15, 10), kWhite) << "the part before the Undo is gone";
+    EXPECT_NE(Pixel(30, 20), kWhite);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->m_history.UndoCount(), 1u);
+    Doc()->OnEditUndo();
+    EXPECT_EQ(Pixel(30, 20), kWhite);
+    EXPECT_FALSE(Doc()->IsModified());
+}
