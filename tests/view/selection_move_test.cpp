@@ -200,3 +200,28 @@ TEST_F(SelectionMove, AWholePictureCommandEndsTheSelectionSoNoLaterMoveUndoesIt)
     ASSERT_EQ(Run(script + Drag(25, 20, 35, 20)), 0) << err.str();
     ExpectPicture(flipped, "a drag after the flip");
 }
+
+// A Clear after moves is a step of its own: Undo gives back the moved piece first, then
+// the picture from before the selection; Redo walks forward the same way. The piece
+// travels tiles away from its hole, so each step must have kept both places.
+TEST_F(SelectionMove, ClearAfterAMoveIsAStepOfItsOwn)
+{
+    const CRect hole(10, 10, 30, 25);
+    const CPoint at(130, 95);
+    std::string script = "start " + Picture("big.bmp", 200, 150) + "\n" + CommandLine(ID_TOOL_SELECT) +
+                         Drag(10, 10, 30, 25) + Drag(15, 15, 60, 40) + Drag(60, 40, 135, 100) +
+                         CommandLine(ID_EDIT_CLEAR);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    // The piece goes, and what lay under it where it was moved to shows again.
+    auto cleared = [&](int x, int y) { return hole.PtInRect(CPoint(x, y)) ? kWhite : Pattern(x, y); };
+    ExpectPicture(cleared, "cleared");
+    EXPECT_EQ(Doc()->m_history.UndoCount(), 2u);
+    Doc()->OnEditUndo();
+    ExpectPicture(Moved(hole, at), "the moved piece back");
+    Doc()->OnEditUndo();
+    ExpectPicture(Pattern, "before the selection");
+    Doc()->OnEditRedo();
+    ExpectPicture(Moved(hole, at), "moved again");
+    Doc()->OnEditRedo();
+    ExpectPicture(cleared, "cleared again");
+}
