@@ -87,16 +87,16 @@ public:
             s << CommandLine(ID_IMAGE_FLIP_V);
             break;
         case 13:
-            m_w = Pick(40, 110);
-            m_h = Pick(40, 90);
+            m_w = Pick(100, 260);
+            m_h = Pick(80, 200);
             s << "answer dialog " << IDC_ATTR_WIDTH << "=" << m_w << " " << IDC_ATTR_HEIGHT << "=" << m_h
               << " ok\n"
               << CommandLine(ID_IMAGE_ATTRIBUTES);
             break;
         case 14: {
-            // Percentages that keep the picture between 30 and 150 pixels a side.
+            // Percentages that keep the picture between 60 and 300 pixels a side, several tiles.
             auto percent = [&](int side) {
-                return Pick(std::max(60, (3000 + side - 1) / side), std::min(140, 15000 / side));
+                return Pick(std::max(60, (6000 + side - 1) / side), std::min(140, 30000 / side));
             };
             const int h = percent(m_w), v = percent(m_h);
             s << "answer dialog " << IDC_STRETCH_HORIZONTAL << "=" << h << " " << IDC_STRETCH_VERTICAL << "="
@@ -133,7 +133,7 @@ private:
 
     std::mt19937& m_random;
     std::string m_piece;
-    int m_w = 90, m_h = 70;
+    int m_w = 200, m_h = 150;
 };
 
 } // namespace
@@ -146,7 +146,7 @@ TEST_F(HistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
     ChangeMaker maker(random, Picture("piece.bmp", 14, 11, Other));
     constexpr int kChanges = 40;
     std::ostringstream script;
-    script << "start " << Picture("p.bmp", 90, 70) << "\n";
+    script << "start " << Picture("p.bmp", 200, 150) << "\n";
     auto shot = [&](const std::string& name) { script << "picture " << Path(name) << "\n"; };
     shot("do-0.bmp");
     for (int i = 1; i <= kChanges; ++i) {
