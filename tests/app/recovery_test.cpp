@@ -152,6 +152,7 @@ TEST_F(Recovery, ARecordedPathThatIsNotTheUsersComesBackUntitled)
         EXPECT_EQ(Messages(), std::vector<std::string>{"Recover the unsaved picture from Untitled?"});
         EXPECT_EQ(Doc()->GetPathName(), "");
         EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_EQ(Caption(), "Untitled") << "the window names the picture it shows";
         EXPECT_TRUE(Doc()->IsModified());
         End();
     }
