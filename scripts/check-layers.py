@@ -42,6 +42,8 @@ COMMAND_PLACES = (
     ("accelerator", re.compile(r"\{[^{},]+,\s*MOD_\w+(?:\s*\|\s*MOD_\w+)*\s*,\s*(?P<id>[^{},]+)\}")),
     ("command", re.compile(r"\bOnCommand\s*\(\s*(?P<id>[^,()]+)\s*,")),
 )
+# Lists of command ids, each element one: a bar's buttons.
+COMMAND_LISTS = (("bar button", re.compile(r"\w*Buttons\[\]\s*=\s*\{(?P<ids>[^{}]*)\}")),)
 
 
 def read_ladder(cmake_file):
@@ -103,13 +105,18 @@ def owner(layers, rel_path):
 def raw_command_numbers(line, where):
     """A problem for each command id written as a bare number on the line."""
     code = line.split("//", 1)[0]
-    found = []
+    values = []
     for place, pattern in COMMAND_PLACES:
+        values += [(place, match.group("id")) for match in pattern.finditer(code)]
+    for place, pattern in COMMAND_LISTS:
         for match in pattern.finditer(code):
-            value = match.group("id").strip()
-            digits = NUMBER.match(value)
-            if digits and int(digits.group(1), 16 if digits.group(1)[:2].lower() == "0x" else 10) != 0:
-                found.append(f"{where}: {place} with the number {value}; name it in the ids header")
+            values += [(place, value) for value in match.group("ids").split(",")]
+    found = []
+    for place, value in values:
+        value = value.strip()
+        digits = NUMBER.match(value)
+        if digits and int(digits.group(1), 16 if digits.group(1)[:2].lower() == "0x" else 10) != 0:
+            found.append(f"{where}: {place} with the number {value}; name it in the ids header")
     return found
 
 

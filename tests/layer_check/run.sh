@@ -3,7 +3,8 @@
 # exactly those faults (an upward, a sideways and a relative include, quoted or angled,
 # an angled include climbing out with "..", a toolkit header in a layer without the
 # toolkit, a layer linking one above it, a command id written as a number in a command
-# map, a menu, an accelerator or a command call), and no clean file or line.
+# map, a menu, an accelerator, a bar's buttons or a command call), and no clean file or
+# line.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$("$here/../../scripts/check-layers.py" "$here")
