@@ -78,6 +78,30 @@ bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect)
     return true;
 }
 
+RECT CChangedTiles::TileRect(int column, int tileRow) const
+{
+    const int left = column * kTilePixels, firstRow = tileRow * kTileRows;
+    const int rows = std::min(kTileRows, m_height - firstRow);
+    // Stored rows firstRow .. firstRow + rows - 1 are canvas rows counted from the bottom.
+    return RECT{left, m_height - firstRow - rows, std::min(m_width, left + kTilePixels), m_height - firstRow};
+}
+
+bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect, const RECT& except)
+{
+    int c0, c1, r0, r1;
+    if (!Fits(picture) || !Range(rect, c0, c1, r0, r1))
+        return true;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const RECT t = TileRect(c, r);
+            const bool inside = t.left >= except.left && t.right <= except.right && t.top >= except.top &&
+                                t.bottom <= except.bottom;
+            if (!inside && !KeepTile(picture, c, r))
+                return false;
+        }
+    return true;
+}
+
 bool CChangedTiles::KeepAll(const CDIBSectionLite& picture)
 {
     return Keep(picture, RECT{0, 0, m_width, m_height});

@@ -27,6 +27,8 @@ public:
     // the rectangle outside the picture is ignored. False when memory ran out (the
     // tiles copied before stay).
     bool Keep(const CDIBSectionLite& picture, const RECT& rect);
+    // The same, leaving out the tiles that lie wholly inside `except`.
+    bool Keep(const CDIBSectionLite& picture, const RECT& rect, const RECT& except);
     // Every tile of the picture, for a change whose reach is not known beforehand.
     bool KeepAll(const CDIBSectionLite& picture);
     // True when every pixel of the rectangle inside the picture lies in a kept tile.
@@ -78,6 +80,8 @@ private:
     }
     Span SpanOf(std::uint32_t key) const;
     bool KeepTile(const CDIBSectionLite& picture, int column, int tileRow);
+    // The tile's pixels as a canvas rectangle.
+    RECT TileRect(int column, int tileRow) const;
     // The tile columns and rows a canvas rectangle reaches; false when it misses the picture.
     bool Range(const RECT& rect, int& c0, int& c1, int& r0, int& r1) const;
 

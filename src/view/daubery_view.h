@@ -151,8 +151,10 @@ public:
     // The tiles of the picture under the placed piece as they were before it landed
     // (the hole filled); only they differ from the picture without the piece.
     CChangedTiles m_under;
-    // The hole lifting the piece leaves is filled when the piece first moves.
+    // The hole lifting the piece leaves is filled when the piece first moves, in the
+    // background colour of that moment.
     bool m_bHoleCut = false;
+    COLORREF m_crHole = 0;
     // In canvas pixels: the hole lifting the piece left (empty for a paste) and where
     // the piece lies in the picture now.
     CRect m_rcHole;
@@ -183,8 +185,8 @@ private:
     CRect PieceWindowRect() const;
     // Puts back what lay under the piece and lands it at canvas point `at`.
     void PlacePiece(bool withPiece, CPoint at);
-    // Fills the rectangle of the picture with the background colour.
-    void FillBackground(const RECT& canvasRect);
+    // Fills the rectangle of the picture with a colour (the hole's).
+    void FillBackground(const RECT& canvasRect, COLORREF color);
     // Cut and Clear selection once the piece may go.
     void RemovePiece();
 

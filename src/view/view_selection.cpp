@@ -81,16 +81,23 @@ void CDauberyView::PlacePiece(bool withPiece, CPoint at)
     doc->WillChange(m_rcHole);
     doc->WillChange(m_rcPlaced);
     doc->WillChange(next);
+    const CRect placed = m_rcPlaced;
     m_rcPlaced = next;
-    // What lay under the piece goes back; the hole is cut on the first placing.
+    // What lay under the piece goes back; the hole is cut on the first placing. Inside
+    // the hole the background is its one colour, filled again rather than kept.
     if (m_under.Fits(pic))
         m_under.CopyInto(pic);
     if (!m_bHoleCut) {
         m_bHoleCut = true;
-        FillBackground(m_rcHole);
+        m_crHole = Settings()->m_crBack;
+        FillBackground(m_rcHole, m_crHole);
+    } else {
+        CRect under;
+        if (under.IntersectRect(m_rcHole, placed))
+            FillBackground(under, m_crHole);
     }
     m_under = CChangedTiles(pic);
-    m_under.Keep(pic, next);
+    m_under.Keep(pic, next, m_rcHole);
     CDC* target = pic.GetDrawingDC(nullptr, true);
     CDC* piece = withPiece ? m_piece.GetDrawingDC(nullptr, true) : nullptr;
     if (target && piece)
@@ -100,14 +107,14 @@ void CDauberyView::PlacePiece(bool withPiece, CPoint at)
     pic.ReleaseDrawingDC();
 }
 
-void CDauberyView::FillBackground(const RECT& r)
+void CDauberyView::FillBackground(const RECT& r, COLORREF color)
 {
     CDIBSectionLiteEx& pic = GetDocument()->m_picture;
     if (r.left >= r.right || r.top >= r.bottom)
         return;
     if (CDC* dc = pic.GetDrawingDC(nullptr, true)) {
         CBrush brush;
-        brush.CreateSolidBrush(Settings()->m_crBack);
+        brush.CreateSolidBrush(color);
         dc->FillRect(&r, &brush);
     }
     pic.ReleaseDrawingDC();

@@ -116,6 +116,25 @@ TEST(PictureHistory, AStepHoldsOnlyTheTilesItChanged)
     EXPECT_LT(history.Bytes(), tile + 1024);
 }
 
+// Tiles wholly inside the rectangle left out are not kept; those it only cuts are.
+TEST(ChangedTiles, KeepLeavesOutOnlyTheTilesWhollyInsideTheException)
+{
+    std::mt19937 random(6);
+    CDIBSectionLiteEx picture;
+    MakeNoise(picture, 200, 150, 24, random);
+    const int t = CChangedTiles::kTilePixels;
+    CChangedTiles tiles(picture);
+    // Tile rows count from the bottom: 150 rows make tiles of rows 86..149, 22..85, 0..21.
+    ASSERT_TRUE(tiles.Keep(picture, RECT{0, 0, 200, 150}, RECT{t, 22, 3 * t, 86}));
+    EXPECT_EQ(tiles.Count(), 4u * 3u - 2u);
+    EXPECT_FALSE(tiles.Covers(RECT{t, 22, t + 1, 23}));
+    EXPECT_TRUE(tiles.Covers(RECT{0, 0, t, 150}));
+    // Cut but not covered: kept.
+    CChangedTiles cut(picture);
+    ASSERT_TRUE(cut.Keep(picture, RECT{0, 0, 200, 150}, RECT{t + 1, 22, 3 * t, 86}));
+    EXPECT_EQ(cut.Count(), 4u * 3u - 1u);
+}
+
 TEST(PictureHistory, NewSizesAndFlipsInTheMiddleOfTheHistory)
 {
     std::mt19937 random(2);

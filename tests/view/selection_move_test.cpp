@@ -225,3 +225,24 @@ TEST_F(SelectionMove, ClearAfterAMoveIsAStepOfItsOwn)
     Doc()->OnEditRedo();
     ExpectPicture(cleared, "cleared again");
 }
+
+// Inside its hole the background is one colour: a piece moved over its own hole keeps
+// nothing of it, so a Select All's move holds no copy of the picture for what lies
+// beneath; moved again, the hole shows where the piece was.
+TEST_F(SelectionMove, WhatLiesUnderThePieceInsideItsHoleIsFilledAgainNotKept)
+{
+    std::string script = "start " + Picture("big.bmp", 200, 150) + "\n" + CommandLine(ID_EDIT_SELECT_ALL) +
+                         Drag(50, 50, 60, 55);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(View()->m_under.Count(), 0u) << "every tile under the piece lies in the hole";
+    auto moved = [](int dx, int dy) {
+        return [=](int x, int y) { return x >= dx && y >= dy ? Pattern(x - dx, y - dy) : kWhite; };
+    };
+    ExpectPicture(moved(10, 5), "the whole picture moved");
+    // Further on: what the piece leaves is the hole's white again.
+    script += Drag(60, 55, 70, 65);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    ExpectPicture(moved(20, 15), "moved on, the hole white");
+    Doc()->OnEditUndo();
+    ExpectPicture(Pattern, "undone");
+}
