@@ -106,6 +106,7 @@ check_root "$scratch/installed" "cmake --install"
 deb=$(ls "$scratch"/pkg/daubery_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is version $(dpkg-deb -f "$deb" Version)"
 # Debian's own checker: no error and no warning (its notes are shown, not failed on).
+command -v lintian >/dev/null || "$src/scripts/install-deps.sh" >/dev/null || fail "lintian cannot be installed"
 command -v lintian >/dev/null || fail "lintian is missing; scripts/install-deps.sh installs it"
 lintian --info --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 || true
 grep -E "^[EW]: " "$scratch/lintian" && fail "lintian finds faults in the package"
