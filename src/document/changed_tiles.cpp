@@ -102,11 +102,6 @@ bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect, const
     return true;
 }
 
-bool CChangedTiles::KeepAll(const CDIBSectionLite& picture)
-{
-    return Keep(picture, RECT{0, 0, m_width, m_height});
-}
-
 bool CChangedTiles::Covers(const RECT& rect) const
 {
     int c0, c1, r0, r1;

@@ -29,8 +29,6 @@ public:
     bool Keep(const CDIBSectionLite& picture, const RECT& rect);
     // The same, leaving out the tiles that lie wholly inside `except`.
     bool Keep(const CDIBSectionLite& picture, const RECT& rect, const RECT& except);
-    // Every tile of the picture, for a change whose reach is not known beforehand.
-    bool KeepAll(const CDIBSectionLite& picture);
     // True when every pixel of the rectangle inside the picture lies in a kept tile.
     bool Covers(const RECT& rect) const;
     // Exchanges each kept tile with the picture's pixels there: the picture goes back to

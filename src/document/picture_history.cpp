@@ -69,11 +69,6 @@ void CPictureHistory::WillChange(const CDIBSectionLite& picture, const RECT& rec
     }
 }
 
-void CPictureHistory::WillChangeAll(const CDIBSectionLite& picture)
-{
-    WillChange(picture, RECT{0, 0, picture.Width(), picture.Height()});
-}
-
 void CPictureHistory::End(const CDIBSectionLite& picture)
 {
     if (!m_open)
@@ -101,12 +96,6 @@ void CPictureHistory::GiveUp(CDIBSectionLite& picture)
         picture.Swap(*step.picture);
     m_steps.pop_back();
     m_done = m_steps.size();
-}
-
-void CPictureHistory::PutBackOpen(CDIBSectionLite& picture) const
-{
-    if (m_open)
-        m_steps.back()->tiles.CopyInto(picture);
 }
 
 void CPictureHistory::ChangedForm(const CDIBSectionLite& picture, CDIBSectionLite& old)

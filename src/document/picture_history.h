@@ -25,7 +25,6 @@ public:
     // Memory the steps may hold before the oldest go; by default a quarter of the
     // picture memory cap.
     void SetBudget(std::size_t bytes);
-    std::size_t Budget() const { return m_budget; }
 
     // Opens a step of tiles for `picture`, ending the open one first. What could be
     // redone goes.
@@ -33,7 +32,6 @@ public:
     // Keeps the old tiles of the rectangle before it changes. When memory for them runs
     // out the history is given up: the change goes on but cannot be undone.
     void WillChange(const CDIBSectionLite& picture, const RECT& rect);
-    void WillChangeAll(const CDIBSectionLite& picture);
     // Ends the open step; tiles the change left as they were are let go.
     void End(const CDIBSectionLite& picture);
     // The open step is given up: the picture gets back the tiles it had at Begin.
@@ -41,10 +39,6 @@ public:
     bool IsOpen() const { return m_open; }
     // The open step's id, 0 when none is open.
     std::uint64_t OpenId() const;
-    // Tiles of the open step, for a change that redraws from the picture it started
-    // from (a moved selection): the picture as it was at Begin is put back and the
-    // tiles stay kept.
-    void PutBackOpen(CDIBSectionLite& picture) const;
 
     // The picture changed form (its colour table or depth) at the start of the open
     // change: `old`, the picture before, is taken into the open step, which then keeps

@@ -268,17 +268,4 @@ TEST(PictureHistory, AGivenUpStepPutsThePictureBackAndLeavesNoStep)
     EXPECT_EQ(Rows(picture), before);
     EXPECT_FALSE(history.CanUndo());
     EXPECT_TRUE(history.AtSaved());
-
-    // A moved piece redraws from the picture its step began with.
-    history.Begin(picture);
-    Scribble(history, picture, RECT{0, 0, 20, 20}, random);
-    history.PutBackOpen(picture);
-    EXPECT_EQ(Rows(picture), before);
-    Scribble(history, picture, RECT{100, 50, 130, 70}, random);
-    const std::vector<BYTE> after = Rows(picture);
-    history.End(picture);
-    history.Undo(picture);
-    EXPECT_EQ(Rows(picture), before);
-    history.Redo(picture);
-    EXPECT_EQ(Rows(picture), after);
 }
