@@ -1,5 +1,7 @@
 #include "document/png_parallel_deflate.h"
 
+#include "document/deflate_reopen.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -11,18 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace {
 
 std::atomic<int> g_saveThreads{0};
 
-constexpr std::size_t kWindow = 32768;
 // Filtered bytes per run: enough runs to keep every core busy on a large picture, few
 // enough that their ends cost nothing measurable.
 constexpr std::size_t kRunBytes = std::size_t{1} << 19;
-// Filtered bytes handed to deflate at a time.
-constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+// libdeflate's level for zlib's default: files no bigger than zlib's at its default.
+constexpr int kDefaultLevel = 6;
 
 // The sum of the weights of `n` filtered bytes, each weighed by its distance from zero
 // as a signed value. Kept to 4096 bytes at a time so the sum fits 32 bits and the loop
@@ -134,8 +136,7 @@ struct Run {
 
 struct Job {
     const PngRows& rows;
-    int level;
-    int strategy;
+    int level;            // libdeflate's
     std::size_t filtered; // bytes of one filtered row
 };
 
@@ -155,64 +156,30 @@ template <class Each> void FilterRows(const Job& job, std::uint64_t from, std::u
     }
 }
 
-// Deflates `size` bytes with `flush`, appending what comes out to `out`.
-bool Feed(z_stream& z, const BYTE* data, std::size_t size, int flush, std::vector<BYTE>& out)
-{
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    for (;;) {
-        const std::size_t had = out.size();
-        const std::size_t room = std::max<std::size_t>(deflateBound(&z, z.avail_in), 4096);
-        out.resize(had + room);
-        z.next_out = out.data() + had;
-        z.avail_out = static_cast<uInt>(room);
-        const int result = deflate(&z, flush);
-        out.resize(had + (room - z.avail_out));
-        if (result == Z_STREAM_ERROR)
-            return false;
-        if (flush == Z_FINISH) {
-            if (result == Z_STREAM_END)
-                return true;
-        } else if (z.avail_in == 0 && z.avail_out != 0) {
-            return true;
-        }
-    }
-}
+// Frees a libdeflate compressor when its worker ends.
+struct Compressor {
+    explicit Compressor(int level) : c(libdeflate_alloc_compressor(level)) {}
+    ~Compressor() { libdeflate_free_compressor(c); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    libdeflate_compressor* c;
+};
 
-void Deflate(const Job& job, Run& run, bool last)
+void Deflate(const Job& job, libdeflate_compressor* compressor, Run& run, bool last)
 {
-    z_stream z{};
-    if (deflateInit2(&z, job.level, Z_DEFLATED, -15, 8, job.strategy) != Z_OK)
+    std::vector<BYTE> data;
+    data.reserve(static_cast<std::size_t>(run.end - run.first) * job.filtered);
+    FilterRows(job, run.first, run.end,
+               [&](const BYTE* row) { data.insert(data.end(), row, row + job.filtered); });
+    run.adler = libdeflate_adler32(1, data.data(), data.size());
+    run.length = static_cast<uLong>(data.size());
+    if (!compressor)
         return;
-    bool ok = true;
-    // The window before the run: the tail of the filtered rows before it, made again here.
-    if (run.first > 0) {
-        const std::uint64_t back =
-            std::min<std::uint64_t>(run.first, (kWindow + job.filtered - 1) / job.filtered);
-        std::vector<BYTE> window;
-        window.reserve(static_cast<std::size_t>(back) * job.filtered);
-        FilterRows(job, run.first - back, run.first,
-                   [&](const BYTE* row) { window.insert(window.end(), row, row + job.filtered); });
-        const std::size_t keep = std::min(window.size(), kWindow);
-        ok = deflateSetDictionary(&z, window.data() + window.size() - keep, static_cast<uInt>(keep)) == Z_OK;
-    }
-    std::vector<BYTE> batch;
-    batch.reserve(kBatchBytes + job.filtered);
-    auto flushBatch = [&](int flush) {
-        run.adler = adler32(run.adler, batch.data(), static_cast<uInt>(batch.size()));
-        run.length += static_cast<uLong>(batch.size());
-        ok = ok && Feed(z, batch.data(), batch.size(), flush, run.out);
-        batch.clear();
-    };
-    FilterRows(job, run.first, run.end, [&](const BYTE* row) {
-        batch.insert(batch.end(), row, row + job.filtered);
-        if (batch.size() >= kBatchBytes)
-            flushBatch(Z_NO_FLUSH);
-    });
-    // A run ends on a byte boundary, so that the next one's bytes follow it as they are.
-    flushBatch(last ? Z_FINISH : Z_SYNC_FLUSH);
-    deflateEnd(&z);
-    run.ok = ok;
+    run.out.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor, data.data(), data.size(), run.out.data(), run.out.size());
+    run.out.resize(size);
+    run.ok = size > 0 && (last || ReopenDeflateEnd(run.out));
 }
 
 void PutBigEndian(std::vector<BYTE>& out, uLong v)
@@ -283,7 +250,7 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
 {
     if (rows.count == 0 || rows.bytes == 0 || !rows.produce)
         return false;
-    const Job job{rows, level, rows.adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY, rows.bytes + 1};
+    const Job job{rows, level < 0 ? kDefaultLevel : std::min(level, 12), rows.bytes + 1};
     const std::uint64_t perRun = std::max<std::uint64_t>(1, kRunBytes / job.filtered);
     std::vector<Run> runs(static_cast<std::size_t>((rows.count + perRun - 1) / perRun));
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -299,11 +266,11 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     // Takes the next run nobody has; false when none is left.
-    auto takeOne = [&] {
+    auto takeOne = [&](libdeflate_compressor* compressor) {
         const std::size_t i = next++;
         if (i >= runs.size() || stop)
             return false;
-        Deflate(job, runs[i], i + 1 == runs.size());
+        Deflate(job, compressor, runs[i], i + 1 == runs.size());
         std::lock_guard<std::mutex> lock(mutex);
         runs[i].done = true;
         finished.notify_all();
@@ -312,11 +279,13 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t)
         pool.emplace_back([&] {
-            while (takeOne()) {
+            const Compressor compressor(job.level);
+            while (takeOne(compressor.c)) {
             }
         });
 
     // The calling thread works too, and hands the runs on in order as they finish.
+    const Compressor compressor(job.level);
     bool ok = true;
     uLong adler = 1;
     for (std::size_t i = 0; i < runs.size() && ok; ++i) {
@@ -330,7 +299,7 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
                     break;
                 }
             }
-            takeOne();
+            takeOne(compressor.c);
         }
         Run& run = runs[i];
         ok = run.ok;

@@ -1,7 +1,8 @@
 // The image data of a PNG file made on several threads: rows are filtered and deflated
-// in runs, each run primed with the 32 KiB of filtered data before it and ended on a
-// byte boundary, and the runs join into one zlib stream whose Adler-32 is combined from
-// theirs. The runs do not depend on the number of threads, so neither does the output.
+// in runs with libdeflate, each run a raw deflate stream of its own that is reopened at
+// its end and brought to a byte boundary, and the runs join into one zlib stream whose
+// Adler-32 is combined from theirs. The runs do not depend on the number of threads, so
+// neither does the output.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,9 @@ struct PngRows {
 // Receives the zlib stream piece after piece, in order; false stops the work.
 using PngDataSink = std::function<bool(const BYTE* data, std::size_t size)>;
 
-// Deflates the filtered rows at zlib `level` on `threads` threads (0: every core this
-// process may use). False when zlib fails or the sink refuses a piece.
+// Deflates the filtered rows at `level` (libdeflate's 0 to 12; below 0, the one that
+// matches zlib's default) on `threads` threads (0: every core this process may use).
+// False when deflate fails or the sink refuses a piece.
 bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSink& sink);
 
 // The IDAT chunks of the deflated rows and the closing IEND chunk, written to `file`;
