@@ -137,7 +137,7 @@ bool CDIBSectionLite::CopyFrom(const CDIBSectionLite& source)
     if (!ShapeLike(source))
         return false;
     // All rows, not only biSizeImage bytes: pixels drawn above a short file's data
-    // belong to the picture too, and an undo copy must not lose them.
+    // belong to the picture too, and a copy of the picture must not lose them.
     std::memcpy(m_pBits, source.m_pBits, std::min(RowBytes(), source.RowBytes()));
     return true;
 }

@@ -23,7 +23,7 @@ public:
     // The view's tool timer fired while the stylus rests.
     virtual CRect& Timer(CRect& dirty) = 0;
 
-    // The undo snapshot, then Down; the document counts as changed even when the
+    // The change begins (one step of the history), then Down; the document counts as changed even when the
     // stroke paints nothing.
     CRect& OnPress(CRect& dirty, CToolHost& host, CPoint window) override;
     CRect& OnMove(CRect& dirty, CToolHost& host, CPoint window) override;

@@ -9,8 +9,8 @@ class CFillTool : public CTool {
 public:
     explicit CFillTool(const CToolSettings& settings) : m_settings(settings) {}
 
-    // Takes the undo snapshot and marks the document even when nothing changes colour;
-    // reports the whole picture.
+    // Begins the change, names each run to the history as it fills, and marks the document even when nothing
+    // changes colour; reports the whole picture.
     CRect& OnPress(CRect& dirty, CToolHost& host, CPoint window) override;
 
     const CToolSettings& m_settings;

@@ -25,13 +25,14 @@ public:
     // rounded rectangle's corner ellipse.
     static void DrawFigure(CDC& dc, Kind kind, CPoint a, CPoint b, int corner);
 
-    // Anchors the figure, takes the undo snapshot and marks the document; draws nothing.
+    // Anchors the figure, begins a change that may be given up and marks the document;
+    // draws nothing.
     CRect& OnPress(CRect& dirty, CToolHost& host, CPoint window) override;
     // Moves the rubber band's end.
     CRect& OnMove(CRect& dirty, CToolHost& host, CPoint window) override;
     // Draws the figure into the picture in canvas pixels.
     CRect& OnRelease(CRect& dirty, CToolHost& host, CPoint window) override;
-    // Removes the rubber band and takes back the press's undo snapshot and mark.
+    // Removes the rubber band and gives up the press's change and mark.
     CRect& OnCancel(CRect& dirty, CToolHost& host) override;
 
     Kind m_kind;

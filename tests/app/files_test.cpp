@@ -455,7 +455,7 @@ TEST_F(Files, AFailedSessionEndSaveStillEnds)
 
 // An extension no format takes is refused; content no format knows is left to the
 // format the name says. A refused or failed open
-// names the file and leaves the picture, its undo copy, the modified flag, the path and
+// names the file and leaves the picture, its history, the modified flag, the path and
 // the caption exactly as they were, and the picture can still be drawn on.
 TEST_F(Files, OpenEdgeCases)
 {

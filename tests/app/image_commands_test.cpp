@@ -85,7 +85,7 @@ TEST_F(ImageCommands, AttributesUnchangedStillMarksModifiedAndReplacesTheUndoCop
     Issue(ID_IMAGE_ATTRIBUTES, Ok());
     EXPECT_EQ(Size(), CSize(40, 30));
     EXPECT_TRUE(Doc()->IsModified());
-    // The undo copy is now the flipped picture itself: Undo changes nothing.
+    // The step keeps the flipped picture itself: Undo changes nothing.
     Undo();
     EXPECT_EQ(Mismatches([](int x, int y) { return PatternAt(39 - x, y); }), 0);
 }
@@ -119,7 +119,7 @@ TEST_F(ImageCommands, StretchScalesByPercentagesRoundedDown)
 }
 
 // A resize that would leave no picture, or one the memory cap refuses, says so and
-// changes neither the picture nor the undo copy (here the picture before a flip).
+// changes neither the picture nor its history (here the flip before it).
 TEST_F(ImageCommands, RefusedResizesChangeNeitherThePictureNorTheUndoCopy)
 {
     struct Case {

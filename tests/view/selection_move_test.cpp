@@ -1,5 +1,5 @@
 // The selection tool: rubber bands, moving and resizing the frame, and what the canvas,
-// the undo copy and the screen hold afterwards.
+// the history and the screen hold afterwards.
 #include "view/selection_fixture.h"
 
 namespace {

@@ -68,7 +68,7 @@ TEST_F(TextTool, TypedTextIsDrawnInTheColourCurrentAtClosingAndUndoRemovesIt)
     EXPECT_EQ(View()->m_pTextEdit->GetWindowRectInParent(), CRect(10, 10, 70, 40));
     EXPECT_EQ(CWnd::GetFocus(), View()->m_pTextEdit);
     EXPECT_EQ(BoxText(), "WWWW");
-    EXPECT_TRUE(Doc()->CanUndo()) << "the box takes the undo copy";
+    EXPECT_TRUE(Doc()->CanUndo()) << "the box begins a step";
     ExpectPicture(White, "nothing is drawn while the box is open");
 
     // A colour chosen while typing: the typing goes on in the box.
