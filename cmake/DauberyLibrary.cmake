@@ -83,8 +83,10 @@ function(daubery_discover_tests name)
   math(EXPR count "${count} + 1")
   set_property(GLOBAL PROPERTY daubery_discovered_${name} ${count})
   set(list daubery_${name}_${count})
+  # NO_PRETTY_VALUES: a parameterised case keeps its gtest name (Suite.Case/BMP), without
+  # the parameter's value appended.
   gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" TEST_FILTER "${ARG_FILTER}" TEST_LIST ${list}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   # The properties are set by name once ctest has read the cases: lists such as the
   # environment and the labels do not survive the discovery's own PROPERTIES.
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake)

@@ -60,7 +60,22 @@ bool KilledSave(CDauberyDoc& doc, const std::string& target, long delay)
 }
 } // namespace
 
-TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
+namespace {
+// Every format the program writes, by its place in the registry: a case each, so that
+// ctest runs them side by side and a failure names its format.
+std::vector<std::size_t> WrittenFormats()
+{
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < ImageFormats().size(); ++i)
+        if (ImageFormats()[i].CanWrite())
+            written.push_back(i);
+    return written;
+}
+
+class SaveKillEachFormat : public ::testing::TestWithParam<std::size_t> {};
+} // namespace
+
+TEST_P(SaveKillEachFormat, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
 {
     const char* given = std::getenv("DAUBERY_KILL_SEED");
     const unsigned seed = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : kSeed;
@@ -73,45 +88,44 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveCleansUp)
     CDauberyDoc older, newer;
     ASSERT_TRUE(NoisePicture(older, 4000, 3000, 1));
     ASSERT_TRUE(NoisePicture(newer, 4000, 3000, 2));
-    ASSERT_NE(ImageFormats().size(), 0u);
-    for (const ImageFormat& format : ImageFormats()) {
-        if (!format.CanWrite())
-            continue;
-        std::string ext = ".";
-        ext += format.DefaultExtension();
-        SCOPED_TRACE(ext);
-        const std::string oldCopy = references.Path(std::string("old") + ext);
-        const std::string newCopy = references.Path(std::string("new") + ext);
-        ASSERT_TRUE(older.OnSaveDocument(oldCopy));
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(newer.OnSaveDocument(newCopy));
-        const auto saveTime =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-        const std::vector<BYTE> oldBytes = ReadBytes(oldCopy), newBytes = ReadBytes(newCopy);
-        ASSERT_NE(oldBytes, newBytes);
+    const ImageFormat& format = ImageFormats()[GetParam()];
+    std::string ext = ".";
+    ext += format.DefaultExtension();
+    const std::string oldCopy = references.Path(std::string("old") + ext);
+    const std::string newCopy = references.Path(std::string("new") + ext);
+    ASSERT_TRUE(older.OnSaveDocument(oldCopy));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(newer.OnSaveDocument(newCopy));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::vector<BYTE> oldBytes = ReadBytes(oldCopy), newBytes = ReadBytes(newCopy);
+    ASSERT_NE(oldBytes, newBytes);
 
-        const std::string target = dir.Path(std::string("pic") + ext);
-        int killed = 0;
-        for (int trial = 0; trial < kTrials; ++trial) {
-            WriteBytes(target, oldBytes);
-            // Kills spread over the whole save, and a little past it.
-            std::uniform_int_distribution<long> moment(0, saveTime.count() * 5 / 4);
-            const long delay = moment(random);
-            killed += KilledSave(newer, target, delay);
-            const std::vector<BYTE> now = ReadBytes(target);
-            EXPECT_TRUE(now == oldBytes || now == newBytes)
-                << "trial " << trial << ", killed after " << delay << " us: " << now.size() << " bytes";
-        }
-        std::cout << ext << ": " << killed << " of " << kTrials
-                  << " saves killed before they ended (a save takes " << saveTime.count() << " us)\n";
-        ASSERT_TRUE(newer.OnSaveDocument(target));
-        EXPECT_EQ(ReadBytes(target), newBytes);
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string("pic") + ext})
-            << "no temporary file left";
-        std::filesystem::remove(target);
+    const std::string target = dir.Path(std::string("pic") + ext);
+    int killed = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        WriteBytes(target, oldBytes);
+        // Kills spread over the whole save, and a little past it.
+        std::uniform_int_distribution<long> moment(0, saveTime.count() * 5 / 4);
+        const long delay = moment(random);
+        killed += KilledSave(newer, target, delay);
+        const std::vector<BYTE> now = ReadBytes(target);
+        EXPECT_TRUE(now == oldBytes || now == newBytes)
+            << "trial " << trial << ", killed after " << delay << " us: " << now.size() << " bytes";
     }
+    std::cout << ext << ": " << killed << " of " << kTrials
+              << " saves killed before they ended (a save takes " << saveTime.count() << " us)\n";
+    ASSERT_TRUE(newer.OnSaveDocument(target));
+    EXPECT_EQ(ReadBytes(target), newBytes);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string("pic") + ext}) << "no temporary file left";
+    std::filesystem::remove(target);
     EXPECT_TRUE(recorder.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Written, SaveKillEachFormat, ::testing::ValuesIn(WrittenFormats()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(ImageFormats()[info.param].Name());
+                         });
 
 TEST(SaveKill, AKilledSaveOverAHardLinkedFileIsFinishedByTheNextStartOrSave)
 {
