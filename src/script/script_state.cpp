@@ -94,6 +94,8 @@ std::string ScriptRunner::StateJson()
     if (frame)
         caption = frame->GetWindowText();
     j.Key("caption").Str(caption);
+    // As a title bar shows it: the caption and the mark of unsaved changes.
+    j.Key("windowTitle").Str(caption + (frame && m_ws->ModifiedMark(frame) ? "*" : ""));
     j.Key("slideShow").Bool(st.m_bSlideShow != 0);
     j.Key("slideIndex").Int(frame ? frame->m_nSlideIndex : 0);
     j.Key("slides").BeginArray();

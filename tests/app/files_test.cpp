@@ -264,28 +264,33 @@ TEST_F(Files, AFileOnTheCommandLineIsOpenedAtStart)
 // name of the picture that stays; a picture that gets a name shows it.
 TEST_F(Files, TheCaptionNamesThePictureShown)
 {
-    WriteSolidBmp(File("a.bmp"), 8, 8, kRed);
+    WriteSolidBmp(File("a.bmp"), 40, 40, kRed);
     WriteText(File("broken.png"), "not a picture");
     const std::string start = "start \"" + File("a.bmp") + "\"";
     const std::string saveAs = CommandLine(ID_FILE_SAVE_AS);
+    // The title bar: the caption and the mark of unsaved changes.
     struct Case {
         const char* what;
         std::string script;
-        std::string caption;
+        std::string title;
     } cases[] = {
         {"named at start", "", "a.bmp"},
         {"a file that cannot be read", OpenFile(File("gone.bmp")), "a.bmp"},
         {"a file that is not a picture", OpenFile(File("broken.png")), "a.bmp"},
         {"Save As to a type it cannot save", AnswerFile(File("b.gif")) + saveAs, "a.bmp"},
-        {"Save As into a missing folder", AnswerFile(File("none/b.bmp")) + saveAs, "a.bmp"},
+        {"Save As into a missing folder", AnswerFile(File("none/b.bmp")) + saveAs, "a.bmp*"},
         {"Save As", AnswerFile(File("b.png")) + saveAs, "b.png"},
+        {"drawn", kDraw, "a.bmp*"},
+        {"drawn and saved", kDraw + CommandLine(ID_FILE_SAVE), "a.bmp"},
+        {"drawn then a failed open", kDraw + "answer message no\n" + OpenFile(File("gone.bmp")), "a.bmp*"},
         {"Save As then New", AnswerFile(File("b.png")) + saveAs + CommandLine(ID_FILE_NEW), "Untitled"},
         {"New then a failed open", CommandLine(ID_FILE_NEW) + OpenFile(File("gone.bmp")), "Untitled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(Run(c.script, start), 0) << err.str();
-        EXPECT_EQ(Caption(), c.caption);
+        ASSERT_EQ(Run(c.script + "state\n", start), 0) << err.str();
+        EXPECT_NE(LastState().find("\"windowTitle\": \"" + c.title + "\""), std::string::npos) << LastState();
+        EXPECT_EQ(Caption() + (Doc()->IsModified() ? "*" : ""), c.title);
     }
 }
 

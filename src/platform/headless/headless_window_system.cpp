@@ -54,11 +54,20 @@ void HeadlessWindowSystem::CreateTopLevel(CWnd*) {}
 void HeadlessWindowSystem::DestroyTopLevel(CWnd* wnd)
 {
     m_menus.erase(wnd);
+    m_marked.erase(wnd);
 }
 
 void HeadlessWindowSystem::ShowTopLevel(CWnd*, bool) {}
 
 void HeadlessWindowSystem::SetCaption(CWnd*, const std::string&) {}
+
+void HeadlessWindowSystem::SetModifiedMark(CWnd* wnd, bool modified)
+{
+    if (modified)
+        m_marked[wnd] = true;
+    else
+        m_marked.erase(wnd);
+}
 
 void HeadlessWindowSystem::AdvanceTime(std::uint64_t ms)
 {

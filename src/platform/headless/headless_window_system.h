@@ -102,6 +102,9 @@ public:
     void DestroyTopLevel(CWnd* wnd) override;
     void ShowTopLevel(CWnd* wnd, bool show) override;
     void SetCaption(CWnd* wnd, const std::string& caption) override;
+    void SetModifiedMark(CWnd* wnd, bool modified) override;
+    // The mark of unsaved changes the frame last gave the window (a title bar's "*").
+    bool ModifiedMark(CWnd* wnd) const { return m_marked.count(wnd) != 0; }
     void SetClientSize(CWnd* wnd, int width, int height) override {}
     void Present(CWnd* wnd, const RECT& rect) override {}
     void BringToFront(CWnd* wnd) override {}
@@ -164,6 +167,7 @@ private:
     std::vector<std::string> m_beeps;
     std::vector<FileDialogRequest> m_fileRequests;
     std::map<CWnd*, std::vector<MenuItem>> m_menus;
+    std::map<CWnd*, bool> m_marked;
     std::vector<BYTE> m_clipboard;
     bool m_hasClipboard = false;
     std::optional<std::string> m_clipboardText;
