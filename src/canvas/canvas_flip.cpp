@@ -91,6 +91,11 @@ bool CDIBSectionLiteEx::Flip(bool horizontal)
 
 bool CDIBSectionLiteEx::FlipInto(CDIBSectionLite& target, bool horizontal) const
 {
+    return MirrorInto(target, horizontal, !horizontal);
+}
+
+bool CDIBSectionLiteEx::MirrorInto(CDIBSectionLite& target, bool horizontal, bool vertical) const
+{
     if (&target == this || !target.ShapeLike(*this))
         return false;
     const int width = Width(), height = Height();
@@ -99,7 +104,7 @@ bool CDIBSectionLiteEx::FlipInto(CDIBSectionLite& target, bool horizontal) const
     // Each row is copied once to its place and, for a mirror, reversed there while it
     // is still in the cache.
     for (int y = 0; y < height; ++y) {
-        BYTE* to = target.m_pBits + stride * static_cast<std::size_t>(horizontal ? y : height - 1 - y);
+        BYTE* to = target.m_pBits + stride * static_cast<std::size_t>(vertical ? height - 1 - y : y);
         std::memcpy(to, m_pBits + stride * static_cast<std::size_t>(y), stride);
         if (horizontal)
             ReverseRow(to, width, BitCount(), scratch);

@@ -29,6 +29,12 @@ public:
     // The mirrored picture written into `target` (whose memory is reused when it has
     // this picture's size and depth); this picture is left as it is.
     bool FlipInto(CDIBSectionLite& target, bool horizontal) const;
+    // Both mirrorings at once (a half turn) or either, into `target` as FlipInto.
+    bool MirrorInto(CDIBSectionLite& target, bool horizontal, bool vertical) const;
+    // The picture turned by quarters clockwise (1 right, 2 half round, 3 left) made in
+    // `target`, pixel for pixel; this picture is left as it is. False, with `target`
+    // empty, when the turned picture cannot be made.
+    bool TurnInto(CDIBSectionLite& target, int quarters) const;
     bool Resize(int width, int height, bool stretch);
     // The resized picture made in `target`; this picture is left as it is. False, with
     // `target` empty, when the new picture cannot be made.

@@ -316,8 +316,7 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
         AfxMessageBox("The new size would leave no picture; nothing was changed.");
         return;
     }
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * m_picture.BitCount() + 31) / 32 * 4;
-    if (stride * static_cast<std::uint64_t>(height) > GetDibMemoryCap()) {
+    if (!FitsMemoryCap(width, height, m_picture.BitCount())) {
         AfxOutOfMemoryMessage();
         return;
     }
@@ -431,6 +430,12 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(ID_IMAGE_FLIP_V, &CDauberyDoc::OnImageFlipVertical),
         CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyDoc::OnImageAttributes),
         CmdEntry(ID_IMAGE_STRETCH, &CDauberyDoc::OnImageStretch),
+        CmdEntry(ID_IMAGE_ROTATE_LEFT, &CDauberyDoc::OnImageRotateLeft),
+        CmdEntry(ID_IMAGE_ROTATE_RIGHT, &CDauberyDoc::OnImageRotateRight),
+        CmdEntry(ID_IMAGE_ROTATE_180, &CDauberyDoc::OnImageRotate180),
+        CmdEntry(ID_IMAGE_INVERT, &CDauberyDoc::OnImageInvert),
+        CmdEntry(ID_IMAGE_GREYSCALE, &CDauberyDoc::OnImageGreyscale),
+        CmdEntry(ID_IMAGE_AUTOCROP, &CDauberyDoc::OnImageAutocrop),
         CmdEntry(ID_FILE_SEND_MAIL, &CDauberyDoc::OnFileSendMail),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas/dib_section_lite_ex.h"
+#include "canvas/picture_tones.h"
 #include "document/formats/image_format.h"
 #include "document/picture_history.h"
 #include "document/picture_metadata.h"
@@ -58,6 +59,14 @@ public:
     bool CanRedo() const { return m_history.CanRedo(); }
     void ApplyResize(int width, int height, bool stretch);
     void ApplyFlip(bool horizontal);
+    // The picture turned by quarters clockwise (3 is a quarter anticlockwise).
+    void ApplyTurn(int quarters);
+    // Invert or Greyscale on the canvas rectangle, or on the whole picture without one.
+    void ApplyTone(Tone tone, const RECT* rect);
+    // The picture becomes its canvas rectangle (clipped to it); a beep when nothing is left.
+    void ApplyCrop(const RECT& rect);
+    // Whether a picture of that size and depth fits under the picture memory cap.
+    static bool FitsMemoryCap(std::int64_t width, std::int64_t height, int bitCount);
 
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -67,6 +76,12 @@ public:
     void OnImageStretch();
     void OnImageFlipHorizontal();
     void OnImageFlipVertical();
+    void OnImageRotateLeft();
+    void OnImageRotateRight();
+    void OnImageRotate180();
+    void OnImageInvert();
+    void OnImageGreyscale();
+    void OnImageAutocrop();
     void OnFileSendMail();
 
     // Opens the file into this document as OnOpenDocument does, without a message: it

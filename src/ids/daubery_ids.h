@@ -29,6 +29,15 @@ inline constexpr unsigned ID_IMAGE_FLIP_V = 32795;
 inline constexpr unsigned ID_FONT_INFO = 32796;
 inline constexpr unsigned ID_VIEW_FIT = 32797;
 inline constexpr unsigned ID_VIEW_ACTUAL_SIZE = 32798;
+inline constexpr unsigned ID_IMAGE_CROP = 32799;
+inline constexpr unsigned ID_IMAGE_AUTOCROP = 32800;
+inline constexpr unsigned ID_IMAGE_ROTATE_LEFT = 32801;
+inline constexpr unsigned ID_IMAGE_ROTATE_RIGHT = 32802;
+inline constexpr unsigned ID_IMAGE_ROTATE_180 = 32803;
+inline constexpr unsigned ID_IMAGE_ROTATE = 32804;
+inline constexpr unsigned ID_IMAGE_INVERT = 32805;
+inline constexpr unsigned ID_IMAGE_GREYSCALE = 32806;
+inline constexpr unsigned ID_IMAGE_RESIZE = 32807;
 
 // Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
 // without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.

@@ -90,6 +90,14 @@ public:
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnUpdateEditSelectAll(CCmdUI* ui);
 
+    // Crop to Selection, and Invert and Greyscale on the selection when there is one
+    // (the whole picture otherwise); the selection ends first, its piece landed.
+    void OnImageCrop();
+    void OnImageInvert();
+    void OnImageGreyscale();
+    // The canvas rectangle the selection's piece lies on, if there is one.
+    bool SelectedRect(RECT& rect) const;
+
     // "Show font info...": the text font chosen in the font dialog.
     void OnFontInfo();
     // Gives an open text box the keyboard focus again.

@@ -1,0 +1,37 @@
+// The picture commands that work on the selection: the view knows where it lies.
+#include "document/daubery_doc.h"
+#include "platform/framework/rect_tracker.h"
+#include "view/daubery_view.h"
+
+bool CDauberyView::SelectedRect(RECT& rect) const
+{
+    if (!m_pTracker || m_piece.IsEmpty())
+        return false;
+    rect = m_rcPlaced;
+    return true;
+}
+
+void CDauberyView::OnImageCrop()
+{
+    RECT rect;
+    if (!SelectedRect(rect))
+        return;
+    EndSelection(true);
+    GetDocument()->ApplyCrop(rect);
+}
+
+void CDauberyView::OnImageInvert()
+{
+    RECT rect;
+    const bool selected = SelectedRect(rect);
+    EndSelection(true);
+    GetDocument()->ApplyTone(Tone::Invert, selected ? &rect : nullptr);
+}
+
+void CDauberyView::OnImageGreyscale()
+{
+    RECT rect;
+    const bool selected = SelectedRect(rect);
+    EndSelection(true);
+    GetDocument()->ApplyTone(Tone::Grey, selected ? &rect : nullptr);
+}

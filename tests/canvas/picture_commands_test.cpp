@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "canvas/picture_crop.h"
+#include "canvas/picture_tones.h"
+#include "canvas_fixtures.h"
+
+namespace {
+
+class EveryDepthCommands : public ::testing::TestWithParam<DepthCase> {};
+
+// Odd sizes exercise the partly used last byte of packed rows; the turned picture keeps
+// depth, masks and colour table.
+TEST_P(EveryDepthCommands, QuarterTurnsMovePixelsAndFourComeBack)
+{
+    const DepthCase& d = GetParam();
+    std::mt19937 rng(31);
+    CDIBSectionLiteEx canvas;
+    ASSERT_TRUE(MakeCanvas(canvas, d, 13, 6, rng));
+    RandomRows(canvas, rng);
+    const std::vector<COLORREF> before = Pixels(canvas);
+    for (int quarters : {1, 2, 3}) {
+        CDIBSectionLiteEx turned;
+        ASSERT_TRUE(canvas.TurnInto(turned, quarters));
+        EXPECT_EQ(turned.BitCount(), d.bits);
+        EXPECT_EQ(turned.m_info.bmiHeader.biCompression, d.compression);
+        ASSERT_EQ(turned.Width(), quarters == 2 ? 13 : 6);
+        for (int y = 0; y < turned.Height(); ++y)
+            for (int x = 0; x < turned.Width(); ++x) {
+                const int ox = quarters == 1 ? y : quarters == 2 ? 12 - x : 12 - y;
+                const int oy = quarters == 1 ? 5 - x : quarters == 2 ? 5 - y : x;
+                ASSERT_EQ(turned.ReadPixel(x, y), before[oy * 13 + ox]) << quarters << ": " << x << "," << y;
+            }
+    }
+    CDIBSectionLiteEx a, b;
+    ASSERT_TRUE(canvas.TurnInto(a, 1));
+    ASSERT_TRUE(a.TurnInto(b, 3));
+    EXPECT_EQ(Pixels(b), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, EveryDepthCommands, ::testing::ValuesIn(EveryDepth()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Paletted pixels take table entries: the whole-program tests cover them.
+std::vector<DepthCase> DirectDepths()
+{
+    std::vector<DepthCase> out;
+    for (const DepthCase& d : EveryDepth())
+        if (d.bits > 8)
+            out.push_back(d);
+    return out;
+}
+
+class DirectDepthTones : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(DirectDepthTones, InvertTwiceRestoresAndGreyIsGrey)
+{
+    const DepthCase& d = GetParam();
+    std::mt19937 rng(32);
+    CDIBSectionLiteEx canvas;
+    ASSERT_TRUE(MakeCanvas(canvas, d, 9, 5, rng));
+    RandomRows(canvas, rng);
+    const std::vector<BYTE> rows = Rows(canvas);
+    const std::vector<COLORREF> before = Pixels(canvas);
+    const RECT all{0, 0, 9, 5};
+    ToneRect(canvas, all, Tone::Invert);
+    for (int i = 0; i < 45; ++i) {
+        const COLORREF c = before[i], now = canvas.ReadPixel(i % 9, i / 9);
+        // Five- and ten-bit channels hold the complement exactly as well.
+        ASSERT_EQ(now, RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c))) << i;
+    }
+    ToneRect(canvas, all, Tone::Invert);
+    EXPECT_EQ(Rows(canvas), rows) << "bits beside the channels stay";
+    ToneRect(canvas, all, Tone::Grey);
+    for (const COLORREF c : Pixels(canvas))
+        ASSERT_TRUE(GetRValue(c) == GetGValue(c) || d.bits == 16) << std::hex << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DirectDepthTones, ::testing::ValuesIn(DirectDepths()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureTones, AlphaStaysThroughInvertAndGrey)
+{
+    BITMAPINFOHEADER h = Header(2, 1, 32);
+    CDIBSectionLiteEx pic;
+    ASSERT_TRUE(pic.CreateFromInfo(&h, nullptr, nullptr));
+    pic.m_bAlpha = true;
+    const BYTE pixels[8] = {10, 20, 30, 200, 250, 0, 100, 0};
+    std::memcpy(pic.m_pBits, pixels, 8);
+    ToneRect(pic, RECT{0, 0, 2, 1}, Tone::Invert);
+    const BYTE inverted[8] = {245, 235, 225, 200, 5, 255, 155, 0};
+    EXPECT_EQ(std::memcmp(pic.m_pBits, inverted, 8), 0);
+    ToneRect(pic, RECT{0, 0, 1, 1}, Tone::Grey);
+    const BYTE luma = (299 * 225 + 587 * 235 + 114 * 245 + 500) / 1000;
+    EXPECT_EQ(pic.m_pBits[0], luma);
+    EXPECT_EQ(pic.m_pBits[2], luma);
+    EXPECT_EQ(pic.m_pBits[3], 200);
+}
+
+TEST(Autocrop, KeepsWhatDiffersFromTheTopLeftPixel)
+{
+    struct Case {
+        std::vector<std::string> rows;
+        RECT kept;
+    };
+    const Case cases[] = {
+        {{"0000", "0000"}, RECT{0, 0, 0, 0}},         // one colour: nothing to keep
+        {{"0000", "0010", "0000"}, RECT{2, 1, 3, 2}}, // one pixel
+        {{"1000", "0000"}, RECT{0, 0, 4, 2}},         // the corner itself differs from the rest
+        {{"0001", "0000", "1000"}, RECT{0, 0, 4, 3}}, // opposite corners
+        {{"00000", "01020", "00000", "00000"}, RECT{1, 1, 4, 2}},
+    };
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+        for (int bits : {1, 24}) {
+            BITMAPINFOHEADER header = Header(w, h, bits);
+            const RGBQUAD table[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
+            CDIBSectionLiteEx pic;
+            ASSERT_TRUE(pic.CreateFromInfo(&header, table, nullptr));
+            std::vector<std::string> rows = c.rows;
+            for (auto& r : rows)
+                for (char& ch : r)
+                    ch = ch == '2' ? '1' : ch;
+            PaintPattern(pic, rows, {RGB(255, 255, 255), RGB(0, 0, 0)});
+            const RECT r = AutocropRect(pic);
+            EXPECT_TRUE(r.left == c.kept.left && r.top == c.kept.top && r.right == c.kept.right &&
+                        r.bottom == c.kept.bottom)
+                << c.rows[0] << " at " << bits << ": " << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The document's picture commands at their limits: the memory cap, and a picture of
+// 100 million pixels turned, inverted and given back by Undo.
+#include <gtest/gtest.h>
+
+#include "document/daubery_doc.h"
+#include "message_recorder.h"
+
+namespace {
+
+BITMAPINFOHEADER Header(int width, int height, int bitCount)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitCount);
+    return header;
+}
+
+class PictureCommandLimits : public ::testing::Test {
+protected:
+    MessageRecorder recorder;
+    CDauberyDoc doc;
+};
+
+// A 1-bit column of 4096 pixels takes 16 KB; turned, the row takes 512 bytes, and the
+// other way round: under a cap between the two, only the shrinking turn is made.
+TEST_F(PictureCommandLimits, ATurnPastTheCapSaysOutOfMemoryAndChangesNothing)
+{
+    const BITMAPINFOHEADER row = Header(4096, 1, 1);
+    const RGBQUAD blackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    ASSERT_TRUE(doc.m_picture.CreateFromInfo(&row, blackWhite, nullptr));
+    doc.m_picture.WritePixel(5, 0, RGB(255, 255, 255));
+    const std::size_t cap = GetDibMemoryCap();
+    SetDibMemoryCap(1000);
+    doc.ApplyTurn(1);
+    SetDibMemoryCap(cap);
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{"Out of memory."});
+    EXPECT_EQ(doc.m_picture.Width(), 4096);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.ApplyTurn(1);
+    ASSERT_EQ(doc.m_picture.Width(), 1);
+    EXPECT_EQ(doc.m_picture.ReadPixel(0, 5), RGB(255, 255, 255));
+    SetDibMemoryCap(1000);
+    doc.ApplyTurn(3);
+    SetDibMemoryCap(cap);
+    EXPECT_EQ(doc.m_picture.Width(), 4096) << "the turn back needs less";
+}
+
+TEST_F(PictureCommandLimits, AHundredMillionPixelsTurnInvertAndUndo)
+{
+    const int side = 10000;
+    const BITMAPINFOHEADER header = Header(side, side, 24);
+    ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
+    doc.m_picture.WritePixel(0, 0, RGB(1, 2, 3));
+    doc.m_picture.WritePixel(side - 1, 0, RGB(4, 5, 6));
+    doc.ApplyTurn(1);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(doc.m_picture.ReadPixel(side - 1, 0), RGB(1, 2, 3));
+    EXPECT_EQ(doc.m_picture.ReadPixel(side - 1, side - 1), RGB(4, 5, 6));
+    doc.ApplyTone(Tone::Invert, nullptr);
+    EXPECT_EQ(doc.m_picture.ReadPixel(side - 1, 0), RGB(254, 253, 252));
+    EXPECT_EQ(doc.m_picture.ReadPixel(3, 3), RGB(255, 255, 255));
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.m_picture.ReadPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(doc.m_picture.ReadPixel(side - 1, 0), RGB(4, 5, 6));
+    EXPECT_EQ(doc.m_picture.ReadPixel(3, 3), RGB(0, 0, 0));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+} // namespace
