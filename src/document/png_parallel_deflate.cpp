@@ -25,6 +25,9 @@ std::atomic<int> g_saveThreads{0};
 constexpr std::size_t kRunBytes = std::size_t{1} << 19;
 // libdeflate's level for zlib's default: files no bigger than zlib's at its default.
 constexpr int kDefaultLevel = 6;
+// Runs that deflate to less than 1 / kFlatRatio are deflated again at kThoroughLevel.
+constexpr std::size_t kFlatRatio = 8;
+constexpr int kThoroughLevel = 10;
 
 // The sum of the weights of `n` filtered bytes, each weighed by its distance from zero
 // as a signed value. Kept to 4096 bytes at a time so the sum fits 32 bits and the loop
@@ -156,16 +159,53 @@ template <class Each> void FilterRows(const Job& job, std::uint64_t from, std::u
     }
 }
 
-// Frees a libdeflate compressor when its worker ends.
-struct Compressor {
-    explicit Compressor(int level) : c(libdeflate_alloc_compressor(level)) {}
-    ~Compressor() { libdeflate_free_compressor(c); }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
-    libdeflate_compressor* c;
+// A worker's libdeflate compressors: one at the job's level and, made when first
+// needed, one at the thorough level.
+class Compressors {
+public:
+    explicit Compressors(int level) : m_level(level), m_fast(libdeflate_alloc_compressor(level)) {}
+    ~Compressors()
+    {
+        libdeflate_free_compressor(m_fast);
+        libdeflate_free_compressor(m_thorough);
+    }
+    Compressors(const Compressors&) = delete;
+    Compressors& operator=(const Compressors&) = delete;
+
+    // `data` deflated into `out`, as one complete raw stream; false when it fails.
+    bool Compress(const std::vector<BYTE>& data, std::vector<BYTE>& out)
+    {
+        if (!Into(m_fast, data, out))
+            return false;
+        // Flat colours deflate many times over, and there zlib's default beats libdeflate's
+        // fast levels by a few percent; the thorough level wins that back at little cost,
+        // as such runs are quick to search.
+        if (m_level >= kThoroughLevel || out.size() * kFlatRatio > data.size())
+            return true;
+        if (!m_thorough)
+            m_thorough = libdeflate_alloc_compressor(kThoroughLevel);
+        std::vector<BYTE> other;
+        if (m_thorough && Into(m_thorough, data, other) && other.size() < out.size())
+            out.swap(other);
+        return true;
+    }
+
+private:
+    static bool Into(libdeflate_compressor* c, const std::vector<BYTE>& data, std::vector<BYTE>& out)
+    {
+        if (!c)
+            return false;
+        out.resize(libdeflate_deflate_compress_bound(c, data.size()));
+        out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
+        return !out.empty();
+    }
+
+    int m_level;
+    libdeflate_compressor* m_fast;
+    libdeflate_compressor* m_thorough = nullptr;
 };
 
-void Deflate(const Job& job, libdeflate_compressor* compressor, Run& run, bool last)
+void Deflate(const Job& job, Compressors& compressors, Run& run, bool last)
 {
     std::vector<BYTE> data;
     data.reserve(static_cast<std::size_t>(run.end - run.first) * job.filtered);
@@ -173,13 +213,7 @@ void Deflate(const Job& job, libdeflate_compressor* compressor, Run& run, bool l
                [&](const BYTE* row) { data.insert(data.end(), row, row + job.filtered); });
     run.adler = libdeflate_adler32(1, data.data(), data.size());
     run.length = static_cast<uLong>(data.size());
-    if (!compressor)
-        return;
-    run.out.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(compressor, data.data(), data.size(), run.out.data(), run.out.size());
-    run.out.resize(size);
-    run.ok = size > 0 && (last || ReopenDeflateEnd(run.out));
+    run.ok = compressors.Compress(data, run.out) && (last || ReopenDeflateEnd(run.out));
 }
 
 void PutBigEndian(std::vector<BYTE>& out, uLong v)
@@ -266,11 +300,11 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     // Takes the next run nobody has; false when none is left.
-    auto takeOne = [&](libdeflate_compressor* compressor) {
+    auto takeOne = [&](Compressors& compressors) {
         const std::size_t i = next++;
         if (i >= runs.size() || stop)
             return false;
-        Deflate(job, compressor, runs[i], i + 1 == runs.size());
+        Deflate(job, compressors, runs[i], i + 1 == runs.size());
         std::lock_guard<std::mutex> lock(mutex);
         runs[i].done = true;
         finished.notify_all();
@@ -279,13 +313,13 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t)
         pool.emplace_back([&] {
-            const Compressor compressor(job.level);
-            while (takeOne(compressor.c)) {
+            Compressors compressors(job.level);
+            while (takeOne(compressors)) {
             }
         });
 
     // The calling thread works too, and hands the runs on in order as they finish.
-    const Compressor compressor(job.level);
+    Compressors compressors(job.level);
     bool ok = true;
     uLong adler = 1;
     for (std::size_t i = 0; i < runs.size() && ok; ++i) {
@@ -299,7 +333,7 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
                     break;
                 }
             }
-            takeOne(compressor.c);
+            takeOne(compressors);
         }
         Run& run = runs[i];
         ok = run.ok;

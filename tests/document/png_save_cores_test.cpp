@@ -1,7 +1,7 @@
 // PNG saves deflated on several threads: whatever the number of threads the file is
 // the same, its IDAT chunks hold one valid zlib stream (header, joined runs, Adler-32
-// of the whole), it decodes with libpng to the picture, and it is no more than 1 %
-// bigger than a plain single-threaded libpng save at the same level.
+// of the whole), it decodes with libpng to the picture, and it is no more than 0.5 %
+// bigger than a plain single-threaded libpng save at zlib's default level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,17 +187,44 @@ TEST(PngSaveCores, EveryThreadCountWritesTheSameValidFile)
     }
 }
 
-TEST(PngSaveCores, SizeStaysWithinOnePercentOfPlainLibpng)
+// A drawing: flat colours, outlined boxes and diagonal strokes, what a paint program
+// mostly saves; it deflates to so little that each run's own start shows.
+void PaintDrawing(Picture& p)
+{
+    const int w = p.header.biWidth, h = p.header.biHeight;
+    const std::size_t px = p.header.biBitCount / 8;
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = p.bits.data() + p.Stride() * std::size_t(y);
+        for (int x = 0; x < w; ++x) {
+            const bool box = (x / 150 + y / 110) % 3 == 0, edge = x % 150 < 2 || y % 110 < 2;
+            const bool stroke = std::abs((x + 2 * y) % 400 - 200) < 3;
+            const BYTE v = stroke ? 20 : edge ? 0 : box ? BYTE(60 + (x / 150) * 17) : 255;
+            for (std::size_t c = 0; c < px; ++c)
+                row[px * x + c] = BYTE(v + (box && !edge && !stroke ? c * 40 : 0));
+        }
+    }
+}
+
+// No bigger than a plain libpng save with zlib's default level, within half a percent.
+TEST(PngSaveCores, SizeStaysNearPlainLibpng)
 {
     TempDir dir;
-    for (int bitCount : {24, 8}) {
-        Picture p(1500, 1000, bitCount);
-        Paint(p, 5);
+    struct Case {
+        const char* name;
+        int bitCount;
+        bool drawing;
+    };
+    for (const Case& c : {Case{"photo", 24, false}, Case{"palette", 8, false}, Case{"drawing", 24, true},
+                          Case{"palette drawing", 8, true}}) {
+        Picture p(1500, 1000, c.bitCount);
+        if (c.drawing)
+            PaintDrawing(p);
+        else
+            Paint(p, 5);
         const std::size_t ours = Save(p, dir.Path("ours.png"), 4).size();
         const std::size_t plain = LibpngSize(p, dir.Path("plain.png"));
         ASSERT_GT(plain, 0u);
-        EXPECT_LE(double(ours), 1.01 * double(plain))
-            << bitCount << " bits: " << ours << " against " << plain;
+        EXPECT_LE(double(ours), 1.005 * double(plain)) << c.name << ": " << ours << " against " << plain;
     }
 }
 
