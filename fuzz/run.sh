@@ -40,6 +40,7 @@ samples_of() {
     fuzz_jpeg) echo "$testdata/jpeg" ;;
     fuzz_png) echo "$testdata/pngsuite" ;;
     fuzz_ico) echo "$testdata/ico" ;;
+    fuzz_webp) echo "$testdata/webp" ;;
     fuzz_exif) echo "$here/seeds/exif" ;;
     fuzz_clipboard_foreign) echo "$testdata/pngsuite" ;;
     fuzz_recovery_copy) echo "$here/seeds/recovery" ;;

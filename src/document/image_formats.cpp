@@ -8,6 +8,7 @@
 #include "document/formats/ico_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "document/formats/webp_format.h"
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 
@@ -17,8 +18,9 @@ std::span<const ImageFormat* const> Table()
     static const BmpFormat bmp;
     static const JpegFormat jpeg;
     static const PngFormat png;
+    static const WebpFormat webp;
     static const IcoFormat ico;
-    static const std::array<const ImageFormat*, 4> formats = {&bmp, &jpeg, &png, &ico};
+    static const std::array<const ImageFormat*, 5> formats = {&bmp, &jpeg, &png, &webp, &ico};
     return formats;
 }
 } // namespace

@@ -74,14 +74,15 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
         {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
         {"PNG File (*.PNG)", "*.PNG"},
         {"All files (*.*)", "*.*"},
-        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.ICO;*.CUR"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.ICO;*.CUR"},
+        {"WebP File (*.WEBP)", "*.WEBP"},
         {"Icon File (*.ICO)", "*.ICO;*.CUR"}};
     EXPECT_EQ(ImageFileFilters(), expected);
     EXPECT_EQ(AllFilesFilterIndex(), 4);
     EXPECT_EQ(AllPicturesFilterIndex(), 5);
     EXPECT_EQ(ImageTypesText(),
-              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png) and ICO (.ico, .cur)");
-    EXPECT_EQ(SavedTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif) and PNG (.png)");
+              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp) and ICO (.ico, .cur)");
+    EXPECT_EQ(SavedTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png) and WebP (.webp)");
 }
 
 // Which filters keep a name: the dialogs go by the registry; the slide show's first
@@ -103,8 +104,9 @@ TEST(ImageFormats, FiltersKeepNames)
         {"j.JFIF", {2, 4, 5}, {2, 4, 5}},
         {"ajpg", {}, {2, 4}},
         {"p.png", {3, 4, 5}, {3, 4, 5}},
-        {"i.ICO", {4, 5, 6}, {5, 6}},
-        {"c.cur", {4, 5, 6}, {5, 6}},
+        {"w.WebP", {4, 5, 6}, {5, 6}},
+        {"i.ICO", {4, 5, 7}, {5, 7}},
+        {"c.cur", {4, 5, 7}, {5, 7}},
         {"notes.txt", {}, {}},
         {"photo.gif", {}, {}},
         {"", {}, {}},

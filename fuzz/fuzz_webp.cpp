@@ -1,0 +1,14 @@
+// Feeds arbitrary bytes to the WebP reader (libwebp, lossless and lossy).
+#include "document/formats/webp_format.h"
+#include "format_fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetDibMemoryCap(std::size_t(64) << 20);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return FuzzFormatRead(WebpFormat(), data, size);
+}
