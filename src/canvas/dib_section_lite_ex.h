@@ -18,6 +18,10 @@ public:
     void WritePixel(int x, int y, COLORREF color);
     // `willFill`, when given, is told of each run of pixels before it is filled.
     void FloodFill(int x, int y, COLORREF color, const std::function<void(const RECT&)>& willFill = {});
+    // Also fills the pixels whose every channel (transparency too) lies within
+    // `tolerance` (0..255) of the tapped pixel's, reached through such pixels.
+    void FloodFill(int x, int y, COLORREF color, int tolerance,
+                   const std::function<void(const RECT&)>& willFill = {});
     void SeedFill(int x, int y, COLORREF oldColor, COLORREF newColor,
                   const std::function<void(const RECT&)>& willFill = {});
 
@@ -46,4 +50,8 @@ public:
     // `buffer` holds size * size colour values.
     static void BlendBlock(CDIBSectionLiteEx& picture, int sourceX, int sourceY, int targetX, int targetY,
                            int size, COLORREF* buffer);
+
+private:
+    void NearFill(int x, int y, COLORREF color, int tolerance,
+                  const std::function<void(const RECT&)>& willFill);
 };

@@ -3,6 +3,7 @@
 // 32-bit, so every fill is complete whatever the canvas's size or raggedness.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -275,11 +276,66 @@ COLORREF StoredMasked(const MaskLayout& m, COLORREF oldColor, COLORREF newColor)
                StoredChannel(m.blue, GetBValue(oldColor), GetBValue(newColor)));
 }
 
+// The largest difference between two pixels' channels, a byte each.
+int ChannelDistance(DWORD a, DWORD b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(
+            most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Inside is "near the seed and not filled yet": the new colour may itself be near the
+// seed, so filled pixels are remembered rather than recognised by their colour.
+template <class Format, class Value> struct NearFormat : PixelScans<NearFormat<Format, Value>> {
+    const Format& paint;
+    Value value;
+    DWORD seed;
+    int tolerance;
+    const Surface& surface;
+    std::vector<BYTE>& done;
+
+    std::size_t At(const BYTE* row, int x) const
+    {
+        return static_cast<std::size_t>(row - surface.bits) / surface.stride *
+                   static_cast<std::size_t>(surface.width) +
+               static_cast<std::size_t>(x);
+    }
+    bool Inside(const BYTE* row, int x) const
+    {
+        return !done[At(row, x)] && ChannelDistance(value(row, x), seed) <= tolerance;
+    }
+    void Fill(BYTE* row, int from, int to) const
+    {
+        std::memset(&done[At(row, from)], 1, static_cast<std::size_t>(to - from + 1));
+        paint.Fill(row, from, to);
+    }
+};
+
+template <class Format, class Value>
+void FillNear(const Surface& s, int x, int y, int tolerance, const Format& paint, Value value)
+{
+    std::vector<BYTE> done(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), 0);
+    const NearFormat<Format, Value> near{{}, paint, value, value(s.Row(y), x), tolerance, s, done};
+    Heckbert(s, x, y, near);
+}
+
 } // namespace
 
 void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color,
                                   const std::function<void(const RECT&)>& willFill)
 {
+    FloodFill(x, y, color, 0, willFill);
+}
+
+void CDIBSectionLiteEx::FloodFill(int x, int y, COLORREF color, int tolerance,
+                                  const std::function<void(const RECT&)>& willFill)
+{
+    if (tolerance > 0) {
+        NearFill(x, y, color, tolerance, willFill);
+        return;
+    }
     if (!HasAlpha()) {
         SeedFill(x, y, ReadPixel(x, y), color, willFill);
         return;
@@ -351,5 +407,68 @@ void CDIBSectionLiteEx::SeedFill(int x, int y, COLORREF oldColor, COLORREF newCo
         }
     } catch (const std::bad_alloc&) {
         // The segment stack could not grow: the fill stops where it is.
+    }
+}
+
+void CDIBSectionLiteEx::NearFill(int x, int y, COLORREF color, int tolerance,
+                                 const std::function<void(const RECT&)>& willFill)
+{
+    if (!m_pBits || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    const Surface surface{m_pBits, Stride(), Width(), Height(), &willFill};
+    const int depth = BitCount();
+    try {
+        if (HasAlpha()) {
+            // Transparency is a channel like the others.
+            const DWORD newValue = MaskLayout::Of(*this).Encode(0, color & 0x00FFFFFF);
+            FillNear(surface, x, y, tolerance, Raw32Format{{}, 0, newValue}, [](const BYTE* row, int at) {
+                return LoadPixel32(row + 4 * static_cast<std::size_t>(at));
+            });
+        } else if (depth == 24) {
+            const BYTE b = GetBValue(color), g = GetGValue(color), r = GetRValue(color);
+            FillNear(surface, x, y, tolerance, Rgb24Format{0, 0, 0, b, g, r}, [](const BYTE* row, int at) {
+                const BYTE* p = row + 3 * static_cast<std::size_t>(at);
+                return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
+            });
+        } else if (depth == 16 || depth == 32) {
+            const MaskLayout layout = MaskLayout::Of(*this);
+            if (depth == 16)
+                FillNear(surface, x, y, tolerance, MaskedFormat<2>{{}, layout, 0, color},
+                         [&layout](const BYTE* row, int at) {
+                             return static_cast<DWORD>(
+                                 layout.Decode(LoadPixel16(row + 2 * static_cast<std::size_t>(at))));
+                         });
+            else
+                FillNear(surface, x, y, tolerance, MaskedFormat<4>{{}, layout, 0, color},
+                         [&layout](const BYTE* row, int at) {
+                             return static_cast<DWORD>(
+                                 layout.Decode(LoadPixel32(row + 4 * static_cast<std::size_t>(at))));
+                         });
+        } else if (depth == 1 || depth == 2 || depth == 4 || depth == 8) {
+            const int index = NearestColorIndex(SectionColors(*this), SectionColorCount(*this), color);
+            DWORD colors[256];
+            for (int i = 0; i < 256; ++i)
+                colors[i] = RgbQuadToColor(m_info.bmiColors[i]);
+            auto entry = [&colors, depth](const BYTE* row, int at) {
+                return colors[LoadIndex(row, at, depth)];
+            };
+            switch (depth) {
+            case 1:
+                FillNear(surface, x, y, tolerance, PackedIndexFormat<1>{{}, nullptr, index}, entry);
+                break;
+            case 2:
+                FillNear(surface, x, y, tolerance, PackedIndexFormat<2>{{}, nullptr, index}, entry);
+                break;
+            case 4:
+                FillNear(surface, x, y, tolerance, PackedIndexFormat<4>{{}, nullptr, index}, entry);
+                break;
+            default:
+                FillNear(surface, x, y, tolerance, Index8Format{{}, nullptr, static_cast<BYTE>(index)},
+                         entry);
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // No room for the record of filled pixels, or the stack could not grow.
     }
 }

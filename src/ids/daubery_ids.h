@@ -114,6 +114,9 @@ inline constexpr unsigned IDB_LINE_3 = 167;
 // Airbrush sizes 0 to 2 are IDB_AIR_0 + size.
 inline constexpr unsigned IDB_AIR_0 = 178;
 inline constexpr unsigned IDB_AIR_2 = 180;
+// Fill tolerance bands 0 to 5 are IDB_TOLERANCE_0 + band.
+inline constexpr unsigned IDB_TOLERANCE_0 = 190;
+inline constexpr unsigned IDB_TOLERANCE_5 = 195;
 
 // Dialog templates.
 inline constexpr unsigned IDD_ABOUTBOX = 100;

@@ -22,6 +22,9 @@ public:
     int m_nRectFill = 0;
     int m_nEllipseFill = 0;
     int m_nRoundRectFill = 0;
+    // Per cent of a channel's range (0 to 50): how far a colour may lie from the tapped
+    // one and still be filled.
+    int m_nFillTolerance = 0;
     HBITMAP m_hOptionBitmap = nullptr;
     int m_bToolBoxVisible = 1;
     int m_bPaletteBoxVisible = 1;

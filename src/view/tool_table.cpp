@@ -41,6 +41,11 @@ const int kLineWidths[] = {0, 3, 5, 7};
 const CToolBand kFillBands[] = {{0, 0, 40, 20, 0, IDB_FILL_OUTLINE},
                                 {0, 20, 40, 40, 2, IDB_FILL_BACKGROUND},
                                 {0, 40, 40, 62, 1, IDB_FILL_SOLID}};
+// Per cent of a channel's range; two columns of three, tested row by row.
+const CToolBand kToleranceBands[] = {
+    {0, 0, 20, 20, 0, IDB_TOLERANCE_0},       {20, 0, 40, 20, 5, IDB_TOLERANCE_0 + 1},
+    {0, 20, 20, 40, 10, IDB_TOLERANCE_0 + 2}, {20, 20, 40, 40, 15, IDB_TOLERANCE_0 + 3},
+    {0, 40, 20, 62, 25, IDB_TOLERANCE_0 + 4}, {20, 40, 40, 62, 50, IDB_TOLERANCE_5}};
 const CToolBand kAirBands[] = {
     {0, 0, 20, 31, 0, IDB_AIR_0}, {20, 0, 40, 31, 1, IDB_AIR_0 + 1}, {0, 31, 40, 62, 2, IDB_AIR_2}};
 
@@ -185,7 +190,11 @@ const CToolRow kTools[] = {
      }},
     {.id = ID_TOOL_FILL,
      .image = 6,
+     .stateKey = "fillTolerance",
      .drawingTool = true,
+     .bands = kToleranceBands,
+     .option = OptionOf<&CToolSettings::m_nFillTolerance>,
+     .choose = Store<&CToolSettings::m_nFillTolerance>,
      .paints = PaintsFore,
      .make = MakeOnSettings<CFillTool>},
     {.id = ID_TOOL_TEXT, .image = 7, .drawingTool = true, .onlyAtZoom1 = true, .make = MakeOnView<CTextTool>},

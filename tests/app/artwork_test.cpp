@@ -54,6 +54,12 @@ std::vector<Band> OptionBands()
         {IDB_AIR_0, {0, 0, 20, 31}},
         {IDB_AIR_0 + 1, {20, 0, 40, 31}},
         {IDB_AIR_2, {0, 31, 40, 62}},
+        {IDB_TOLERANCE_0, {0, 0, 20, 20}},
+        {IDB_TOLERANCE_0 + 1, {20, 0, 40, 20}},
+        {IDB_TOLERANCE_0 + 2, {0, 20, 20, 40}},
+        {IDB_TOLERANCE_0 + 3, {20, 20, 40, 40}},
+        {IDB_TOLERANCE_0 + 4, {0, 40, 20, 62}},
+        {IDB_TOLERANCE_5, {20, 40, 40, 62}},
     };
     const LONG columns[] = {0, 15, 27, 40};
     const LONG rows[] = {0, 18, 32, 46, 62};

@@ -71,7 +71,7 @@ TEST_F(ToolPalette, EachToolButtonChecksItselfAndShowsItsOptions)
                                               {ID_TOOL_ZOOM, IDB_ZOOM_1},
                                               {ID_TOOL_PEN, IDB_OPTIONS_NONE},
                                               {ID_TOOL_BRUSH, IDB_BRUSH_1 + 1},
-                                              {ID_TOOL_FILL, IDB_OPTIONS_NONE},
+                                              {ID_TOOL_FILL, IDB_TOLERANCE_0},
                                               {ID_TOOL_TEXT, IDB_OPTIONS_NONE},
                                               {ID_TOOL_LINE, IDB_LINE_0},
                                               {ID_TOOL_RECT, IDB_FILL_OUTLINE},
@@ -139,7 +139,7 @@ TEST_F(ToolPalette, OptionBandsSetTheirValuesAndPictures)
                 option = &CToolSettings::m_nLineWidthOption, width = &CToolSettings::m_nLineWidth,
                 rect = &CToolSettings::m_nRectFill, round = &CToolSettings::m_nRoundRectFill,
                 ellipse = &CToolSettings::m_nEllipseFill, pen = &CToolSettings::m_nShapePenStyle,
-                air = &CToolSettings::m_nAirSize;
+                air = &CToolSettings::m_nAirSize, tolerance = &CToolSettings::m_nFillTolerance;
     const Row rows[] = {
         {ID_TOOL_ERASER, 0, 0, {{eraser, 1}}, IDB_ERASER_1},
         {ID_TOOL_ERASER, 39, 17, {{eraser, 1}}, IDB_ERASER_1},
@@ -187,6 +187,13 @@ TEST_F(ToolPalette, OptionBandsSetTheirValuesAndPictures)
         {ID_TOOL_AIR, 39, 30, {{air, 1}}, IDB_AIR_0 + 1},
         {ID_TOOL_AIR, 0, 31, {{air, 2}}, IDB_AIR_2},
         {ID_TOOL_AIR, 39, 61, {{air, 2}}, IDB_AIR_2},
+
+        {ID_TOOL_FILL, 0, 0, {{tolerance, 0}}, IDB_TOLERANCE_0},
+        {ID_TOOL_FILL, 20, 19, {{tolerance, 5}}, IDB_TOLERANCE_0 + 1},
+        {ID_TOOL_FILL, 19, 20, {{tolerance, 10}}, IDB_TOLERANCE_0 + 2},
+        {ID_TOOL_FILL, 39, 39, {{tolerance, 15}}, IDB_TOLERANCE_0 + 3},
+        {ID_TOOL_FILL, 0, 40, {{tolerance, 25}}, IDB_TOLERANCE_0 + 4},
+        {ID_TOOL_FILL, 39, 61, {{tolerance, 50}}, IDB_TOLERANCE_5},
 
         // Tools without options show the empty panel again.
         {ID_TOOL_PEN, 10, 10, {{eraser, 2}, {brush, 2}}, IDB_OPTIONS_NONE},

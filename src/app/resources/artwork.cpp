@@ -29,6 +29,9 @@ void RegisterArtwork()
     RegisterBitmapResource(IDB_OPTIONS_NONE, EmptyOptionPicture);
     RegisterFamily({IDB_ZOOM_1, IDB_ZOOM_2, IDB_ZOOM_4}, ZoomOptions);
     RegisterFamily({IDB_FILL_OUTLINE, IDB_FILL_BACKGROUND, IDB_FILL_SOLID}, FillStyleOptions);
+    RegisterFamily({IDB_TOLERANCE_0, IDB_TOLERANCE_0 + 1, IDB_TOLERANCE_0 + 2, IDB_TOLERANCE_0 + 3,
+                    IDB_TOLERANCE_0 + 4, IDB_TOLERANCE_5},
+                   FillToleranceOptions);
     RegisterFamily({IDB_ERASER_1, IDB_ERASER_2, IDB_ERASER_3, IDB_ERASER_4}, EraserOptions);
     RegisterFamily({IDB_BRUSH_1, IDB_BRUSH_1 + 1, IDB_BRUSH_1 + 2, IDB_BRUSH_1 + 3, IDB_BRUSH_1 + 4,
                     IDB_BRUSH_1 + 5, IDB_BRUSH_1 + 6, IDB_BRUSH_1 + 7, IDB_BRUSH_9, IDB_BRUSH_10,

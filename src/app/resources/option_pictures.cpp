@@ -280,6 +280,52 @@ constexpr const char* kSprayLarge[] = {
 };
 // clang-format on
 
+// Fill tolerances in per cent.
+// clang-format off
+constexpr const char* kPercent0[] = {
+    "###.#.#",
+    "#.#...#",
+    "#.#..#.",
+    "#.#.#..",
+    "###.#.#",
+};
+constexpr const char* kPercent5[] = {
+    "###.#.#",
+    "#.....#",
+    "###..#.",
+    "..#.#..",
+    "###.#.#",
+};
+constexpr const char* kPercent10[] = {
+    ".#..###.#.#",
+    "##..#.#...#",
+    ".#..#.#..#.",
+    ".#..#.#.#..",
+    "###.###.#.#",
+};
+constexpr const char* kPercent15[] = {
+    ".#..###.#.#",
+    "##..#.....#",
+    ".#..###..#.",
+    ".#....#.#..",
+    "###.###.#.#",
+};
+constexpr const char* kPercent25[] = {
+    "###.###.#.#",
+    "..#.#.....#",
+    "###.###..#.",
+    "#.....#.#..",
+    "###.###.#.#",
+};
+constexpr const char* kPercent50[] = {
+    "###.###.#.#",
+    "#...#.#...#",
+    "###.#.#..#.",
+    "..#.#.#.#..",
+    "###.###.#.#",
+};
+// clang-format on
+
 RECT Row(LONG top, LONG bottom)
 {
     return {0, top, kOptionPictureWidth, bottom};
@@ -305,6 +351,18 @@ BitmapResource FillStyleOptions(int chosen)
     return Panel({{Row(0, 20), CentredBox(28, 12, Outline)},
                   {Row(20, 40), CentredBox(28, 12, OutlineOnGrey)},
                   {Row(40, 62), CentredBox(28, 12, Solid)}},
+                 chosen);
+}
+
+// Two columns of three, tested row by row, left to right.
+BitmapResource FillToleranceOptions(int chosen)
+{
+    return Panel({{{0, 0, 20, 20}, Centred(kPercent0)},
+                  {{20, 0, 40, 20}, Centred(kPercent5)},
+                  {{0, 20, 20, 40}, Centred(kPercent10)},
+                  {{20, 20, 40, 40}, Centred(kPercent15)},
+                  {{0, 40, 20, 62}, Centred(kPercent25)},
+                  {{20, 40, 40, 62}, Centred(kPercent50)}},
                  chosen);
 }
 

@@ -14,6 +14,7 @@ inline constexpr COLORREF kOptionHighlight = RGB(0, 0, 128);
 BitmapResource EmptyOptionPicture();
 BitmapResource ZoomOptions(int chosen);
 BitmapResource FillStyleOptions(int chosen);
+BitmapResource FillToleranceOptions(int chosen);
 BitmapResource EraserOptions(int chosen);
 BitmapResource BrushOptions(int chosen);
 BitmapResource LineWidthOptions(int chosen);
