@@ -3,14 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 #include "canvas/bmp_forms.h"
 #include "canvas/dib_geometry.h"
+#include "document/formats/whole_file.h"
 #include "document/png_adapter.h"
-#include "platform/framework/regular_file.h"
 
 namespace {
 
@@ -31,22 +29,6 @@ void Put32(std::vector<BYTE>& b, std::size_t at, DWORD v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<BYTE>(v >> (8 * i));
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The whole file, when it is a regular one no larger than the memory cap.
-bool ReadWhole(const std::string& path, std::vector<BYTE>& bytes)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
-    struct stat info;
-    if (!file || fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
-        static_cast<std::uint64_t>(info.st_size) > GetDibMemoryCap())
-        return false;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
 bool IsPng(std::span<const BYTE> image)
@@ -183,7 +165,7 @@ bool IcoFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     picture.Reset();
     reason = "Read Error";
     std::vector<BYTE> bytes;
-    if (!ReadWhole(path, bytes) || !Sniff(bytes))
+    if (!ReadWholeFile(path, bytes) || !Sniff(bytes))
         return false;
     const std::span<const BYTE> file(bytes);
     const std::size_t count = U16(file, 4);

@@ -2,34 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 
 #include <webp/decode.h>
 #include <webp/encode.h>
 
 #include "document/bgr_row.h"
+#include "document/formats/whole_file.h"
 #include "platform/framework/atomic_file.h"
-#include "platform/framework/regular_file.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-bool ReadWhole(const std::string& path, std::vector<BYTE>& bytes)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
-    struct stat info;
-    if (!file || fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
-        static_cast<std::uint64_t>(info.st_size) > GetDibMemoryCap())
-        return false;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
 
 // Stored rows run bottom-up; the library's run top-down.
 void ReverseRows(CDIBSectionLite& picture)
@@ -69,8 +52,9 @@ bool WebpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     reason = "Read Error";
     std::vector<BYTE> bytes;
     WebPBitstreamFeatures features;
-    if (!ReadWhole(path, bytes) || WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        features.width <= 0 || features.height <= 0 || features.has_animation)
+    if (!ReadWholeFile(path, bytes) ||
+        WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK || features.width <= 0 ||
+        features.height <= 0 || features.has_animation)
         return false;
     // The size is known before anything is decoded; a picture over the cap is refused.
     const int bitCount = features.has_alpha ? 32 : 24;
