@@ -54,8 +54,27 @@ DialogTemplate StretchTemplate()
     return t;
 }
 
+DialogTemplate RotateTemplate()
+{
+    DialogTemplate t;
+    t.caption = "Rotate";
+    t.cx = 141;
+    t.cy = 65;
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    t.items = {
+        {K::Static, IDC_STATIC, "Angle:", 18, 18, 30, 10, 0},
+        {K::Edit, IDC_ROTATE_ANGLE, "", 52, 15, 40, 12, ES_AUTOHSCROLL},
+        {K::Static, IDC_STATIC, "degrees", 95, 18, 34, 10, 0},
+        {K::DefaultButton, IDOK, "OK", 19, 41, 40, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 84, 41, 40, 14, 0},
+    };
+    return t;
+}
+
 void RegisterDialogResources()
 {
     RegisterDialogTemplate(IDD_ATTRIBUTES, AttributesTemplate());
     RegisterDialogTemplate(IDD_STRETCH, StretchTemplate());
+    RegisterDialogTemplate(IDD_ROTATE, RotateTemplate());
 }

@@ -1,4 +1,5 @@
-// The dialog templates of the Attributes (IDD_ATTRIBUTES) and Stretch (IDD_STRETCH) dialogs.
+// The dialog templates of the Attributes (IDD_ATTRIBUTES), Stretch (IDD_STRETCH) and
+// Rotate (IDD_ROTATE) dialogs.
 #pragma once
 
 #include "ids/daubery_ids.h"
@@ -6,5 +7,6 @@
 
 DialogTemplate AttributesTemplate();
 DialogTemplate StretchTemplate();
-// Registers both templates; harmless to call again.
+DialogTemplate RotateTemplate();
+// Registers the templates; harmless to call again.
 void RegisterDialogResources();

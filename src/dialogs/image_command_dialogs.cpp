@@ -2,6 +2,7 @@
 
 #include "dialogs/attributes.h"
 #include "dialogs/dialog_resources.h"
+#include "dialogs/rotate_dlg.h"
 #include "dialogs/stretch_dlg.h"
 #include "document/image_command_dialogs.h"
 #include "platform/framework/app.h"
@@ -28,6 +29,15 @@ public:
             return false;
         horizontal = dlg.m_nHorizontal;
         vertical = dlg.m_nVertical;
+        return true;
+    }
+
+    bool AskRotate(int& tenths) override
+    {
+        CRotateDlg dlg(AfxGetMainWnd());
+        if (dlg.DoModal() != IDOK)
+            return false;
+        tenths = dlg.m_nTenths;
         return true;
     }
 };

@@ -65,6 +65,8 @@ public:
     void ApplyTone(Tone tone, const RECT* rect);
     // The picture becomes its canvas rectangle (clipped to it); a beep when nothing is left.
     void ApplyCrop(const RECT& rect);
+    // The picture turned clockwise by tenths of a degree; new corners in `background`.
+    void ApplyRotate(int tenths, COLORREF background);
     // Whether a picture of that size and depth fits under the picture memory cap.
     static bool FitsMemoryCap(std::int64_t width, std::int64_t height, int bitCount);
 

@@ -4,6 +4,7 @@
 
 #include "canvas/color_room.h"
 #include "canvas/picture_crop.h"
+#include "canvas/picture_rotate.h"
 #include "document/daubery_doc.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/wait_cursor.h"
@@ -89,6 +90,27 @@ void CDauberyDoc::ApplyCrop(const RECT& rect)
         return;
     }
     ReplacePicture(cropped);
+}
+
+void CDauberyDoc::ApplyRotate(int tenths, COLORREF background)
+{
+    if (m_picture.IsEmpty())
+        return;
+    std::int64_t width = 0, height = 0;
+    RotatedSize(m_picture.Width(), m_picture.Height(), tenths, width, height);
+    const bool quarter = tenths % 900 == 0;
+    if (!FitsMemoryCap(width, height, quarter ? m_picture.BitCount() : 32)) {
+        AfxOutOfMemoryMessage();
+        return;
+    }
+    CWaitCursor wait;
+    EndChange();
+    CDIBSectionLite turned;
+    if (!RotateInto(m_picture, turned, tenths, background)) {
+        AfxOutOfMemoryMessage();
+        return;
+    }
+    ReplacePicture(turned);
 }
 
 void CDauberyDoc::OnImageRotateLeft()

@@ -10,6 +10,8 @@ public:
     virtual bool AskAttributes(int& width, int& height) = 0;
     // The Stretch dialog; true on OK, with the two percentages.
     virtual bool AskStretch(int& horizontal, int& vertical) = 0;
+    // The Rotate dialog; true on OK, with the angle in tenths of a degree, clockwise.
+    virtual bool AskRotate(int& tenths) = 0;
 };
 
 void SetImageCommandDialogs(IImageCommandDialogs* dialogs);

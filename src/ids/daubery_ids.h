@@ -124,6 +124,7 @@ inline constexpr unsigned IDD_ABOUTBOX_WIDE = 1052;
 inline constexpr unsigned IDD_ATTRIBUTES = 170;
 inline constexpr unsigned IDD_EMAIL = 173;
 inline constexpr unsigned IDD_STRETCH = 174;
+inline constexpr unsigned IDD_ROTATE = 175;
 inline constexpr unsigned IDD_FONT = 1046;
 
 // Controls of the About box. The labels have ids of their own, so each one moves to its own
@@ -146,6 +147,9 @@ inline constexpr unsigned IDC_ATTR_INFO = 1057;
 // Controls of the Stretch dialog.
 inline constexpr unsigned IDC_STRETCH_HORIZONTAL = 1036;
 inline constexpr unsigned IDC_STRETCH_VERTICAL = 1037;
+
+// Controls of the Rotate dialog.
+inline constexpr unsigned IDC_ROTATE_ANGLE = 1066;
 
 // Controls of the mail dialog.
 inline constexpr unsigned IDC_EMAIL_TO = 1029;

@@ -95,6 +95,8 @@ public:
     void OnImageCrop();
     void OnImageInvert();
     void OnImageGreyscale();
+    // Rotate...: the angle asked, the new corners in the background colour.
+    void OnImageRotate();
     // The canvas rectangle the selection's piece lies on, if there is one.
     bool SelectedRect(RECT& rect) const;
 

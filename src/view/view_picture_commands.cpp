@@ -1,6 +1,8 @@
 // The picture commands that work on the selection: the view knows where it lies.
 #include "document/daubery_doc.h"
+#include "document/image_command_dialogs.h"
 #include "platform/framework/rect_tracker.h"
+#include "tools/tool_settings.h"
 #include "view/daubery_view.h"
 
 bool CDauberyView::SelectedRect(RECT& rect) const
@@ -34,4 +36,14 @@ void CDauberyView::OnImageGreyscale()
     const bool selected = SelectedRect(rect);
     EndSelection(true);
     GetDocument()->ApplyTone(Tone::Grey, selected ? &rect : nullptr);
+}
+
+void CDauberyView::OnImageRotate()
+{
+    IImageCommandDialogs* dialogs = GetImageCommandDialogs();
+    int tenths = 900;
+    if (!dialogs || !dialogs->AskRotate(tenths))
+        return;
+    EndSelection(true);
+    GetDocument()->ApplyRotate(tenths, Settings()->m_crBack);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/picture_crop.h"
+#include "canvas/picture_rotate.h"
 #include "canvas/picture_tones.h"
 #include "canvas_fixtures.h"
 
@@ -35,6 +36,24 @@ TEST_P(EveryDepthCommands, QuarterTurnsMovePixelsAndFourComeBack)
     ASSERT_TRUE(canvas.TurnInto(a, 1));
     ASSERT_TRUE(a.TurnInto(b, 3));
     EXPECT_EQ(Pixels(b), before);
+}
+
+TEST_P(EveryDepthCommands, RotateByWholeQuartersIsTheLosslessTurn)
+{
+    const DepthCase& d = GetParam();
+    std::mt19937 rng(33);
+    CDIBSectionLiteEx canvas;
+    ASSERT_TRUE(MakeCanvas(canvas, d, 11, 6, rng));
+    RandomRows(canvas, rng);
+    for (auto [tenths, quarters] :
+         {std::pair{900, 1}, {1800, 2}, {2700, 3}, {-900, 3}, {-2700, 1}, {3600, 0}}) {
+        CDIBSectionLiteEx rotated, turned;
+        ASSERT_TRUE(RotateInto(canvas, rotated, tenths, RGB(1, 2, 3)));
+        ASSERT_TRUE(canvas.TurnInto(turned, quarters));
+        EXPECT_EQ(rotated.BitCount(), d.bits);
+        EXPECT_EQ(rotated.Width(), turned.Width());
+        EXPECT_EQ(Rows(rotated), Rows(turned)) << tenths;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, EveryDepthCommands, ::testing::ValuesIn(EveryDepth()),
@@ -77,6 +96,36 @@ TEST_P(DirectDepthTones, InvertTwiceRestoresAndGreyIsGrey)
 
 INSTANTIATE_TEST_SUITE_P(Depths, DirectDepthTones, ::testing::ValuesIn(DirectDepths()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A plain picture turned by 45 degrees: the inside keeps its colour exactly, the
+// corners take the background, and the size holds the turned square whole.
+TEST(RotateAnyAngle, GrowsToHoldItAndFillsTheCorners)
+{
+    BITMAPINFOHEADER h = Header(20, 10, 8);
+    const RGBQUAD table[2] = {{0, 0, 200, 0}, {255, 255, 255, 0}};
+    CDIBSectionLiteEx pic;
+    ASSERT_TRUE(pic.CreateFromInfo(&h, table, nullptr));
+    CDIBSectionLiteEx out;
+    ASSERT_TRUE(RotateInto(pic, out, 450, RGB(0, 255, 0)));
+    EXPECT_EQ(out.BitCount(), 24);
+    EXPECT_EQ(out.Width(), 22); // ceil(30 / sqrt 2)
+    EXPECT_EQ(out.Height(), 22);
+    EXPECT_EQ(out.ReadPixel(11, 11), RGB(200, 0, 0));
+    EXPECT_EQ(out.ReadPixel(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(out.ReadPixel(21, 21), RGB(0, 255, 0));
+    // Clockwise: the picture's left end rises towards the top left.
+    EXPECT_EQ(out.ReadPixel(5, 5), RGB(200, 0, 0));
+    EXPECT_EQ(out.ReadPixel(16, 5), RGB(0, 255, 0));
+
+    BITMAPINFOHEADER h32 = Header(8, 8, 32);
+    CDIBSectionLiteEx clear;
+    ASSERT_TRUE(clear.CreateFromInfo(&h32, nullptr, nullptr));
+    clear.m_bAlpha = true;
+    ASSERT_TRUE(RotateInto(clear, out, 300, RGB(0, 255, 0)));
+    EXPECT_TRUE(out.HasAlpha());
+    EXPECT_EQ(out.m_pBits[3], 255) << "a new corner of a picture with alpha is transparent";
+    EXPECT_EQ(out.m_pBits[out.Stride() * (out.Height() / 2) + 4 * (out.Width() / 2) + 3], 0);
+}
 
 TEST(PictureTones, AlphaStaysThroughInvertAndGrey)
 {

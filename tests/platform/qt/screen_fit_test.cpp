@@ -87,6 +87,7 @@ TEST_F(QtSmallScreenTest, TheProgramsDialogsFit)
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
         {"Attributes", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES); }},
         {"Stretch", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_STRETCH); }},
+        {"Rotate", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_ROTATE); }},
         {"About", [&] { Framework::DeliverMenuCommand(frame, ID_APP_ABOUT); }},
         {"Font",
          [&] {
