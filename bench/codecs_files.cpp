@@ -7,6 +7,7 @@
 //   --save-time IN OUT      the same, printing the seconds the save alone took
 //   --open IN               opens IN, then exits
 //   --open-peak IN          opens IN and prints the peak memory growth it took
+//   --filtered IN OUT       writes the filtered rows of the PNG file IN, inflated
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,8 +20,11 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
+#include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "document/daubery_doc.h"
 #include "document/formats/bmp_format.h"
@@ -129,6 +133,45 @@ std::string TempPath(const std::string& name)
            name;
 }
 
+std::vector<BYTE> ReadAll(const std::string& path)
+{
+    std::vector<BYTE> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        BYTE block[1 << 16];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The zlib stream of a PNG file: its IDAT chunks' data, joined.
+std::vector<BYTE> IdatStream(const std::vector<BYTE>& file)
+{
+    std::vector<BYTE> stream;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t size = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                 std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (at + 12 + size > file.size())
+            break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            stream.insert(stream.end(), file.begin() + long(at + 8), file.begin() + long(at + 8 + size));
+        at += 12 + size;
+    }
+    return stream;
+}
+
+// The filtered rows of the 24-bit picture `stream` holds, inflated by libdeflate.
+std::vector<BYTE> Filtered(const std::vector<BYTE>& stream, std::size_t rows, std::size_t rowBytes)
+{
+    std::vector<BYTE> out(rows * (rowBytes + 1));
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const bool ok = d && libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), out.size(),
+                                                    nullptr) == LIBDEFLATE_SUCCESS;
+    libdeflate_free_decompressor(d);
+    return ok ? out : std::vector<BYTE>{};
+}
+
 // The same document and files for every benchmark of a run.
 struct Fixture {
     CDauberyDoc doc;
@@ -208,6 +251,52 @@ void BM_PngSavePlainLibpng(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// The saved file's filtered rows deflated in one call on one thread, by zlib at its
+// default (the save before libdeflate) and by libdeflate at the save's level (the
+// limit of the save on one core).
+void BM_PngRowsDeflate(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    const std::vector<BYTE> rows = Filtered(IdatStream(ReadAll(f.png)), kHeight, std::size_t(kWidth) * 3);
+    std::vector<BYTE> out(compressBound(uLong(rows.size())));
+    std::size_t size = 0;
+    libdeflate_compressor* c = libdeflate_alloc_compressor(5);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            uLongf n = uLongf(out.size());
+            compress2(out.data(), &n, rows.data(), uLong(rows.size()), Z_DEFAULT_COMPRESSION);
+            size = n;
+        } else {
+            size = libdeflate_zlib_compress(c, rows.data(), rows.size(), out.data(), out.size());
+        }
+        benchmark::DoNotOptimize(size);
+    }
+    libdeflate_free_compressor(c);
+    state.SetLabel(state.range(0) == 0 ? "zlib default" : "libdeflate 5");
+    state.counters["bytes"] = double(size);
+}
+
+// The saved file's zlib stream inflated whole, by zlib (as libpng reads it) and by
+// libdeflate.
+void BM_PngIdatInflate(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    const std::vector<BYTE> stream = IdatStream(ReadAll(f.png));
+    std::vector<BYTE> out((std::size_t(kWidth) * 3 + 1) * kHeight);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            uLongf n = uLongf(out.size());
+            benchmark::DoNotOptimize(uncompress(out.data(), &n, stream.data(), uLong(stream.size())));
+        } else {
+            benchmark::DoNotOptimize(
+                libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), out.size(), nullptr));
+        }
+    }
+    libdeflate_free_decompressor(d);
+    state.SetLabel(state.range(0) == 0 ? "zlib" : "libdeflate");
+}
+
 BENCHMARK(BM_JpegOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -219,6 +308,8 @@ BENCHMARK(BM_PngSaveThreads)
     ->Arg(4)
     ->Arg(AvailableCores());
 BENCHMARK(BM_PngSavePlainLibpng)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PngRowsDeflate)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(BM_PngIdatInflate)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
 
 } // namespace
 
@@ -261,6 +352,14 @@ int main(int argc, char** argv)
         std::printf("peak growth %ld KiB = %.2f picture copies\n", PeakKilobytes() - before,
                     (PeakKilobytes() - before) / picture);
         return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--filtered") == 0) {
+        const std::vector<BYTE> rows =
+            Filtered(IdatStream(ReadAll(argv[2])), kHeight, std::size_t(kWidth) * 3);
+        std::FILE* file = std::fopen(argv[3], "wb");
+        const bool ok =
+            file && !rows.empty() && std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
+        return file && std::fclose(file) == 0 && ok ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

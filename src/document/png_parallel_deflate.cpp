@@ -24,7 +24,7 @@ std::atomic<int> g_saveThreads{0};
 // enough that their ends cost nothing measurable.
 constexpr std::size_t kRunBytes = std::size_t{1} << 19;
 // libdeflate's level for zlib's default: files no bigger than zlib's at its default.
-constexpr int kDefaultLevel = 6;
+constexpr int kDefaultLevel = 5;
 // Runs that deflate to less than 1 / kFlatRatio are deflated again at kThoroughLevel.
 constexpr std::size_t kFlatRatio = 8;
 constexpr int kThoroughLevel = 10;
