@@ -21,6 +21,7 @@ const char kUsage[] =
     "  PICTURE                     open this picture (a running Daubery opens it instead)\n"
     "  --headless --script FILE    run a script on the in-memory window system, without a\n"
     "                              window (FILE - reads standard input); see the README\n"
+    "  --reset                     start with the default settings (they are written at exit)\n"
     "  --help                      show this help and exit\n"
     "  --version                   show the version and exit\n"
     "\n"
@@ -54,7 +55,7 @@ int CheckOptions(int argc, char** argv)
             std::cout << "daubery " << DAUBERY_VERSION << "\n";
             return 0;
         }
-        if (arg == "--headless")
+        if (arg == "--headless" || arg == "--reset")
             continue;
         if (arg == "--script") {
             ++i;

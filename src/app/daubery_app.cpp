@@ -1,6 +1,12 @@
 #include "app/daubery_app.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "app/frame_settings.h"
 
 #include "app/app_resources.h"
 #include "app/main_frame.h"
@@ -31,6 +37,7 @@ bool CDauberyApp::InitInstance()
     auto* tmpl = new CSingleDocTemplate(
         IDR_MAINFRAME, LoadStringResource(IDR_MAINFRAME), [] { return new CDauberyDoc; },
         [] { return new CMainFrame; }, [] { return new CDauberyView; });
+    ReadSettings();
     ChooseStartSize();
     tmpl->m_nFrameClientWidth = m_nStartWidth;
     tmpl->m_nFrameClientHeight = m_nStartHeight;
@@ -45,6 +52,13 @@ bool CDauberyApp::InitInstance()
     CCommandLineInfo newPicture;
     if (!ProcessShellCommand(newPicture) || !m_pMainWnd)
         return false;
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && !m_settings.Empty()) {
+        std::string why;
+        if (!ApplySettings(*frame, m_settings, why)) {
+            std::cerr << "daubery: ignoring the settings in " << m_strSettingsPath << ": " << why << "\n";
+            m_settings.Clear();
+        }
+    }
     if (IWindowSystem* ws = Framework::WindowSystem())
         for (int size : {16, 32, 48, 64, 128, 256})
             ws->SetAppIcon(size, AppIconPixels(size));
@@ -57,10 +71,45 @@ bool CDauberyApp::InitInstance()
     return true;
 }
 
+void CDauberyApp::ReadSettings()
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!m_bSettingsPathChosen && ws && !ws->IsHeadless())
+        m_strSettingsPath = ConfigFolder() + "/settings";
+    const bool reset = std::find(m_args.begin(), m_args.end(), "--reset") != m_args.end();
+    m_settings.Clear();
+    if (m_strSettingsPath.empty() || reset)
+        return;
+    std::string why;
+    if (!m_settings.Read(m_strSettingsPath, why)) {
+        std::cerr << "daubery: ignoring the damaged settings file " << m_strSettingsPath << ": " << why
+                  << "\n";
+        m_settings.Clear();
+    }
+}
+
+void CDauberyApp::SaveSettings(CMainFrame& frame)
+{
+    if (m_strSettingsPath.empty())
+        return;
+    CollectSettings(frame, m_settings);
+    if (!m_settings.Write(m_strSettingsPath))
+        std::cerr << "daubery: cannot write the settings file " << m_strSettingsPath << ": "
+                  << std::strerror(errno) << "\n";
+}
+
 void CDauberyApp::ChooseStartSize()
 {
     if (m_nStartWidth > 0 && m_nStartHeight > 0)
         return;
+    // The size the window had when it was last closed.
+    const std::optional<int> width = m_settings.GetInt("window.width", 64, 32768);
+    const std::optional<int> height = m_settings.GetInt("window.height", 64, 32768);
+    if (width && height) {
+        m_nStartWidth = *width;
+        m_nStartHeight = *height;
+        return;
+    }
     m_nStartWidth = 480;
     m_nStartHeight = 640;
     IWindowSystem* ws = Framework::WindowSystem();

@@ -1,19 +1,37 @@
 // CDauberyApp: the application object; its one real work is start-up.
 #pragma once
 
+#include <string>
+
+#include "app/settings_file.h"
 #include "platform/framework/app.h"
+
+class CMainFrame;
 
 class CDauberyApp : public CWinApp {
 public:
     bool InitInstance() override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
     void ChooseStartSize();
+    // The settings file into m_settings; a damaged one is noted on standard error and
+    // left out, and `--reset` on the command line leaves it out too.
+    void ReadSettings();
     // The About command: the About box, modal.
     void OnAbout();
     // Offers the picture of a recovery copy that an ended process left behind.
     void OfferRecovery();
     // An opened file's changes stay in the recovery copy; the file is not written.
     void KeepUnsavedAtSessionEnd() override;
+
+    // Writes the frame's settings where they were read from; the frame calls it as it closes.
+    void SaveSettings(CMainFrame& frame);
+
+    // Where the settings are read at start and written at exit; "" keeps none. Unless
+    // chosen before InitInstance, the real window takes ConfigFolder()/settings and the
+    // headless runner none, so that scripts start alike.
+    std::string m_strSettingsPath;
+    bool m_bSettingsPathChosen = false;
+    CSettingsFile m_settings;
 
     // Client size of the main window at start; 0 chooses one that suits the screen.
     int m_nStartWidth = 0;

@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include "app/app_resources.h"
+#include "app/daubery_app.h"
 #include "dialogs/my_font_dialog.h"
 #include "document/daubery_doc.h"
 #include "document/image_formats.h"
@@ -37,6 +38,13 @@ CMainFrame::~CMainFrame()
 CDauberyView* CMainFrame::View() const
 {
     return dynamic_cast<CDauberyView*>(GetActiveView());
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp()); app && app->m_pMainWnd == this)
+        app->SaveSettings(*this);
+    CFrameWnd::OnDestroy();
 }
 
 int CMainFrame::OnCreate()

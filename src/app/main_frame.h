@@ -20,6 +20,8 @@ public:
     ~CMainFrame() override;
 
     int OnCreate() override;
+    // The main window's settings are kept as it closes, while its view is still there.
+    void OnDestroy() override;
     bool OnCommand(UINT id, long lParam) override;
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
     void OnTimer(UINT id) override;

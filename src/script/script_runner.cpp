@@ -211,6 +211,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         need(3);
         m_windowW = ToInt(w[1]);
         m_windowH = ToInt(w[2]);
+        m_windowGiven = true;
         return;
     }
     if (cmd == "screen") {
@@ -220,6 +221,13 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         m_ws->SetScreenSize(CSize(m_screenW, m_screenH));
         if (m_started)
             Framework::DeliverSettingChange();
+        return;
+    }
+    if (cmd == "settings") {
+        need(2);
+        if (m_started)
+            throw ScriptError("settings must come before start");
+        m_settingsPath = w[1];
         return;
     }
     if (cmd == "start") {
@@ -347,8 +355,13 @@ void ScriptRunner::Start(const std::vector<std::string>& w)
         m_ws->SetScreenSize(CSize(m_windowW, m_windowH));
     SeedToolRandom(1);
     m_app = new CDauberyApp;
-    m_app->m_nStartWidth = m_windowW;
-    m_app->m_nStartHeight = m_windowH;
+    // A settings file gives the window its size unless a `window` line does.
+    m_app->m_strSettingsPath = m_settingsPath;
+    m_app->m_bSettingsPathChosen = true;
+    if (m_windowGiven || m_settingsPath.empty()) {
+        m_app->m_nStartWidth = m_windowW;
+        m_app->m_nStartHeight = m_windowH;
+    }
     m_app->SetArguments(std::vector<std::string>(w.begin() + 1, w.end()));
     if (!m_app->InitInstance())
         throw ScriptError("the program did not start");

@@ -49,6 +49,9 @@ private:
     int m_line = 0;
     int m_windowW = 480;
     int m_windowH = 640;
+    bool m_windowGiven = false;
+    // The settings file a `settings` line named; "" starts from the defaults.
+    std::string m_settingsPath;
     int m_screenW = -1;
     int m_screenH = -1;
     bool m_started = false;

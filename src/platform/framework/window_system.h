@@ -97,6 +97,9 @@ public:
     // The desktop's mark of unsaved changes beside the caption.
     virtual void SetModifiedMark(CWnd* wnd, bool modified) {}
     virtual void SetClientSize(CWnd* wnd, int width, int height) = 0;
+    // The window fills the screen's work area; set before it is first shown, it opens so.
+    virtual bool IsMaximized(CWnd* wnd) { return false; }
+    virtual void SetMaximized(CWnd* wnd, bool maximized) {}
     virtual void Present(CWnd* wnd, const RECT& rect) = 0;
     virtual void BringToFront(CWnd* wnd) = 0;
     // The native menu bar of a top-level window; the framework refreshes the enabled

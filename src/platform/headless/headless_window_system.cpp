@@ -55,6 +55,7 @@ void HeadlessWindowSystem::DestroyTopLevel(CWnd* wnd)
 {
     m_menus.erase(wnd);
     m_marked.erase(wnd);
+    m_maximized.erase(wnd);
 }
 
 void HeadlessWindowSystem::ShowTopLevel(CWnd*, bool) {}

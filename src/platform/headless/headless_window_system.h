@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -106,6 +107,14 @@ public:
     // The mark of unsaved changes the frame last gave the window (a title bar's "*").
     bool ModifiedMark(CWnd* wnd) const { return m_marked.count(wnd) != 0; }
     void SetClientSize(CWnd* wnd, int width, int height) override {}
+    bool IsMaximized(CWnd* wnd) override { return m_maximized.count(wnd) != 0; }
+    void SetMaximized(CWnd* wnd, bool maximized) override
+    {
+        if (maximized)
+            m_maximized.insert(wnd);
+        else
+            m_maximized.erase(wnd);
+    }
     void Present(CWnd* wnd, const RECT& rect) override {}
     void BringToFront(CWnd* wnd) override {}
     void SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu) override { m_menus[wnd] = menu; }
@@ -168,6 +177,7 @@ private:
     std::vector<FileDialogRequest> m_fileRequests;
     std::map<CWnd*, std::vector<MenuItem>> m_menus;
     std::map<CWnd*, bool> m_marked;
+    std::set<CWnd*> m_maximized;
     std::vector<BYTE> m_clipboard;
     bool m_hasClipboard = false;
     std::optional<std::string> m_clipboardText;

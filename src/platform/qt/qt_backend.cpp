@@ -287,6 +287,19 @@ void QtBackend::SetModifiedMark(CWnd* wnd, bool modified)
         window->setWindowModified(modified);
 }
 
+bool QtBackend::IsMaximized(CWnd* wnd)
+{
+    TopLevelWindow* window = WindowOf(wnd);
+    return window && window->isMaximized();
+}
+
+void QtBackend::SetMaximized(CWnd* wnd, bool maximized)
+{
+    if (TopLevelWindow* window = WindowOf(wnd))
+        window->setWindowState(maximized ? window->windowState() | Qt::WindowMaximized
+                                         : window->windowState() & ~Qt::WindowMaximized);
+}
+
 void QtBackend::SetClientSize(CWnd* wnd, int width, int height)
 {
     if (TopLevelWindow* window = WindowOf(wnd))

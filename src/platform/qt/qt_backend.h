@@ -72,6 +72,8 @@ public:
     bool ClipboardGetText(std::string& utf8) override;
     CSize ScreenSize() override;
     bool IsHeadless() const override { return false; }
+    bool IsMaximized(CWnd* wnd) override;
+    void SetMaximized(CWnd* wnd, bool maximized) override;
     std::string UiFontPath() override;
     int UiFontPixelSize() override { return 13; }
 
