@@ -72,9 +72,33 @@ DialogTemplate RotateTemplate()
     return t;
 }
 
+DialogTemplate ResizeTemplate()
+{
+    DialogTemplate t;
+    t.caption = "Resize";
+    t.cx = 157;
+    t.cy = 100;
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    t.items = {
+        {K::Static, IDC_STATIC, "Width:", 14, 10, 30, 10, 0},
+        {K::Edit, IDC_RESIZE_WIDTH, "", 50, 7, 40, 12, kDigits},
+        {K::Static, IDC_STATIC, "pixels", 94, 10, 30, 10, 0},
+        {K::Static, IDC_STATIC, "Height:", 14, 28, 30, 10, 0},
+        {K::Edit, IDC_RESIZE_HEIGHT, "", 50, 25, 40, 12, kDigits},
+        {K::Static, IDC_STATIC, "pixels", 94, 28, 30, 10, 0},
+        {K::CheckBox, IDC_RESIZE_KEEP_ASPECT, "Keep aspect ratio", 14, 44, 120, 12, 0},
+        {K::CheckBox, IDC_RESIZE_SMOOTH, "Smooth", 14, 59, 120, 12, 0},
+        {K::DefaultButton, IDOK, "OK", 14, 79, 50, 14, 0},
+        {K::Button, IDCANCEL, "Cancel", 93, 79, 50, 14, 0},
+    };
+    return t;
+}
+
 void RegisterDialogResources()
 {
     RegisterDialogTemplate(IDD_ATTRIBUTES, AttributesTemplate());
     RegisterDialogTemplate(IDD_STRETCH, StretchTemplate());
     RegisterDialogTemplate(IDD_ROTATE, RotateTemplate());
+    RegisterDialogTemplate(IDD_RESIZE, ResizeTemplate());
 }

@@ -1,5 +1,5 @@
-// The dialog templates of the Attributes (IDD_ATTRIBUTES), Stretch (IDD_STRETCH) and
-// Rotate (IDD_ROTATE) dialogs.
+// The dialog templates of the Attributes (IDD_ATTRIBUTES), Stretch (IDD_STRETCH), Rotate
+// (IDD_ROTATE) and Resize (IDD_RESIZE) dialogs.
 #pragma once
 
 #include "ids/daubery_ids.h"
@@ -8,5 +8,6 @@
 DialogTemplate AttributesTemplate();
 DialogTemplate StretchTemplate();
 DialogTemplate RotateTemplate();
+DialogTemplate ResizeTemplate();
 // Registers the templates; harmless to call again.
 void RegisterDialogResources();

@@ -2,6 +2,7 @@
 
 #include "dialogs/attributes.h"
 #include "dialogs/dialog_resources.h"
+#include "dialogs/resize_dlg.h"
 #include "dialogs/rotate_dlg.h"
 #include "dialogs/stretch_dlg.h"
 #include "document/image_command_dialogs.h"
@@ -29,6 +30,19 @@ public:
             return false;
         horizontal = dlg.m_nHorizontal;
         vertical = dlg.m_nVertical;
+        return true;
+    }
+
+    bool AskResize(int& width, int& height, bool& smooth) override
+    {
+        CResizeDlg dlg(AfxGetMainWnd());
+        dlg.m_nOldWidth = dlg.m_nWidth = width;
+        dlg.m_nOldHeight = dlg.m_nHeight = height;
+        if (dlg.DoModal() != IDOK)
+            return false;
+        width = dlg.m_nWidth;
+        height = dlg.m_nHeight;
+        smooth = dlg.m_bSmooth;
         return true;
     }
 

@@ -430,6 +430,7 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(ID_IMAGE_FLIP_V, &CDauberyDoc::OnImageFlipVertical),
         CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyDoc::OnImageAttributes),
         CmdEntry(ID_IMAGE_STRETCH, &CDauberyDoc::OnImageStretch),
+        CmdEntry(ID_IMAGE_RESIZE, &CDauberyDoc::OnImageResize),
         CmdEntry(ID_IMAGE_ROTATE_LEFT, &CDauberyDoc::OnImageRotateLeft),
         CmdEntry(ID_IMAGE_ROTATE_RIGHT, &CDauberyDoc::OnImageRotateRight),
         CmdEntry(ID_IMAGE_ROTATE_180, &CDauberyDoc::OnImageRotate180),

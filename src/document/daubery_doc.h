@@ -67,6 +67,8 @@ public:
     void ApplyCrop(const RECT& rect);
     // The picture turned clockwise by tenths of a degree; new corners in `background`.
     void ApplyRotate(int tenths, COLORREF background);
+    // Resize to pixels: smoothed, or exactly as Stretch does.
+    void ApplySmoothResize(int width, int height);
     // Whether a picture of that size and depth fits under the picture memory cap.
     static bool FitsMemoryCap(std::int64_t width, std::int64_t height, int bitCount);
 
@@ -76,6 +78,7 @@ public:
     void OnUpdateEditRedo(CCmdUI* ui);
     void OnImageAttributes();
     void OnImageStretch();
+    void OnImageResize();
     void OnImageFlipHorizontal();
     void OnImageFlipVertical();
     void OnImageRotateLeft();

@@ -5,7 +5,9 @@
 #include "canvas/color_room.h"
 #include "canvas/picture_crop.h"
 #include "canvas/picture_rotate.h"
+#include "canvas/smooth_resize.h"
 #include "document/daubery_doc.h"
+#include "document/image_command_dialogs.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/wait_cursor.h"
 
@@ -111,6 +113,39 @@ void CDauberyDoc::ApplyRotate(int tenths, COLORREF background)
         return;
     }
     ReplacePicture(turned);
+}
+
+void CDauberyDoc::ApplySmoothResize(int width, int height)
+{
+    if (m_picture.IsEmpty())
+        return;
+    if (!FitsMemoryCap(width, height, 32)) {
+        AfxOutOfMemoryMessage();
+        return;
+    }
+    CWaitCursor wait;
+    EndChange();
+    CDIBSectionLite resized;
+    if (!SmoothResizeInto(m_picture, resized, width, height)) {
+        AfxOutOfMemoryMessage();
+        return;
+    }
+    ReplacePicture(resized);
+}
+
+void CDauberyDoc::OnImageResize()
+{
+    IImageCommandDialogs* dialogs = GetImageCommandDialogs();
+    if (m_picture.IsEmpty() || !dialogs)
+        return;
+    int width = m_picture.Width(), height = m_picture.Height();
+    bool smooth = true;
+    if (!dialogs->AskResize(width, height, smooth))
+        return;
+    if (smooth)
+        ApplySmoothResize(width, height);
+    else
+        ApplyResize(width, height, true);
 }
 
 void CDauberyDoc::OnImageRotateLeft()

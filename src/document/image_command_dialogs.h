@@ -12,6 +12,9 @@ public:
     virtual bool AskStretch(int& horizontal, int& vertical) = 0;
     // The Rotate dialog; true on OK, with the angle in tenths of a degree, clockwise.
     virtual bool AskRotate(int& tenths) = 0;
+    // The Resize dialog, opened with `width` x `height`; true on OK, with the new size
+    // and whether to smooth.
+    virtual bool AskResize(int& width, int& height, bool& smooth) = 0;
 };
 
 void SetImageCommandDialogs(IImageCommandDialogs* dialogs);

@@ -125,6 +125,7 @@ inline constexpr unsigned IDD_ATTRIBUTES = 170;
 inline constexpr unsigned IDD_EMAIL = 173;
 inline constexpr unsigned IDD_STRETCH = 174;
 inline constexpr unsigned IDD_ROTATE = 175;
+inline constexpr unsigned IDD_RESIZE = 176;
 inline constexpr unsigned IDD_FONT = 1046;
 
 // Controls of the About box. The labels have ids of their own, so each one moves to its own
@@ -150,6 +151,12 @@ inline constexpr unsigned IDC_STRETCH_VERTICAL = 1037;
 
 // Controls of the Rotate dialog.
 inline constexpr unsigned IDC_ROTATE_ANGLE = 1066;
+
+// Controls of the Resize dialog.
+inline constexpr unsigned IDC_RESIZE_WIDTH = 1067;
+inline constexpr unsigned IDC_RESIZE_HEIGHT = 1068;
+inline constexpr unsigned IDC_RESIZE_KEEP_ASPECT = 1069;
+inline constexpr unsigned IDC_RESIZE_SMOOTH = 1070;
 
 // Controls of the mail dialog.
 inline constexpr unsigned IDC_EMAIL_TO = 1029;

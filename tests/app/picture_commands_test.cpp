@@ -2,6 +2,7 @@
 // through their commands, against ImageMagick's results for the same files
 // (tests/data/commands, made once with ImageMagick 6.9.11) and small references here,
 // with the history step each one makes.
+#include <cmath>
 #include <cstring>
 
 #include "app/files_fixture.h"
@@ -185,4 +186,53 @@ TEST_F(PictureCommands, KeysReachTheCommands)
     ASSERT_TRUE(original.LoadBmp(TestData("commands/src-24.bmp")));
     EXPECT_EQ(Mismatches(original), 0);
     EXPECT_TRUE(Doc()->CanUndo());
+}
+
+TEST_F(PictureCommands, ResizeWithoutSmoothIsStretchAndWithItAveragesAndPastTheCapChangesNothing)
+{
+    auto resize = [&](std::vector<std::pair<UINT, std::string>> texts) {
+        DialogAnswer a;
+        a.texts = std::move(texts);
+        Ws()->QueueDialogAnswer(std::move(a));
+        Command(ID_IMAGE_RESIZE);
+    };
+    ASSERT_EQ(Run("", "start " + TestData("commands/src-4.bmp")), 0) << err.str();
+    CDIBSectionLiteEx stretched;
+    ASSERT_TRUE(stretched.CopyFrom(Doc()->m_picture));
+    ASSERT_TRUE(stretched.Resize(31, 5, true));
+    resize({{IDC_RESIZE_KEEP_ASPECT, "0"},
+            {IDC_RESIZE_SMOOTH, "0"},
+            {IDC_RESIZE_WIDTH, "31"},
+            {IDC_RESIZE_HEIGHT, "5"}});
+    EXPECT_EQ(Doc()->m_picture.BitCount(), 4) << "exactly Stretch, palette and all";
+    EXPECT_EQ(Rows(Doc()->m_picture), Rows(stretched));
+    Command(ID_EDIT_UNDO);
+
+    // 14 x 12 to 7 x 6 with the ratio kept: each new pixel the mean of a 2 x 2 block.
+    CDIBSectionLiteEx original;
+    ASSERT_TRUE(original.CopyFrom(Doc()->m_picture));
+    resize({{IDC_RESIZE_WIDTH, "7"}});
+    ASSERT_EQ(Doc()->m_picture.Width(), 7);
+    ASSERT_EQ(Doc()->m_picture.Height(), 6);
+    int bad = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x) {
+            int sum[3] = {};
+            for (int k = 0; k < 4; ++k) {
+                const COLORREF c = original.ReadPixel(2 * x + k % 2, 2 * y + k / 2);
+                sum[0] += GetRValue(c), sum[1] += GetGValue(c), sum[2] += GetBValue(c);
+            }
+            auto mean = [](int s) { return static_cast<int>(std::lround(s / 4.0)); };
+            bad += Pixel(x, y) != RGB(mean(sum[0]), mean(sum[1]), mean(sum[2]));
+        }
+    EXPECT_EQ(bad, 0);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Rows(Doc()->m_picture), Rows(original));
+
+    Ws()->TakeMessages();
+    resize({{IDC_RESIZE_KEEP_ASPECT, "0"}, {IDC_RESIZE_WIDTH, "100000"}, {IDC_RESIZE_HEIGHT, "100000"}});
+    EXPECT_EQ(Ws()->TakeMessages(), std::vector<std::string>{"Out of memory."});
+    EXPECT_EQ(Rows(Doc()->m_picture), Rows(original));
+    EXPECT_TRUE(Doc()->CanRedo()) << "the history as it was";
+    EXPECT_FALSE(Doc()->IsModified());
 }

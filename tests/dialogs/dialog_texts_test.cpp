@@ -70,6 +70,8 @@ const Case kCases[] = {
     {"Attributes", ID_IMAGE_ATTRIBUTES, IDD_ATTRIBUTES, {480, 640}},
     {"Stretch", ID_IMAGE_STRETCH, IDD_STRETCH, {480, 640}},
     {"RotatePortrait", ID_IMAGE_ROTATE, IDD_ROTATE, {480, 640}},
+    {"ResizePortrait", ID_IMAGE_RESIZE, IDD_RESIZE, {480, 640}},
+    {"ResizeLandscape", ID_IMAGE_RESIZE, IDD_RESIZE, {640, 480}},
     {"RotateLandscape", ID_IMAGE_ROTATE, IDD_ROTATE, {640, 480}},
     {"AboutPortrait", ID_APP_ABOUT, IDD_ABOUTBOX, {480, 640}},
     {"AboutLandscape", ID_APP_ABOUT, IDD_ABOUTBOX_WIDE, {640, 480}},

@@ -4,6 +4,7 @@
 
 #include "platform/framework/app.h"
 #include "platform/framework/button.h"
+#include "platform/framework/check_box.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
@@ -115,6 +116,13 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
             made = ctrl->Create(item.style, r, this, item.id);
             // The template's text is no change to report.
             ctrl->CWnd::SetWindowText(item.text);
+            m_tabStops.push_back(ctrl.get());
+            m_controls.push_back(std::move(ctrl));
+            break;
+        }
+        case DialogItemKind::CheckBox: {
+            auto ctrl = std::make_unique<CCheckBox>();
+            made = ctrl->Create(item.text, r, this, item.id);
             m_tabStops.push_back(ctrl.get());
             m_controls.push_back(std::move(ctrl));
             break;

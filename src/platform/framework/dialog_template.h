@@ -25,7 +25,7 @@ constexpr DWORD SS_NOTIFY = 0x0100;
 // Dialog item id of controls the program never addresses.
 constexpr UINT IDC_STATIC = 0xFFFF;
 
-enum class DialogItemKind { Static, Edit, Button, DefaultButton };
+enum class DialogItemKind { Static, Edit, Button, DefaultButton, CheckBox };
 
 struct DialogItem {
     DialogItemKind kind = DialogItemKind::Static;

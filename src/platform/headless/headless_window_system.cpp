@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/framework/check_box.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
@@ -140,7 +141,13 @@ void HeadlessWindowSystem::ApplyDialogAnswer(CDialog& dialog, const DialogAnswer
         // An edit reports the change to its dialog, as typing would.
         if (auto* edit = dynamic_cast<CEdit*>(ctrl))
             edit->SetWindowText(text);
-        else
+        else if (auto* box = dynamic_cast<CCheckBox*>(ctrl)) {
+            // A tick set as a tap would: only a change is a tap.
+            if (text != "0" && text != "1")
+                throw HeadlessAbort(name + ": check box " + std::to_string(id) + " takes 0 or 1");
+            if (box->GetCheck() != (text == "1"))
+                box->Toggle();
+        } else
             ctrl->SetWindowText(text);
     }
     for (const auto& [id, index] : answer.selections) {

@@ -88,6 +88,7 @@ TEST_F(QtSmallScreenTest, TheProgramsDialogsFit)
         {"Attributes", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES); }},
         {"Stretch", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_STRETCH); }},
         {"Rotate", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_ROTATE); }},
+        {"Resize", [&] { Framework::DeliverMenuCommand(frame, ID_IMAGE_RESIZE); }},
         {"About", [&] { Framework::DeliverMenuCommand(frame, ID_APP_ABOUT); }},
         {"Font",
          [&] {
