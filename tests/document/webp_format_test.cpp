@@ -116,9 +116,10 @@ TEST(WebpFormat, PicturesAreWrittenLosslessAndReadBackExactly)
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 13; ++x) {
                     ASSERT_EQ(AlphaAt(r.picture, x, y), AlphaAt(picture, x, y)) << x << "," << y;
-                    if (AlphaAt(picture, x, y) != 0)
+                    if (AlphaAt(picture, x, y) != 0) {
                         ASSERT_EQ(r.picture.ReadPixel(x, y) & 0xFFFFFF, picture.ReadPixel(x, y) & 0xFFFFFF)
                             << x << "," << y;
+                    }
                 }
         }
     }
