@@ -8,6 +8,7 @@
 #include "document/formats/ico_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "document/formats/tiff_format.h"
 #include "document/formats/webp_format.h"
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
@@ -19,8 +20,9 @@ std::span<const ImageFormat* const> Table()
     static const JpegFormat jpeg;
     static const PngFormat png;
     static const WebpFormat webp;
+    static const TiffFormat tiff;
     static const IcoFormat ico;
-    static const std::array<const ImageFormat*, 5> formats = {&bmp, &jpeg, &png, &webp, &ico};
+    static const std::array<const ImageFormat*, 6> formats = {&bmp, &jpeg, &png, &webp, &tiff, &ico};
     return formats;
 }
 } // namespace

@@ -548,10 +548,10 @@ TEST_F(Files, SavingToAnUnknownExtension)
     }
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 10, 10, kRed);
-    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.tiff")) + CommandLine(ID_FILE_SAVE_AS)), 0)
+    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.xcf")) + CommandLine(ID_FILE_SAVE_AS)), 0)
         << err.str();
     EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Cannot save b.tiff: Daubery saves " + kSavedTypes + " files."}));
+              (std::vector<std::string>{"Cannot save b.xcf: Daubery saves " + kSavedTypes + " files."}));
     EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_EQ(Caption(), "a.bmp");
     EXPECT_EQ(files.Entries(), (std::vector<std::string>{"a.bmp"}));

@@ -74,15 +74,17 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
         {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
         {"PNG File (*.PNG)", "*.PNG"},
         {"All files (*.*)", "*.*"},
-        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.ICO;*.CUR"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.ICO;*.CUR"},
         {"WebP File (*.WEBP)", "*.WEBP"},
+        {"TIFF File (*.TIF)", "*.TIF;*.TIFF"},
         {"Icon File (*.ICO)", "*.ICO;*.CUR"}};
     EXPECT_EQ(ImageFileFilters(), expected);
     EXPECT_EQ(AllFilesFilterIndex(), 4);
     EXPECT_EQ(AllPicturesFilterIndex(), 5);
-    EXPECT_EQ(ImageTypesText(),
-              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp) and ICO (.ico, .cur)");
-    EXPECT_EQ(SavedTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png) and WebP (.webp)");
+    EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
+                                "(.tif, .tiff) and ICO (.ico, .cur)");
+    EXPECT_EQ(SavedTypesText(),
+              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp) and TIFF (.tif, .tiff)");
 }
 
 // Which filters keep a name: the dialogs go by the registry; the slide show's first
@@ -105,15 +107,16 @@ TEST(ImageFormats, FiltersKeepNames)
         {"ajpg", {}, {2, 4}},
         {"p.png", {3, 4, 5}, {3, 4, 5}},
         {"w.WebP", {4, 5, 6}, {5, 6}},
-        {"i.ICO", {4, 5, 7}, {5, 7}},
-        {"c.cur", {4, 5, 7}, {5, 7}},
+        {"scan.TIFF", {4, 5, 7}, {5, 7}},
+        {"i.ICO", {4, 5, 8}, {5, 8}},
+        {"c.cur", {4, 5, 8}, {5, 8}},
         {"notes.txt", {}, {}},
         {"photo.gif", {}, {}},
         {"", {}, {}},
     };
     for (const Case& c : cases) {
         std::vector<int> dialog, slides;
-        for (int index = 0; index <= 7; ++index) {
+        for (int index = 0; index <= 9; ++index) {
             if (FilterTakes(index, c.name))
                 dialog.push_back(index);
             if (SlideFilterTakes(index, c.name))
