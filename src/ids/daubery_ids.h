@@ -38,6 +38,10 @@ inline constexpr unsigned ID_IMAGE_ROTATE = 32804;
 inline constexpr unsigned ID_IMAGE_INVERT = 32805;
 inline constexpr unsigned ID_IMAGE_GREYSCALE = 32806;
 inline constexpr unsigned ID_IMAGE_RESIZE = 32807;
+inline constexpr unsigned ID_VIEW_ZOOM_8 = 32808;
+inline constexpr unsigned ID_VIEW_ZOOM_16 = 32809;
+inline constexpr unsigned ID_VIEW_ZOOM_32 = 32810;
+inline constexpr unsigned ID_VIEW_GRID = 32811;
 
 // Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
 // without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.

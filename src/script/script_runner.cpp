@@ -279,7 +279,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         const std::string& z = w[1];
         static const std::pair<const char*, int> shrinks[] = {{"0.5", 2}, {"0.25", 4}, {"0.125", 8}};
         CDauberyView* v = frame->View();
-        if (z == "1" || z == "2" || z == "4") {
+        if (z == "1" || z == "2" || z == "4" || z == "8" || z == "16" || z == "32") {
             if (v)
                 v->SetZoom(ToInt(z));
         } else if (z == "fit") {
@@ -289,7 +289,7 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
             auto it = std::find_if(std::begin(shrinks), std::end(shrinks),
                                    [&](const auto& s) { return z == s.first; });
             if (it == std::end(shrinks))
-                throw ScriptError("zoom must be 0.125, 0.25, 0.5, 1, 2, 4 or fit");
+                throw ScriptError("zoom must be 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 32 or fit");
             if (v)
                 v->SetShrink(it->second);
         }

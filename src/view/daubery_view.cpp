@@ -160,7 +160,7 @@ void CDauberyView::OnDraw(CDC* dc)
         DrawOverChecker(pic, dc, -s.x, -s.y, m_nZoom, shown);
     } else if (m_nZoom == 1) {
         pic.DrawAt(dc, -s.x, -s.y, false);
-    } else if (zoomed.cx == static_cast<long long>(m_nZoom) * pic.Width() &&
+    } else if (m_nZoom < kGridZoom && zoomed.cx == static_cast<long long>(m_nZoom) * pic.Width() &&
                zoomed.cy == static_cast<long long>(m_nZoom) * pic.Height()) {
         pic.DrawStretched(dc, -s.x, -s.y, zoomed.cx, zoomed.cy, false);
     } else if (!pic.IsEmpty()) {
@@ -175,8 +175,40 @@ void CDauberyView::OnDraw(CDC* dc)
                            src, x0, y0, x1 - x0, y1 - y0, SRCCOPY);
         pic.ReleaseDrawingDC();
     }
+    if (m_bShowGrid && m_nZoom >= kGridZoom)
+        DrawGrid(dc, shown);
     if (m_pTracker)
         m_pTracker->Draw(dc);
+}
+
+void CDauberyView::DrawGrid(CDC* dc, const CRect& shown) const
+{
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    if (pic.IsEmpty())
+        return;
+    const CPoint s = GetDeviceScrollPosition();
+    const CSize zoomed = ZoomedSize();
+    // The picture's part of the clip, in window pixels.
+    const CRect area(std::max<LONG>(shown.left, -s.x), std::max<LONG>(shown.top, -s.y),
+                     std::min<LONG>(shown.right, zoomed.cx - s.x),
+                     std::min<LONG>(shown.bottom, zoomed.cy - s.y));
+    if (area.IsRectEmpty())
+        return;
+    const COLORREF grey = RGB(0xC8, 0xC8, 0xC8);
+    const int z = m_nZoom;
+    // The first line at or right of the area: each pixel's left and top edge.
+    auto first = [z](LONG from, LONG scroll) {
+        const long long zoomedAt = static_cast<long long>(from) + scroll;
+        return static_cast<LONG>((zoomedAt + z - 1) / z * z - scroll);
+    };
+    for (LONG x = first(area.left, s.x); x < area.right; x += z) {
+        CRect line(x, area.top, x + 1, area.bottom);
+        dc->FillSolidRect(&line, grey);
+    }
+    for (LONG y = first(area.top, s.y); y < area.bottom; y += z) {
+        CRect line(area.left, y, area.right, y + 1);
+        dc->FillSolidRect(&line, grey);
+    }
 }
 
 bool CDauberyView::OnEraseBkgnd(CDC* dc)

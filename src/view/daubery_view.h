@@ -74,6 +74,19 @@ public:
     // Checked while the view is at that level (both, for a picture that fits at 1).
     void OnUpdateViewFit(CCmdUI* ui);
     void OnUpdateViewActualSize(CCmdUI* ui);
+    // View menu: the close zooms, about the client's centre, checked at their level.
+    void OnViewZoom8();
+    void OnViewZoom16();
+    void OnViewZoom32();
+    void OnUpdateViewZoom8(CCmdUI* ui);
+    void OnUpdateViewZoom16(CCmdUI* ui);
+    void OnUpdateViewZoom32(CCmdUI* ui);
+    // Show Grid: a light grey line between the pixels at 8x and closer.
+    void OnViewGrid();
+    void OnUpdateViewGrid(CCmdUI* ui);
+    bool m_bShowGrid = true;
+    // The grid shows from this zoom up.
+    static constexpr int kGridZoom = 8;
     void OnToolChanged(UINT id);
     // Ends the selection and closes an open text box, drawing its text when asked.
     void EndSelection(bool drawText) override;
@@ -183,6 +196,8 @@ private:
     // Shows the canvas rectangle a step reported; `changed`, when given, is the part
     // whose pixels really changed.
     void ShowDirty(const CRect& canvasDirty, const CRect* changed = nullptr);
+    // The pixel grid over the shown part of the picture, in the window only.
+    void DrawGrid(CDC* dc, const CRect& shown) const;
     // Canvas pixels that changed: the reduced images read them again before showing them.
     void MarkChanged(const RECT& canvasRect);
     // The reduced images, one per shrink shown since the picture last changed as a whole.

@@ -47,6 +47,14 @@ bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(ID_VIEW_FIT, &CDauberyView::OnUpdateViewFit),
         CmdEntry(ID_VIEW_ACTUAL_SIZE, &CDauberyView::OnViewActualSize),
         CmdUpdate(ID_VIEW_ACTUAL_SIZE, &CDauberyView::OnUpdateViewActualSize),
+        CmdEntry(ID_VIEW_ZOOM_8, &CDauberyView::OnViewZoom8),
+        CmdUpdate(ID_VIEW_ZOOM_8, &CDauberyView::OnUpdateViewZoom8),
+        CmdEntry(ID_VIEW_ZOOM_16, &CDauberyView::OnViewZoom16),
+        CmdUpdate(ID_VIEW_ZOOM_16, &CDauberyView::OnUpdateViewZoom16),
+        CmdEntry(ID_VIEW_ZOOM_32, &CDauberyView::OnViewZoom32),
+        CmdUpdate(ID_VIEW_ZOOM_32, &CDauberyView::OnUpdateViewZoom32),
+        CmdEntry(ID_VIEW_GRID, &CDauberyView::OnViewGrid),
+        CmdUpdate(ID_VIEW_GRID, &CDauberyView::OnUpdateViewGrid),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CScrollView::OnCmdMsg(id, mode, ui);
 }

@@ -10,14 +10,14 @@
 
 namespace {
 // A level as a signed scale: n > 0 magnifies n times, -n shows 1/n.
-constexpr int kZoomLevels[] = {-8, -4, -2, 1, 2, 4};
+constexpr int kZoomLevels[] = {-8, -4, -2, 1, 2, 4, 8, 16, 32};
 
 int ScaleOf(int zoom, int shrink)
 {
     return shrink > 1 ? -shrink : zoom;
 }
 
-// Orders scales from the smallest view up: -64 < ... < -2 < 1 < 2 < 4.
+// Orders scales from the smallest view up: -64 < ... < -2 < 1 < 2 < ... < 32.
 double FactorOf(int scale)
 {
     return scale < 0 ? -1.0 / scale : scale;
@@ -95,6 +95,48 @@ void CDauberyView::OnViewFit()
 void CDauberyView::OnViewActualSize()
 {
     ZoomTo(1, 1, Centre(*this));
+}
+
+void CDauberyView::OnViewZoom8()
+{
+    ZoomTo(8, 1, Centre(*this));
+}
+
+void CDauberyView::OnViewZoom16()
+{
+    ZoomTo(16, 1, Centre(*this));
+}
+
+void CDauberyView::OnViewZoom32()
+{
+    ZoomTo(32, 1, Centre(*this));
+}
+
+void CDauberyView::OnUpdateViewZoom8(CCmdUI* ui)
+{
+    ui->SetCheck(m_nZoom == 8);
+}
+
+void CDauberyView::OnUpdateViewZoom16(CCmdUI* ui)
+{
+    ui->SetCheck(m_nZoom == 16);
+}
+
+void CDauberyView::OnUpdateViewZoom32(CCmdUI* ui)
+{
+    ui->SetCheck(m_nZoom == 32);
+}
+
+void CDauberyView::OnViewGrid()
+{
+    m_bShowGrid = !m_bShowGrid;
+    if (m_nZoom >= kGridZoom)
+        Invalidate(false);
+}
+
+void CDauberyView::OnUpdateViewGrid(CCmdUI* ui)
+{
+    ui->SetCheck(m_bShowGrid);
 }
 
 void CDauberyView::OnUpdateViewFit(CCmdUI* ui)

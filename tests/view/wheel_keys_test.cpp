@@ -69,7 +69,8 @@ TEST_F(WheelKeysTest, CtrlWheelStepsTheZoomAroundThePointer)
     const Case cases[] = {
         {"wheel 0 120 Ctrl at 100 80", 2, CPoint(100, 80)},
         {"wheel 0 240 Ctrl at 100 80", 4, CPoint(100, 80)},
-        {"wheel 0 360 Ctrl at 100 80", 4, CPoint(100, 80)},
+        {"wheel 0 360 Ctrl at 100 80", 8, CPoint(100, 80)},
+        {"wheel 0 720 Ctrl at 100 80", 32, CPoint(100, 80)},
         {"wheel 0 60 Ctrl at 100 80\nwheel 0 60 Ctrl at 100 80", 2, CPoint(100, 80)},
         {"wheel 0 60 Ctrl at 100 80", 1, CPoint(100, 80)},
         {big + "zoom 2\nscroll 200 300\nwheel 0 -120 Ctrl at 100 80", 1, CPoint(100, 80)},
@@ -102,7 +103,7 @@ TEST_F(WheelKeysTest, CtrlPlusMinusAndZeroZoom)
     const Case cases[] = {
         {"key Ctrl+Plus", 2},
         {"key Ctrl+Shift+Plus", 2},
-        {"key Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Plus", 4},
+        {"key Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Plus", 8},
         {"key Ctrl+Plus\nkey Ctrl+Plus\nkey Ctrl+Minus", 2},
         {"zoom 4\nkey Ctrl+0", 1},
         {"key Ctrl+Minus", 0.5},
