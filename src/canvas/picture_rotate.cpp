@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "canvas/blended_picture.h"
 #include "canvas/pixel_format.h"
 
 namespace {
@@ -51,18 +52,8 @@ bool RotateInto(const CDIBSectionLiteEx& picture, CDIBSectionLite& target, int t
     if (outWidth > 0x7FFFFFFF || outHeight > 0x7FFFFFFF)
         return false;
     const bool alpha = picture.HasAlpha();
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = static_cast<LONG>(outWidth);
-    header.biHeight = static_cast<LONG>(outHeight);
-    header.biPlanes = 1;
-    header.biBitCount = alpha ? 32 : 24;
-    header.biCompression = BI_RGB;
-    header.biXPelsPerMeter = picture.m_info.bmiHeader.biXPelsPerMeter;
-    header.biYPelsPerMeter = picture.m_info.bmiHeader.biYPelsPerMeter;
-    if (!target.CreateFromInfo(&header, nullptr, nullptr))
+    if (!CreateBlendedLike(picture, target, static_cast<LONG>(outWidth), static_cast<LONG>(outHeight)))
         return false;
-    target.m_bAlpha = alpha;
 
     const Bgra outside{static_cast<double>(GetBValue(background)), static_cast<double>(GetGValue(background)),
                        static_cast<double>(GetRValue(background)), alpha ? 0.0 : 255.0};

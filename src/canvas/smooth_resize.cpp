@@ -5,6 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "canvas/blended_picture.h"
+
 namespace {
 
 struct Share {
@@ -51,18 +53,8 @@ bool SmoothResizeInto(const CDIBSectionLiteEx& picture, CDIBSectionLite& target,
     if (picture.IsEmpty() || width <= 0 || height <= 0)
         return false;
     const bool alpha = picture.HasAlpha();
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = alpha ? 32 : 24;
-    header.biCompression = BI_RGB;
-    header.biXPelsPerMeter = picture.m_info.bmiHeader.biXPelsPerMeter;
-    header.biYPelsPerMeter = picture.m_info.bmiHeader.biYPelsPerMeter;
-    if (!target.CreateFromInfo(&header, nullptr, nullptr))
+    if (!CreateBlendedLike(picture, target, width, height))
         return false;
-    target.m_bAlpha = alpha;
 
     const int oldWidth = picture.Width(), oldHeight = picture.Height(), bits = picture.BitCount();
     const auto across = Shares(oldWidth, width), down = Shares(oldHeight, height);
