@@ -548,8 +548,7 @@ TEST_F(Files, SavingToAnUnknownExtension)
     }
     const std::string path = File("a.bmp");
     WriteSolidBmp(path, 10, 10, kRed);
-    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.xcf")) + CommandLine(ID_FILE_SAVE_AS)), 0)
-        << err.str();
+    ASSERT_EQ(Run(OpenFile(path) + AnswerFile(File("b.xcf")) + CommandLine(ID_FILE_SAVE_AS)), 0) << err.str();
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"Cannot save b.xcf: Daubery saves " + kSavedTypes + " files."}));
     EXPECT_EQ(Doc()->GetPathName(), path);

@@ -7,6 +7,7 @@
 
 #include "document/formats/ico_format.h"
 #include "document/png_adapter.h"
+#include "format_test_support.h"
 #include "png_reference.h"
 #include "support/temp_dir.h"
 
@@ -76,27 +77,10 @@ Bytes IconFile(const std::vector<Bytes>& images, const std::vector<int>& sizes, 
     return b;
 }
 
-struct Read {
-    bool ok = false;
-    std::string reason;
-    CDIBSectionLiteEx picture;
-};
-
-void ReadIcon(const TempDir& dir, const Bytes& bytes, Read& r, const char* name = "x.ico")
+void ReadIcon(const TempDir& dir, const Bytes& bytes, FormatRead& r, const char* name = "x.ico")
 {
     WriteBytes(dir.Path(name), bytes);
-    PictureMetadata metadata;
-    SaveOptions options;
-    r.reason.clear();
-    r.ok = IcoFormat().Read(dir.Path(name), r.picture, metadata, options, r.reason);
-}
-
-// Alpha of a picture's pixel, y from the top: 255 for a picture without alpha.
-int AlphaAt(const CDIBSectionLiteEx& p, int x, int y)
-{
-    if (!p.HasAlpha())
-        return 255;
-    return 255 - p.m_pBits[p.Stride() * std::size_t(p.Height() - 1 - y) + std::size_t(x) * 4 + 3];
+    ReadWith(IcoFormat(), dir.Path(name), r);
 }
 
 // The largest image wins; a paletted image's mask becomes transparency, a 32-bit
@@ -115,7 +99,7 @@ TEST(IcoFormat, TheLargestImageIsReadWithItsTransparency)
     const Bytes noAlpha = BitmapImage(
         8, 32, [](int, int) { return DWORD(0x00302010); }, [](int x, int) { return x < 2; });
 
-    Read r;
+    FormatRead r;
     ReadIcon(dir, IconFile({small, paletted}, {4, 8}), r);
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(r.picture.Width(), 8);
@@ -156,7 +140,7 @@ TEST(IcoFormat, APngImageIsReadAsAPng)
     const Bytes pngBytes = ReadBytes(TestData("pngsuite/basn6a08.png"));
     const Bytes small = BitmapImage(
         16, 8, [](int, int) { return 1u; }, [](int, int) { return false; });
-    Read r;
+    FormatRead r;
     ReadIcon(dir, IconFile({small, pngBytes}, {16, 0}), r);
     ASSERT_TRUE(r.ok) << r.reason;
     const ReferencePng ref = ReadReferencePng(TestData("pngsuite/basn6a08.png"));
@@ -171,7 +155,7 @@ TEST(IcoFormat, APngImageIsReadAsAPng)
 TEST(IcoFormat, AnIconImageMagickMadeReadsAsItsSource)
 {
     TempDir dir;
-    Read r;
+    FormatRead r;
     ReadIcon(dir, ReadBytes(TestData("ico/basn6a08.ico")), r);
     ASSERT_TRUE(r.ok) << r.reason;
     const ReferencePng ref = ReadReferencePng(TestData("pngsuite/basn6a08.png"));
@@ -213,7 +197,7 @@ TEST(IcoFormat, BrokenFilesAreRefused)
     with("not an icon", [](Bytes& b) { b[2] = 3; });
     cases.push_back({"empty", {}});
     for (const Case& c : cases) {
-        Read r;
+        FormatRead r;
         ReadIcon(dir, c.bytes, r);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.reason, "Read Error") << c.what;

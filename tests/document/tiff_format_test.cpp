@@ -11,32 +11,12 @@
 #include <tiffio.h>
 
 #include "document/formats/tiff_format.h"
+#include "format_test_support.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr uint32_t kWidth = 20, kHeight = 10;
-
-struct Read {
-    bool ok = false;
-    std::string reason;
-    CDIBSectionLiteEx picture;
-};
-
-void ReadTiff(const std::string& path, Read& r)
-{
-    PictureMetadata metadata;
-    SaveOptions options;
-    r.reason.clear();
-    r.ok = TiffFormat().Read(path, r.picture, metadata, options, r.reason);
-}
-
-int AlphaAt(const CDIBSectionLiteEx& p, int x, int y)
-{
-    if (!p.HasAlpha())
-        return 255;
-    return 255 - p.m_pBits[p.Stride() * std::size_t(p.Height() - 1 - y) + std::size_t(x) * 4 + 3];
-}
 
 // One kind of file: its tags, how a row of samples is packed, and the colour (and
 // alpha) each pixel should read as.
@@ -160,8 +140,8 @@ TEST(TiffFormat, EveryKindReadsAsItsSamplesSay)
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
         WriteKind(dir.Path("k.tif"), k);
-        Read r;
-        ReadTiff(dir.Path("k.tif"), r);
+        FormatRead r;
+        ReadWith(TiffFormat(), dir.Path("k.tif"), r);
         ASSERT_TRUE(r.ok) << r.reason;
         ASSERT_EQ(r.picture.Width(), int(kWidth));
         ASSERT_EQ(r.picture.Height(), int(kHeight));
@@ -189,28 +169,16 @@ TEST(TiffFormat, PicturesAreWrittenAndReadBack)
             if (alpha && bits != 32)
                 continue;
             SCOPED_TRACE(std::to_string(bits) + (alpha ? " with alpha" : ""));
-            BITMAPINFOHEADER h{};
-            h.biSize = sizeof h;
-            h.biWidth = 11;
-            h.biHeight = 9;
-            h.biPlanes = 1;
-            h.biBitCount = static_cast<WORD>(bits);
-            RGBQUAD colors[256];
-            for (auto& c : colors)
-                c = RGBQUAD{BYTE(random()), BYTE(random()), BYTE(random()), 0};
             CDIBSectionLiteEx picture;
-            ASSERT_TRUE(picture.CreateFromInfo(&h, colors, nullptr));
-            for (std::size_t i = 0; i < picture.RowBytes(); ++i)
-                picture.m_pBits[i] = static_cast<BYTE>(random());
+            ASSERT_TRUE(MakeNoisePicture(picture, 11, 9, bits, alpha, random));
             if (alpha)
                 for (std::size_t i = 3; i < picture.RowBytes(); i += 4)
                     picture.m_pBits[i] =
                         i % 12 == 3 ? 0 : picture.m_pBits[i] | 0x80; // opaque, or alpha <= 127
-            picture.m_bAlpha = alpha;
             WriteFailure failure;
             ASSERT_TRUE(TiffFormat().Write(dir.Path("w.tif"), picture, {}, {}, failure)) << failure.words;
-            Read r;
-            ReadTiff(dir.Path("w.tif"), r);
+            FormatRead r;
+            ReadWith(TiffFormat(), dir.Path("w.tif"), r);
             ASSERT_TRUE(r.ok) << r.reason;
             EXPECT_EQ(r.picture.HasAlpha(), alpha);
             for (int y = 0; y < 9; ++y)
@@ -248,16 +216,16 @@ TEST(TiffFormat, BrokenFilesAndPicturesOverTheCapAreRefused)
     };
     for (const Case& c : cases) {
         WriteBytes(dir.Path("b.tif"), c.bytes);
-        Read r;
-        ReadTiff(dir.Path("b.tif"), r);
+        FormatRead r;
+        ReadWith(TiffFormat(), dir.Path("b.tif"), r);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.reason, "Read Error") << c.what;
         EXPECT_TRUE(r.picture.IsEmpty()) << c.what;
     }
     const std::size_t cap = GetDibMemoryCap();
     SetDibMemoryCap(1000);
-    Read r;
-    ReadTiff(dir.Path("g.tif"), r);
+    FormatRead r;
+    ReadWith(TiffFormat(), dir.Path("g.tif"), r);
     SetDibMemoryCap(cap);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "Load Error");

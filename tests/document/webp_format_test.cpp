@@ -7,32 +7,12 @@
 #include <random>
 
 #include "document/formats/webp_format.h"
+#include "format_test_support.h"
 #include "message_recorder.h"
 #include "png_reference.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct Read {
-    bool ok = false;
-    std::string reason;
-    CDIBSectionLiteEx picture;
-};
-
-void ReadWebp(const std::string& path, Read& r)
-{
-    PictureMetadata metadata;
-    SaveOptions options;
-    r.reason.clear();
-    r.ok = WebpFormat().Read(path, r.picture, metadata, options, r.reason);
-}
-
-int AlphaAt(const CDIBSectionLiteEx& p, int x, int y)
-{
-    if (!p.HasAlpha())
-        return 255;
-    return 255 - p.m_pBits[p.Stride() * std::size_t(p.Height() - 1 - y) + std::size_t(x) * 4 + 3];
-}
 
 // The largest difference of any channel from the reference PNG, alpha included;
 // colour is compared only where a pixel is not fully transparent.
@@ -68,8 +48,8 @@ TEST(WebpFormat, FilesOfTheLibrarysToolsReadAsTheToolsDecodeThem)
         {"basn6a08-q80", true},
     };
     for (const Case& c : cases) {
-        Read r;
-        ReadWebp(TestData(std::string("webp/") + c.file + ".webp"), r);
+        FormatRead r;
+        ReadWith(WebpFormat(), TestData(std::string("webp/") + c.file + ".webp"), r);
         ASSERT_TRUE(r.ok) << c.file << ": " << r.reason;
         const ReferencePng ref = ReadReferencePng(TestData(std::string("webp/") + c.file + ".dwebp.png"));
         ASSERT_TRUE(ref.ok) << c.file;
@@ -93,24 +73,12 @@ TEST(WebpFormat, PicturesAreWrittenLosslessAndReadBackExactly)
             if (alpha && bits != 32)
                 continue;
             SCOPED_TRACE(std::to_string(bits) + (alpha ? " with alpha" : ""));
-            BITMAPINFOHEADER h{};
-            h.biSize = sizeof h;
-            h.biWidth = 13;
-            h.biHeight = 7;
-            h.biPlanes = 1;
-            h.biBitCount = static_cast<WORD>(bits);
-            RGBQUAD colors[256];
-            for (auto& c : colors)
-                c = RGBQUAD{BYTE(random()), BYTE(random()), BYTE(random()), 0};
             CDIBSectionLiteEx picture;
-            ASSERT_TRUE(picture.CreateFromInfo(&h, colors, nullptr));
-            for (std::size_t i = 0; i < picture.RowBytes(); ++i)
-                picture.m_pBits[i] = static_cast<BYTE>(random());
-            picture.m_bAlpha = alpha;
+            ASSERT_TRUE(MakeNoisePicture(picture, 13, 7, bits, alpha, random));
             WriteFailure failure;
             ASSERT_TRUE(WebpFormat().Write(dir.Path("w.webp"), picture, {}, {}, failure)) << failure.words;
-            Read r;
-            ReadWebp(dir.Path("w.webp"), r);
+            FormatRead r;
+            ReadWith(WebpFormat(), dir.Path("w.webp"), r);
             ASSERT_TRUE(r.ok) << r.reason;
             EXPECT_EQ(r.picture.HasAlpha(), alpha);
             for (int y = 0; y < 7; ++y)
@@ -148,16 +116,16 @@ TEST(WebpFormat, BrokenFilesAndPicturesOverTheCapAreRefused)
     cases.push_back({"empty", {}, "Read Error"});
     for (const Case& c : cases) {
         WriteBytes(dir.Path("b.webp"), c.bytes);
-        Read r;
-        ReadWebp(dir.Path("b.webp"), r);
+        FormatRead r;
+        ReadWith(WebpFormat(), dir.Path("b.webp"), r);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.reason, c.reason) << c.what;
         EXPECT_TRUE(r.picture.IsEmpty()) << c.what;
     }
     const std::size_t cap = GetDibMemoryCap();
     SetDibMemoryCap(1000);
-    Read r;
-    ReadWebp(TestData("webp/basn2c08-lossless.webp"), r);
+    FormatRead r;
+    ReadWith(WebpFormat(), TestData("webp/basn2c08-lossless.webp"), r);
     SetDibMemoryCap(cap);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "Load Error");
