@@ -72,4 +72,36 @@ TEST_F(PictureCommandLimits, AHundredMillionPixelsTurnInvertAndUndo)
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// Autocrop scans the whole border, a tone on a part keeps the rest, and the smoothed
+// resize streams its rows: each at 100 million pixels, each one step.
+TEST_F(PictureCommandLimits, AHundredMillionPixelsAutocropToneAPartAndResizeSmoothly)
+{
+    const int side = 10000;
+    const BITMAPINFOHEADER header = Header(side, side, 24);
+    ASSERT_TRUE(doc.m_picture.CreateFromInfo(&header, nullptr, nullptr));
+    doc.m_picture.WritePixel(1234, 5678, RGB(200, 100, 50));
+    doc.m_picture.WritePixel(8000, 9000, RGB(10, 20, 30));
+    doc.OnImageAutocrop();
+    ASSERT_EQ(doc.m_picture.Width(), 8000 - 1234 + 1);
+    ASSERT_EQ(doc.m_picture.Height(), 9000 - 5678 + 1);
+    EXPECT_EQ(doc.m_picture.ReadPixel(0, 0), RGB(200, 100, 50));
+    doc.OnEditUndo();
+    ASSERT_EQ(doc.m_picture.Width(), side);
+
+    const RECT part{0, 0, side, side / 2};
+    doc.ApplyTone(Tone::Grey, &part);
+    EXPECT_EQ(doc.m_picture.ReadPixel(8000, 9000), RGB(10, 20, 30));
+    EXPECT_EQ(doc.m_picture.ReadPixel(1234, 5678), RGB(200, 100, 50));
+    doc.OnEditUndo();
+
+    doc.ApplySmoothResize(side / 4, side / 4);
+    ASSERT_EQ(doc.m_picture.Width(), side / 4);
+    // The 4 x 4 block holding the one coloured pixel averages it with fifteen black ones.
+    EXPECT_EQ(doc.m_picture.ReadPixel(2000, 2250), RGB(1, 1, 2));
+    EXPECT_EQ(doc.m_picture.ReadPixel(308, 1419), RGB(13, 6, 3));
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.m_picture.ReadPixel(8000, 9000), RGB(10, 20, 30));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 } // namespace
