@@ -1,5 +1,7 @@
 #include "app/app_resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "app/resources/artwork.h"
@@ -7,7 +9,7 @@
 #include "platform/framework/doc_manager.h"
 #include "platform/framework/resources.h"
 
-std::vector<MenuItem> MakeMainMenu()
+std::vector<MenuItem> MakeMainMenu(const std::vector<std::string>& recent)
 {
     // The letter after each text is the item's mnemonic.
     auto item = [](const char* text, UINT id, char mnemonic) {
@@ -21,12 +23,30 @@ std::vector<MenuItem> MakeMainMenu()
         return m;
     };
     MenuItem sep{"", 0, {}};
+    std::vector<MenuItem> file = {item("New", ID_FILE_NEW, 'N'),
+                                  item("Open...", ID_FILE_OPEN, 'O'),
+                                  item("Save", ID_FILE_SAVE, 'S'),
+                                  item("Save As...", ID_FILE_SAVE_AS, 'A'),
+                                  item("Send...", ID_FILE_SEND_MAIL, 'd'),
+                                  sep,
+                                  item("Slide show...", ID_FILE_SLIDESHOW, 'l'),
+                                  sep};
+    // "1 name" to "8 name", each chosen by its digit; the path where the pointer rests.
+    const std::size_t shown = std::min<std::size_t>(recent.size(), ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST + 1);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const char digit = static_cast<char>('1' + k);
+        MenuItem m = item("", ID_FILE_MRU_FIRST + static_cast<UINT>(k), digit);
+        m.text = std::string(1, digit) + " " + std::filesystem::path(recent[k]).filename().string();
+        m.toolTip = recent[k];
+        file.push_back(std::move(m));
+    }
+    if (shown) {
+        file.push_back(item("Clear Recent", ID_FILE_CLEAR_RECENT, 'C'));
+        file.push_back(sep);
+    }
+    file.push_back(item("Exit", ID_APP_EXIT, 'x'));
     return {
-        popup("File", 'F',
-              {item("New", ID_FILE_NEW, 'N'), item("Open...", ID_FILE_OPEN, 'O'),
-               item("Save", ID_FILE_SAVE, 'S'), item("Save As...", ID_FILE_SAVE_AS, 'A'),
-               item("Send...", ID_FILE_SEND_MAIL, 'd'), sep, item("Slide show...", ID_FILE_SLIDESHOW, 'l'),
-               sep, item("Exit", ID_APP_EXIT, 'x')}),
+        popup("File", 'F', std::move(file)),
         popup("Edit", 'E',
               {item("Undo", ID_EDIT_UNDO, 'U'), item("Redo", ID_EDIT_REDO, 'R'), sep,
                item("Cut", ID_EDIT_CUT, 't'), item("Copy", ID_EDIT_COPY, 'C'),

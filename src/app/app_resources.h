@@ -5,7 +5,8 @@
 
 #include "platform/framework/frame_wnd.h"
 
-std::vector<MenuItem> MakeMainMenu();
+// The File menu lists `recent` (full paths, newest first) above Exit.
+std::vector<MenuItem> MakeMainMenu(const std::vector<std::string>& recent = {});
 std::vector<ACCEL> MakeAccelerators();
 // Registers the strings and the artwork; safe to call more than once.
 void RegisterAppResources();

@@ -6,7 +6,10 @@
 #include <iostream>
 #include <optional>
 
+#include <filesystem>
+
 #include "app/frame_settings.h"
+#include "app/recently_used.h"
 
 #include "app/app_resources.h"
 #include "app/main_frame.h"
@@ -78,6 +81,12 @@ void CDauberyApp::ReadSettings()
         m_strSettingsPath = ConfigFolder() + "/settings";
     const bool reset = std::find(m_args.begin(), m_args.end(), "--reset") != m_args.end();
     m_settings.Clear();
+    // The recent files live beside the settings.
+    m_strRecentPath = m_strSettingsPath.empty()
+                          ? std::string()
+                          : (std::filesystem::path(m_strSettingsPath).parent_path() / "recent").string();
+    if (!m_strRecentPath.empty())
+        m_recent.Load(m_strRecentPath);
     if (m_strSettingsPath.empty() || reset)
         return;
     std::string why;
@@ -86,6 +95,30 @@ void CDauberyApp::ReadSettings()
                   << "\n";
         m_settings.Clear();
     }
+}
+
+void CDauberyApp::AddToRecentFileList(const std::string& path)
+{
+    m_recent.Add(path);
+    if (!m_strRecentPath.empty())
+        m_recent.Save(m_strRecentPath);
+    // Scripts leave the desktop's list alone, so that they run alike everywhere.
+    if (IWindowSystem* ws = Framework::WindowSystem(); ws && !ws->IsHeadless() && !m_recent.Paths().empty())
+        AddToRecentlyUsed(RecentlyUsedPath(), m_recent.Paths().front(), IsoTimeNow());
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        frame->RebuildMenu();
+}
+
+void CDauberyApp::RemoveRecentFile(const std::string& path)
+{
+    if (path.empty())
+        m_recent.Clear();
+    else
+        m_recent.Remove(path);
+    if (!m_strRecentPath.empty())
+        m_recent.Save(m_strRecentPath);
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        frame->RebuildMenu();
 }
 
 void CDauberyApp::SaveSettings(CMainFrame& frame)

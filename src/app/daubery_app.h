@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/recent_files.h"
 #include "app/settings_file.h"
 #include "platform/framework/app.h"
 
@@ -22,6 +23,15 @@ public:
     void OfferRecovery();
     // An opened file's changes stay in the recovery copy; the file is not written.
     void KeepUnsavedAtSessionEnd() override;
+
+    // Puts the file first in the recent files, the File menu and the desktop's list.
+    void AddToRecentFileList(const std::string& path) override;
+    // Drops a file from the recent files (all of them for ""), and says so in the menu.
+    void RemoveRecentFile(const std::string& path);
+    // The recent files stay in m_strRecentPath ("" keeps them for this run only) and, in
+    // the real window, in the desktop's list too.
+    CRecentFiles m_recent;
+    std::string m_strRecentPath;
 
     // Writes the frame's settings where they were read from; the frame calls it as it closes.
     void SaveSettings(CMainFrame& frame);

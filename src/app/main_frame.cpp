@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <filesystem>
 
 #include "app/app_resources.h"
 #include "app/daubery_app.h"
@@ -54,7 +55,7 @@ int CMainFrame::OnCreate()
     // Menu bar: the native menu plus the command bar with its three buttons.
     if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, ID_COMMAND_BAR))
         return -1;
-    SetMenuModel(MakeMainMenu());
+    RebuildMenu();
     SetAccelerators(MakeAccelerators());
     if (!m_wndCommandBar.LoadBitmap(IDB_COMMAND_BAR) || !m_wndCommandBar.SetButtons(kCommandBarButtons, 3))
         return -1;
@@ -197,6 +198,8 @@ bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
             CmdEntry(ID_TOGGLE_TOOLBOX, &CMainFrame::OnToggleToolBox),
             CmdUpdate(ID_TOGGLE_TOOLBOX, &CMainFrame::OnUpdateToolBox),
             CmdRange(ID_COLOR_FIRST, ID_COLOR_LAST, &CMainFrame::OnColorRange),
+            CmdRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnOpenRecent),
+            CmdEntry(ID_FILE_CLEAR_RECENT, &CMainFrame::OnClearRecent),
         };
         for (const CToolRow& row : ToolTable())
             m.push_back(CmdRange(row.id, row.id, &CMainFrame::OnToolRange));
@@ -377,6 +380,36 @@ void CMainFrame::SetSlideShow(bool on)
         m_bPaletteBoxVisible = 1;
         RecalcLayout();
     }
+}
+
+void CMainFrame::RebuildMenu()
+{
+    auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp());
+    SetMenuModel(MakeMainMenu(app ? app->m_recent.Paths() : std::vector<std::string>{}));
+}
+
+void CMainFrame::OnOpenRecent(UINT id)
+{
+    auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp());
+    const std::size_t k = id - ID_FILE_MRU_FIRST;
+    if (!app || k >= app->m_recent.Paths().size())
+        return;
+    const std::string path = app->m_recent.Paths()[k];
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        AfxMessageBox("Cannot open " + std::filesystem::path(path).filename().string() +
+                          ": it no longer exists.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        app->RemoveRecentFile(path);
+        return;
+    }
+    OnOpenFiles({path});
+}
+
+void CMainFrame::OnClearRecent()
+{
+    if (auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp()))
+        app->RemoveRecentFile("");
 }
 
 void CMainFrame::OnOpenFiles(const std::vector<std::string>& paths)

@@ -42,6 +42,11 @@ public:
     bool ChooseFont(LOGFONT& lf) override;
     void OnToolRange(UINT id) { OnToolCommand(id); }
     void OnColorRange(UINT id) { OnColorCommand(id); }
+    // The menus again, with the application's recent files in File.
+    void RebuildMenu();
+    // A recent file opens as File Open opens a chosen one; a missing one is said and dropped.
+    void OnOpenRecent(UINT id);
+    void OnClearRecent();
     void OnToggleToolBox();
     void OnTogglePaletteBox();
     void OnUpdateToolBox(CCmdUI* ui);

@@ -8,6 +8,10 @@ inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 inline constexpr unsigned ID_FILE_SEND_MAIL = 57612;
+// Recent file k (0 newest) is ID_FILE_MRU_FIRST + k.
+inline constexpr unsigned ID_FILE_MRU_FIRST = 57616;
+inline constexpr unsigned ID_FILE_MRU_LAST = 57623;
+inline constexpr unsigned ID_FILE_CLEAR_RECENT = 57624;
 inline constexpr unsigned ID_EDIT_CLEAR = 57632;
 inline constexpr unsigned ID_EDIT_COPY = 57634;
 inline constexpr unsigned ID_EDIT_CUT = 57635;

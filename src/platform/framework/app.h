@@ -46,6 +46,8 @@ public:
     // At a session end, after the unattended saves and before the documents close: what
     // is still unsaved may be put aside for the next start.
     virtual void KeepUnsavedAtSessionEnd() {}
+    // A document was opened from or saved to `path`.
+    virtual void AddToRecentFileList(const std::string& path) {}
     bool OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui) override;
 
     CWnd* m_pMainWnd = nullptr;

@@ -71,9 +71,11 @@ bool CDocument::OnOpenDocument(const std::string& path)
     return true;
 }
 
-void CDocument::SetPathName(const std::string& path, bool)
+void CDocument::SetPathName(const std::string& path, bool addToMru)
 {
     m_strPathName = path;
+    if (CWinApp* app = AfxGetApp(); app && addToMru && !path.empty())
+        app->AddToRecentFileList(path);
     SetTitle(FileNameOf(path));
 }
 
@@ -109,7 +111,8 @@ bool CDocument::SaveAtSessionEnd()
     std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ignored);
     if (!OnSaveDocument(name))
         return false;
-    SetPathName(name);
+    // Nobody chose this file: it is no recent file of theirs.
+    SetPathName(name, false);
     return true;
 }
 

@@ -123,6 +123,7 @@ void CFrameWnd::SetAccelerators(std::vector<ACCEL> table)
 void CFrameWnd::SetMenuModel(std::vector<MenuItem> menu)
 {
     m_menu = std::move(menu);
+    m_bMenuSent = false;
     RefreshMenuState();
 }
 

@@ -66,6 +66,8 @@ struct MenuItem {
     // The key shown beside the item, such as "Ctrl+N"; the frame fills it in from its
     // accelerator table.
     std::string shortcut = {};
+    // Shown where the pointer rests on the item, where the menu can show one.
+    std::string toolTip = {};
 };
 
 struct FileDialogRequest {

@@ -40,7 +40,8 @@ bool NativeMenuBar::SameShape(const std::vector<MenuItem>& a, const std::vector<
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].text != b[i].text || a[i].id != b[i].id || a[i].mnemonic != b[i].mnemonic ||
-            a[i].shortcut != b[i].shortcut || !SameShape(a[i].items, b[i].items))
+            a[i].shortcut != b[i].shortcut || a[i].toolTip != b[i].toolTip ||
+            !SameShape(a[i].items, b[i].items))
             return false;
     return true;
 }
@@ -103,6 +104,10 @@ void NativeMenuBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items)
             m_actions.emplace_back(menu->addSeparator());
         } else {
             QAction* action = menu->addAction(ItemText(item));
+            if (!item.toolTip.empty()) {
+                action->setToolTip(QString::fromStdString(item.toolTip));
+                menu->setToolTipsVisible(true);
+            }
             UINT id = item.id;
             QObject::connect(action, &QAction::triggered, action, [this, action, id] {
                 // Qt flips a checkable action itself; the update handlers own the mark.
