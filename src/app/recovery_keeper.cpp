@@ -80,28 +80,42 @@ void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
         m_owner->SetTimer(ID_RECOVERY_TIMER, kDelayMs);
         return;
     }
-    if (!m_snapshot)
-        m_snapshot = std::make_unique<RecoverySnapshot>(*doc);
-    if (!m_snapshot->Continue(kSliceBytes)) {
-        if (m_snapshot->Failed())
+    if (!m_snapshot) {
+        m_snapshot = std::make_unique<RecoverySnapshot>(*doc, true);
+        if (m_snapshot->Failed()) {
             m_snapshot.reset();
-        else
-            m_owner->SetTimer(ID_RECOVERY_TIMER, 1);
+            return;
+        }
+        m_writer.Begin(m_file, m_snapshot->Head(), m_snapshot->DibBytes());
+    }
+    // The rows go to the writer a slice at a time and are written as they come, so that
+    // no picture-size buffer exists even while the copy is made; a slow disk makes the
+    // ticks wait instead of the slices piling up.
+    if (m_writer.Backlog() > kSlicesAhead) {
+        m_owner->SetTimer(ID_RECOVERY_TIMER, 1);
         return;
     }
-    Hand(doc, m_snapshot->Take());
+    std::vector<BYTE> slice;
+    const bool whole = m_snapshot->NextSlice(kSliceBytes, slice);
+    if (m_snapshot->Failed()) {
+        m_snapshot.reset();
+        return;
+    }
+    m_writer.Slice(std::move(slice));
+    if (!whole) {
+        m_owner->SetTimer(ID_RECOVERY_TIMER, 1);
+        return;
+    }
     m_snapshot.reset();
+    Finish(doc);
 }
 
-void CRecoveryKeeper::Hand(CDauberyDoc* doc, RecoveryCopy copy)
+void CRecoveryKeeper::Finish(CDauberyDoc* doc)
 {
-    if (copy.dib.empty() || File().empty())
-        return;
     // The history as it stands goes with the picture; the records so far are in it.
-    copy.history = HistoryJournal::Save(doc->m_history);
+    m_writer.Finish(HistoryJournal::Save(doc->m_history));
     doc->m_history.DropJournal();
     m_appended = 0;
-    m_writer.Write(m_file, std::move(copy));
     m_seen = Seen{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};
     m_pending = false;
     m_haveCopy = true;
@@ -120,11 +134,23 @@ void CRecoveryKeeper::Discard()
 
 void CRecoveryKeeper::WriteNow(CDauberyDoc* doc)
 {
-    if (!doc || !doc->IsModified())
+    if (!doc || !doc->IsModified() || File().empty())
         return;
     m_owner->KillTimer(ID_RECOVERY_TIMER);
     m_snapshot.reset();
-    Hand(doc, SnapshotForRecovery(*doc));
+    RecoverySnapshot snapshot(*doc, true);
+    if (snapshot.Failed())
+        return;
+    m_writer.Begin(m_file, snapshot.Head(), snapshot.DibBytes());
+    for (bool whole = false; !whole;) {
+        m_writer.WaitForBacklog(kSlicesAhead);
+        std::vector<BYTE> slice;
+        whole = snapshot.NextSlice(kSliceBytes, slice);
+        if (snapshot.Failed())
+            return;
+        m_writer.Slice(std::move(slice));
+    }
+    Finish(doc);
     m_writer.Wait();
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr unsigned kDelayMs = 2000;
     // Bytes of rows copied per timer tick: a few milliseconds of work.
     static constexpr std::size_t kSliceBytes = std::size_t(2) << 20;
+    // Slices given to the writer and not yet written, at most.
+    static constexpr std::size_t kSlicesAhead = 2;
 
     explicit CRecoveryKeeper(CWnd* timerOwner) : m_owner(timerOwner) {}
     // A normal end: the copy goes, unless KeepForNextStart was called.
@@ -45,7 +47,8 @@ private:
         std::string title;
         bool operator==(const Seen&) const = default;
     };
-    void Hand(CDauberyDoc* doc, RecoveryCopy copy);
+    // The picture's rows have all gone to the writer: the history follows and ends the copy.
+    void Finish(CDauberyDoc* doc);
     void Discard();
     std::string File();
 

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "document/daubery_doc.h"
 #include "platform/framework/alpha_dib_header.h"
@@ -187,7 +188,7 @@ RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc)
     return snapshot.Take();
 }
 
-RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc)
+RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, bool streamed)
 {
     m_copy.pid = long(getpid());
     m_copy.started = StartTime(m_copy.pid);
@@ -211,8 +212,9 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc)
                                        : sizeof(RGBQUAD) * static_cast<std::size_t>(picture.m_nColorCount);
     m_headerBytes = sizeof header + colors;
     try {
-        m_copy.dib.reserve(sizeof header + colors + m_rows);
-        AdviseHugePages(m_copy.dib.data(), m_copy.dib.capacity());
+        m_copy.dib.reserve(sizeof header + colors + (streamed ? 0 : m_rows));
+        if (!streamed)
+            AdviseHugePages(m_copy.dib.data(), m_copy.dib.capacity());
     } catch (const std::bad_alloc&) {
         m_failed = true;
         return;
@@ -227,18 +229,47 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc)
     std::memcpy(m_copy.dib.data() + sizeof header, picture.m_info.bmiColors, colors);
 }
 
+void RecoverySnapshot::CopyRows(BYTE* out, std::size_t n)
+{
+    std::memcpy(out, m_bits + m_done, n);
+    if (m_alpha) {
+        // The first fourth byte at or after m_done, counted from the rows' start.
+        for (std::size_t i = m_done + (3 - m_done % 4); i < m_done + n; i += 4)
+            out[i - m_done] = static_cast<BYTE>(255 - out[i - m_done]);
+    }
+    m_done += n;
+}
+
 bool RecoverySnapshot::Continue(std::size_t bytes)
 {
     if (m_failed)
         return false;
     const std::size_t n = std::min(bytes, m_rows - m_done);
-    m_copy.dib.insert(m_copy.dib.end(), m_bits + m_done, m_bits + m_done + n);
-    if (m_alpha) {
-        BYTE* rows = m_copy.dib.data() + m_headerBytes;
-        for (std::size_t i = m_done + (3 - m_done % 4); i < m_done + n; i += 4)
-            rows[i] = static_cast<BYTE>(255 - rows[i]);
+    const std::size_t at = m_copy.dib.size();
+    m_copy.dib.resize(at + n);
+    CopyRows(m_copy.dib.data() + at, n);
+    return m_done == m_rows;
+}
+
+bool RecoverySnapshot::NextSlice(std::size_t bytes, std::vector<BYTE>& slice)
+{
+    slice.clear();
+    if (m_failed)
+        return false;
+    const std::size_t n = std::min(bytes, m_rows - m_done);
+    try {
+        if (!m_headerSent) {
+            slice = std::move(m_copy.dib);
+            m_copy.dib = {};
+            m_headerSent = true;
+        }
+        const std::size_t at = slice.size();
+        slice.resize(at + n);
+        CopyRows(slice.data() + at, n);
+    } catch (const std::bad_alloc&) {
+        m_failed = true;
+        return false;
     }
-    m_done += n;
     return m_done == m_rows;
 }
 
@@ -284,11 +315,11 @@ bool WriteAll(int fd, const BYTE* data, std::size_t size)
     return true;
 }
 
-// Writes the copy to a new locked temporary and syncs it; -1 on any failure.
-int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::string& temp)
+// Begins a copy in a new locked temporary: everything before the picture's rows, the
+// packed picture being `dibBytes` long. -1 on any failure.
+int BeginTemporary(const std::string& file, const RecoveryCopy& copy, std::uint64_t dibBytes,
+                   std::string& temp)
 {
-    if (copy.dib.empty())
-        return false;
     std::vector<BYTE> head(kMagic, kMagic + kMagicSize);
     PutText(head, "PID ", std::to_string(copy.pid));
     PutText(head, "STRT", std::to_string(copy.started));
@@ -297,28 +328,50 @@ int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::strin
     PutRecord(head, "EXIF", copy.metadata.exif.data(), copy.metadata.exif.size());
     PutRecord(head, "ICCP", copy.metadata.icc.data(), copy.metadata.icc.size());
     PutRecord(head, "XMP ", copy.metadata.xmp.data(), copy.metadata.xmp.size());
-    // The picture goes last and straight from its block, without a second copy.
-    std::vector<BYTE> dibHead;
-    PutRecord(dibHead, "DIB ", nullptr, 0);
+    // The picture goes last, its length told before its bytes come.
+    PutRecord(head, "DIB ", nullptr, 0);
     for (int i = 0; i < 8; ++i)
-        dibHead[4 + i] = BYTE(std::uint64_t(copy.dib.size()) >> (8 * i));
+        head[head.size() - 8 + i] = BYTE(dibBytes >> (8 * i));
     // A temporary file of the user's alone, synced, then renamed over the copy. (The
     // shared safe-save helper is not used: it settles file modes through the process's
     // umask, which is not safe off the main thread.)
     const int fd = LockedTemporary(file, temp);
-    if (fd < 0)
-        return -1;
-    auto put = [fd](const BYTE* data, std::size_t size) { return WriteAll(fd, data, size); };
-    std::vector<BYTE> history;
-    if (!copy.history.empty())
-        PutRecord(history, "HIST", copy.history.data(), copy.history.size());
-    if (!put(head.data(), head.size()) || !put(dibHead.data(), dibHead.size()) ||
-        !put(copy.dib.data(), copy.dib.size()) || !put(history.data(), history.size()) || fsync(fd) != 0) {
+    if (fd >= 0 && !WriteAll(fd, head.data(), head.size())) {
         unlink(temp.c_str());
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Ends a begun copy with the history and syncs it; on failure the temporary goes.
+bool FinishTemporary(int fd, const std::string& temp, const std::vector<BYTE>& history)
+{
+    std::vector<BYTE> record;
+    if (!history.empty())
+        PutRecord(record, "HIST", history.data(), history.size());
+    if (WriteAll(fd, record.data(), record.size()) && fsync(fd) == 0)
+        return true;
+    unlink(temp.c_str());
+    close(fd);
+    return false;
+}
+
+// Writes the copy to a new locked temporary and syncs it; -1 on any failure.
+int WriteTemporary(const std::string& file, const RecoveryCopy& copy, std::string& temp)
+{
+    if (copy.dib.empty())
+        return -1;
+    // The picture goes straight from its block, without a second copy.
+    const int fd = BeginTemporary(file, copy, copy.dib.size(), temp);
+    if (fd < 0)
+        return -1;
+    if (!WriteAll(fd, copy.dib.data(), copy.dib.size())) {
+        unlink(temp.c_str());
+        close(fd);
+        return -1;
+    }
+    return FinishTemporary(fd, temp, copy.history) ? fd : -1;
 }
 
 // Appends to the copy in place and syncs it.
@@ -392,18 +445,40 @@ RecoveryWriter::~RecoveryWriter()
     }
     m_changed.notify_all();
     m_thread.join();
+    DropStream();
     if (m_held >= 0)
         close(m_held);
 }
 
 void RecoveryWriter::Write(const std::string& file, RecoveryCopy copy)
 {
-    Post(Request{file, std::move(copy), {}});
+    Post(Request{Kind::Whole, file, std::move(copy), {}});
 }
 
 void RecoveryWriter::Append(const std::string& file, std::vector<BYTE> records)
 {
-    Post(Request{file, std::nullopt, std::move(records)});
+    Post(Request{Kind::Append, file, std::nullopt, std::move(records)});
+}
+
+void RecoveryWriter::Begin(const std::string& file, const RecoveryCopy& head, std::uint64_t dibBytes)
+{
+    RecoveryCopy copy;
+    copy.pid = head.pid;
+    copy.started = head.started;
+    copy.path = head.path;
+    copy.title = head.title;
+    copy.metadata = head.metadata;
+    Post(Request{Kind::Begin, file, std::move(copy), {}, dibBytes});
+}
+
+void RecoveryWriter::Slice(std::vector<BYTE> bytes)
+{
+    Post(Request{Kind::Slice, {}, std::nullopt, std::move(bytes)});
+}
+
+void RecoveryWriter::Finish(std::vector<BYTE> history)
+{
+    Post(Request{Kind::Finish, {}, std::nullopt, std::move(history)});
 }
 
 void RecoveryWriter::Remove(const std::string& file)
@@ -421,6 +496,7 @@ void RecoveryWriter::Remove(const std::string& file)
         m_lastMade = true;
         m_waiting.clear();
     }
+    m_changed.notify_all();
 }
 
 bool RecoveryWriter::LastWriteMade()
@@ -429,13 +505,30 @@ bool RecoveryWriter::LastWriteMade()
     return m_lastMade;
 }
 
+std::size_t RecoveryWriter::Backlog()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_waiting.size() + (m_busy ? 1 : 0);
+}
+
+void RecoveryWriter::WaitForBacklog(std::size_t most)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this, most] { return m_waiting.size() + (m_busy ? 1 : 0) <= most; });
+}
+
 void RecoveryWriter::Post(Request request)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         request.generation = m_generation;
-        if (request.copy)
+        // A copy made whole drops everything before it; a streamed one begun again
+        // drops the slices of the one before, but the records appended to the copy in
+        // place still go to it in turn.
+        if (request.kind == Kind::Whole)
             m_waiting.clear();
+        if (request.kind == Kind::Begin)
+            std::erase_if(m_waiting, [](const Request& r) { return r.kind != Kind::Append; });
         m_waiting.push_back(std::move(request));
     }
     m_changed.notify_all();
@@ -443,30 +536,91 @@ void RecoveryWriter::Post(Request request)
 
 void RecoveryWriter::Wait()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
+    WaitForBacklog(0);
+}
+
+void RecoveryWriter::DropStream()
+{
+    if (m_stream.fd < 0)
+        return;
+    unlink(m_stream.temp.c_str());
+    close(m_stream.fd);
+    m_stream = Stream{};
+}
+
+void RecoveryWriter::Streamed(std::unique_lock<std::mutex>& lock, Request& request)
+{
+    // Only the thread touches the stream; the lock is let go for the writing itself.
+    if (request.kind == Kind::Begin) {
+        DropStream();
+        if (request.generation != m_generation)
+            return;
+        lock.unlock();
+        Stream stream{-1, request.file, {}, request.generation};
+        stream.fd = BeginTemporary(request.file, *request.copy, request.dibBytes, stream.temp);
+        lock.lock();
+        m_stream = std::move(stream);
+        if (m_stream.fd < 0)
+            m_lastMade = false;
+        return;
+    }
+    if (m_stream.fd < 0)
+        return;
+    const int fd = m_stream.fd;
+    lock.unlock();
+    const bool ok = request.kind == Kind::Slice ? WriteAll(fd, request.records.data(), request.records.size())
+                                                : FinishTemporary(fd, m_stream.temp, request.records);
+    lock.lock();
+    if (!ok) {
+        // FinishTemporary has let the temporary go itself.
+        if (request.kind == Kind::Finish)
+            m_stream = Stream{};
+        DropStream();
+        m_lastMade = false;
+        return;
+    }
+    if (request.kind == Kind::Slice)
+        return;
+    if (m_stream.generation != m_generation) {
+        DropStream();
+        return;
+    }
+    const Stream done = std::exchange(m_stream, Stream{});
+    m_lastMade = PutInPlace(done.fd, done.temp, done.file, &m_held);
+    if (m_lastMade) {
+        lock.unlock();
+        SyncFolderOf(done.file);
+        lock.lock();
+    }
 }
 
 void RecoveryWriter::Run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return !m_waiting.empty() || m_stop; });
-        if (m_waiting.empty())
-            return;
+        m_changed.wait(lock, [this] {
+            return !m_waiting.empty() || m_stop || (m_stream.fd >= 0 && m_stream.generation != m_generation);
+        });
+        // A streamed copy begun before a removal is never put in place.
+        if (m_stream.fd >= 0 && m_stream.generation != m_generation)
+            DropStream();
+        if (m_waiting.empty()) {
+            if (m_stop)
+                return;
+            continue;
+        }
         Request request = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_busy = true;
-        if (!request.copy) {
+        if (request.kind == Kind::Append) {
             // Appended under the lock: a removal meanwhile must not find a half record.
             if (request.generation == m_generation && m_held >= 0)
                 m_lastMade = AppendRecords(m_held, request.records);
-            m_busy = false;
-            m_changed.notify_all();
-            continue;
-        }
-        lock.unlock();
-        if (request.copy) {
+        } else if (request.kind != Kind::Whole) {
+            Streamed(lock, request);
+        } else {
+            DropStream();
+            lock.unlock();
             std::string temp;
             const int fd = WriteTemporary(request.file, *request.copy, temp);
             lock.lock();
@@ -483,9 +637,10 @@ void RecoveryWriter::Run()
             lock.unlock();
             if (made)
                 SyncFolderOf(request.file);
+            lock.lock();
         }
-        // The picture's buffer goes here, off the drawing thread: between copies the
-        // process holds the picture and its history, nothing more.
+        // The buffers go here, off the drawing thread.
+        lock.unlock();
         request = Request{};
         lock.lock();
         m_busy = false;

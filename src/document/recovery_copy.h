@@ -48,9 +48,18 @@ RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc);
 // one being copied.
 class RecoverySnapshot {
 public:
-    explicit RecoverySnapshot(const CDauberyDoc& doc);
+    // `streamed`: the rows go out in slices (NextSlice), no room is kept for them.
+    explicit RecoverySnapshot(const CDauberyDoc& doc, bool streamed = false);
     // Copies up to `bytes` more of the rows; true once the copy is whole.
     bool Continue(std::size_t bytes);
+    // For a copy streamed to the writer: the packed picture's header (at once) and up to
+    // `bytes` of its rows go in `slice` instead of the copy, which keeps only the head.
+    // True once every row has gone.
+    bool NextSlice(std::size_t bytes, std::vector<BYTE>& slice);
+    // The packed picture's size: header, colours and rows.
+    std::uint64_t DibBytes() const { return m_headerBytes + m_rows; }
+    // The copy without its picture: what goes before the picture's rows.
+    const RecoveryCopy& Head() const { return m_copy; }
     bool Unchanged(const CDauberyDoc& doc) const;
     bool Failed() const { return m_failed; }
     RecoveryCopy Take() { return std::move(m_copy); }
@@ -65,6 +74,9 @@ private:
     // A picture with alpha goes behind a V5 header, its fourth bytes turned into alpha.
     bool m_alpha = false;
     std::size_t m_headerBytes = 0;
+    bool m_headerSent = false;
+    // Copies `n` bytes of rows from where the copy stands into `out`.
+    void CopyRows(BYTE* out, std::size_t n);
 };
 
 // Writes through a temporary file renamed over the target when complete. With `held`
@@ -87,6 +99,16 @@ public:
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
     void Write(const std::string& file, RecoveryCopy copy);
+    // A copy written whole as it is made, so that no picture-size buffer exists: `head`
+    // without its picture at once, the packed picture's `dibBytes` in slices, then the
+    // history; Finish puts it in place. A new Begin, a Write or a Remove drops one under way.
+    void Begin(const std::string& file, const RecoveryCopy& head, std::uint64_t dibBytes);
+    void Slice(std::vector<BYTE> bytes);
+    void Finish(std::vector<BYTE> history);
+    // Requests not yet done, the one in hand included.
+    std::size_t Backlog();
+    // Returns once at most `most` requests are left.
+    void WaitForBacklog(std::size_t most);
     // Appends records (the history's journal) to the copy in place, in turn after the
     // writes before; nothing when there is no copy in place.
     void Append(const std::string& file, std::vector<BYTE> records);
@@ -98,14 +120,27 @@ public:
     void Wait();
 
 private:
+    enum class Kind { Whole, Append, Begin, Slice, Finish };
     struct Request {
+        Kind kind = Kind::Whole;
         std::string file;
-        std::optional<RecoveryCopy> copy; // none: records to append
-        std::vector<BYTE> records;
+        std::optional<RecoveryCopy> copy; // Whole, Begin
+        std::vector<BYTE> records;        // Append: the records; Slice: rows; Finish: history
+        std::uint64_t dibBytes = 0;       // Begin
+        unsigned generation = 0;
+    };
+    // The streamed copy being written: its locked temporary.
+    struct Stream {
+        int fd = -1;
+        std::string file;
+        std::string temp;
         unsigned generation = 0;
     };
     void Run();
     void Post(Request request);
+    // Called with m_mutex held and the thread's own; unlinks the stream's temporary.
+    void DropStream();
+    void Streamed(std::unique_lock<std::mutex>& lock, Request& request);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -114,6 +149,7 @@ private:
     // Every removal moves it on, so a write begun before one is not put in place.
     unsigned m_generation = 0;
     int m_held = -1; // the copy in place, open and locked
+    Stream m_stream;
     bool m_lastMade = true;
     bool m_busy = false;
     bool m_stop = false;

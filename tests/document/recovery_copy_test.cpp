@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -259,6 +261,52 @@ TEST_F(RecoveryFolders, ARemovalIsDoneAtOnceAndOutrunsTheWriteUnderWay)
         writer.Wait();
         EXPECT_FALSE(fs::exists(file)) << round;
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "no temporary left";
+    }
+}
+
+// A copy streamed a slice at a time from the picture is the file a whole copy makes,
+// whatever the slices' length and depth; removing it mid-way leaves neither it nor its
+// temporary, and records appended after it go to it.
+TEST_F(RecoveryFolders, AStreamedCopyIsTheWholeCopyAndARemovalDropsItMidWay)
+{
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string whole = dir.Path("whole.recovery");
+    const std::string streamed = dir.Path("streamed.recovery");
+    const std::vector<BYTE> history = {1, 2, 3, 4, 5};
+    for (const auto& [bitCount, alpha, slice] : std::vector<std::tuple<int, bool, std::size_t>>{
+             {24, false, 1}, {32, true, 7}, {8, false, 64}, {1, false, 1000}}) {
+        RecoveryCopy copy = Copy(bitCount, 77, alpha);
+        copy.history = history;
+        ASSERT_TRUE(WriteRecoveryCopy(whole, copy));
+        RecoverySnapshot snapshot(doc, true);
+        RecoveryCopy head = snapshot.Head();
+        head.pid = 77;
+        RecoveryWriter writer;
+        writer.Begin(streamed, head, snapshot.DibBytes());
+        for (bool done = false; !done;) {
+            std::vector<BYTE> piece;
+            done = snapshot.NextSlice(slice, piece);
+            writer.Slice(std::move(piece));
+        }
+        writer.Finish(history);
+        writer.Wait();
+        EXPECT_TRUE(writer.LastWriteMade());
+        EXPECT_EQ(bytes(streamed), bytes(whole)) << bitCount << " in slices of " << slice;
+        writer.Append(streamed, {'X'});
+        writer.Wait();
+        EXPECT_EQ(bytes(streamed).size(), bytes(whole).size() + 1);
+
+        writer.Begin(streamed, head, snapshot.DibBytes() + 100);
+        writer.Slice(std::vector<BYTE>(50, 1));
+        writer.Remove(streamed);
+        writer.Slice(std::vector<BYTE>(50, 1));
+        writer.Finish(history);
+        writer.Wait();
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"whole.recovery"}) << "no temporary left";
+        std::filesystem::remove(whole);
     }
 }
 
