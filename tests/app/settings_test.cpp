@@ -110,7 +110,7 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithANote)
         "# Daubery settings 1\ntool=32778\nwindow.maximized=yes\n",
         "# Daubery settings 1\ntool=32778\nfont.face=" + std::string(40, 'x') + "\n",
     };
-    for (const std::string damaged : cases) {
+    for (const std::string& damaged : cases) {
         SCOPED_TRACE(damaged);
         WriteText(Path(), damaged);
         std::string note;

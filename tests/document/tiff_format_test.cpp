@@ -150,9 +150,10 @@ TEST(TiffFormat, EveryKindReadsAsItsSamplesSay)
             for (uint32_t x = 0; x < kWidth; ++x) {
                 const int alpha = k.alpha && x < 5 ? 0 : 255;
                 ASSERT_EQ(AlphaAt(r.picture, int(x), int(y)), alpha) << x << "," << y;
-                if (alpha)
+                if (alpha) {
                     ASSERT_EQ(r.picture.ReadPixel(int(x), int(y)) & 0xFFFFFF, k.colour(x, y))
                         << x << "," << y;
+                }
             }
     }
 }
