@@ -103,6 +103,8 @@ inline constexpr unsigned IDB_OPTIONS_NONE = 141;
 inline constexpr unsigned IDB_ZOOM_1 = 143;
 inline constexpr unsigned IDB_ZOOM_2 = 144;
 inline constexpr unsigned IDB_ZOOM_4 = 145;
+// The zoom bands with none picked: the view is closer than 4x.
+inline constexpr unsigned IDB_ZOOM_CLOSER = 142;
 // Top to bottom: outline (fill style 0), outline on the background (2), solid (1).
 inline constexpr unsigned IDB_FILL_OUTLINE = 146;
 inline constexpr unsigned IDB_FILL_BACKGROUND = 147;

@@ -289,5 +289,8 @@ UINT OptionPicture(const CToolRow& row, const CToolSettings& st)
     for (const CToolBand& b : row.bands)
         if (b.value == value)
             return b.picture;
+    // The bands stop at 4x; closer, they show with none picked.
+    if (row.optionIsZoom)
+        return IDB_ZOOM_CLOSER;
     return 0;
 }

@@ -2,6 +2,7 @@
 // light grey grid between the pixels over the picture, never in it, unless Show Grid is
 // off; the tools work in canvas pixels there.
 #include "view/freehand_fixture.h"
+#include "view/tool_table.h"
 
 class CloseZoomTest : public FreehandFixture {};
 
@@ -53,6 +54,10 @@ TEST_F(CloseZoomTest, WheelAndRunnerReachTheCloseZoomsAndTheStateSaysSo)
         ASSERT_EQ(Run("start\nzoom " + std::to_string(z) + "\nstate\n"), 0) << err.str();
         EXPECT_NE(LastState().find("\"zoom\": " + std::to_string(z)), std::string::npos);
     }
+    // The zoom tool's bands keep 1x, 2x and 4x; closer, none is picked.
+    EXPECT_EQ(OptionPicture(*FindToolRow(ID_TOOL_ZOOM), *Frame()), IDB_ZOOM_CLOSER);
+    ASSERT_EQ(Run("start\nzoom 4\n"), 0) << err.str();
+    EXPECT_EQ(OptionPicture(*FindToolRow(ID_TOOL_ZOOM), *Frame()), IDB_ZOOM_4);
     EXPECT_NE(Run("start\nzoom 64\n"), 0);
 }
 

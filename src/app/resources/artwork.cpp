@@ -28,6 +28,7 @@ void RegisterArtwork()
 
     RegisterBitmapResource(IDB_OPTIONS_NONE, EmptyOptionPicture);
     RegisterFamily({IDB_ZOOM_1, IDB_ZOOM_2, IDB_ZOOM_4}, ZoomOptions);
+    RegisterBitmapResource(IDB_ZOOM_CLOSER, [] { return ZoomOptions(-1); });
     RegisterFamily({IDB_FILL_OUTLINE, IDB_FILL_BACKGROUND, IDB_FILL_SOLID}, FillStyleOptions);
     RegisterFamily({IDB_TOLERANCE_0, IDB_TOLERANCE_0 + 1, IDB_TOLERANCE_0 + 2, IDB_TOLERANCE_0 + 3,
                     IDB_TOLERANCE_0 + 4, IDB_TOLERANCE_5},
