@@ -8,6 +8,7 @@
 //   --open IN               opens IN, then exits
 //   --open-peak IN          opens IN and prints the peak memory growth it took
 //   --filtered IN OUT       writes the filtered rows of the PNG file IN, inflated
+//   --decode-time IN D      prints the seconds the JPEG file IN takes to decode at 1/D
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +31,7 @@
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
+#include "document/jpeg_adapter.h"
 #include "document/png_parallel_deflate.h"
 
 namespace {
@@ -203,6 +205,29 @@ void BM_JpegOpen(benchmark::State& state)
         benchmark::DoNotOptimize(f.doc.ReadPicture(JpegFormat(), f.jpeg));
 }
 
+// Plain B G R rows for the JPEG decoder.
+struct JpegRows : JpegRowTarget {
+    bool Begin(unsigned w, unsigned h) override
+    {
+        width = w;
+        pixels.assign(std::size_t(w) * h * 3, 0);
+        return true;
+    }
+    BYTE* Row(unsigned y) override { return pixels.data() + std::size_t(width) * 3 * y; }
+    unsigned width = 0;
+    std::vector<BYTE> pixels;
+};
+
+// The quick look at a big JPEG: the file decoded at 1/1, 1/2, 1/4 and 1/8 of its size
+// into plain rows.
+void BM_JpegDecodeReduced(benchmark::State& state)
+{
+    JpegRows rows;
+    Fixture& f = Fixture::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeJpegFile(f.jpeg, rows, unsigned(state.range(0))));
+}
+
 void BM_JpegSave(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
@@ -298,6 +323,7 @@ void BM_PngIdatInflate(benchmark::State& state)
 }
 
 BENCHMARK(BM_JpegOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JpegDecodeReduced)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -360,6 +386,14 @@ int main(int argc, char** argv)
         const bool ok =
             file && !rows.empty() && std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
         return file && std::fclose(file) == 0 && ok ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--decode-time") == 0) {
+        JpegRows rows;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = DecodeJpegFile(argv[2], rows, unsigned(std::atoi(argv[3])));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%.4f\n", took.count());
+        return ok ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -120,7 +120,7 @@ void ConvertCmykRow(const BYTE* cmyk, unsigned width, bool inverted, BYTE* out)
 
 // Decodes into `target`: the library writes B G R straight into the target's rows, but
 // for CMYK, converted here through a one-row array.
-bool Decode(std::FILE* file, JpegRowTarget& target)
+bool Decode(std::FILE* file, JpegRowTarget& target, unsigned reduction)
 {
     jpeg_decompress_struct info;
     ErrorManager err;
@@ -163,6 +163,10 @@ bool Decode(std::FILE* file, JpegRowTarget& target)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
     else
         info.out_color_space = JCS_EXT_BGR;
+    // libjpeg-turbo decodes straight at 1/2, 1/4 and 1/8 of the size, at a fraction of
+    // the work.
+    info.scale_num = 1;
+    info.scale_denom = reduction;
     jpeg_start_decompress(&info);
 
     const unsigned width = info.output_width;
@@ -193,15 +197,17 @@ bool Decode(std::FILE* file, JpegRowTarget& target)
 
 bool DecodeJpeg(std::FILE* file, JpegRowTarget& target)
 {
-    return file && Decode(file, target);
+    return file && Decode(file, target, 1);
 }
 
-bool DecodeJpegFile(const std::string& path, JpegRowTarget& target)
+bool DecodeJpegFile(const std::string& path, JpegRowTarget& target, unsigned reduction)
 {
+    if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8)
+        return false;
     std::FILE* file = OpenRegularFile(path);
     if (!file)
         return false;
-    bool ok = Decode(file, target);
+    bool ok = Decode(file, target, reduction);
     std::fclose(file);
     return ok;
 }
@@ -237,4 +243,12 @@ bool EncodeJpeg(std::FILE* file, unsigned width, unsigned height, int quality, J
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+unsigned JpegReductionFor(unsigned width, unsigned height, unsigned shownWidth, unsigned shownHeight)
+{
+    for (unsigned d = 8; d > 1; d /= 2)
+        if ((width + d - 1) / d >= shownWidth && (height + d - 1) / d >= shownHeight)
+            return d;
+    return 1;
 }

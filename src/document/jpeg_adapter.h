@@ -27,7 +27,13 @@ public:
 // Decodes a JPEG stream into `target`. Grey files are expanded and CMYK or YCCK files
 // converted to colour. False for anything that is not a complete JPEG image.
 bool DecodeJpeg(std::FILE* file, JpegRowTarget& target);
-bool DecodeJpegFile(const std::string& path, JpegRowTarget& target);
+// `reduction` 2, 4 or 8 decodes at that fraction of the size (each side rounded up),
+// for a quick look at a big picture; other values than these and 1 are refused.
+bool DecodeJpegFile(const std::string& path, JpegRowTarget& target, unsigned reduction = 1);
+
+// The largest reduction (8, 4, 2, else 1) whose picture still holds `shownWidth` x
+// `shownHeight` pixels: the picture as a window shows it at fit, with nothing lost.
+unsigned JpegReductionFor(unsigned width, unsigned height, unsigned shownWidth, unsigned shownHeight);
 
 // Byte order of the 3-byte pixels an encoder is given.
 enum class JpegOrder { Rgb, Bgr };

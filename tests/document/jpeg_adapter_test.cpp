@@ -114,6 +114,53 @@ TEST(JpegRead, AdobeYcckSampleShowsRedOnBlack)
     EXPECT_GT(dark, 5000u);
 }
 
+// A reduced decode is the picture at that size: each pixel near the mean of the block
+// of full-size pixels it stands for, baseline, progressive and CMYK files alike.
+TEST(JpegRead, ReducedDecodesAverageTheirBlocks)
+{
+    for (const char* name : {"jpeg/testorig.jpg", "jpeg/testprog.jpg", "jpeg/pil_sample_cmyk.jpg"}) {
+        BufferTarget full;
+        ASSERT_TRUE(DecodeJpegFile(TestData(name), full)) << name;
+        for (unsigned d : {2u, 4u, 8u}) {
+            SCOPED_TRACE(std::string(name) + " 1/" + std::to_string(d));
+            BufferTarget small;
+            ASSERT_TRUE(DecodeJpegFile(TestData(name), small, d));
+            ASSERT_EQ(small.m_width, (full.m_width + d - 1) / d);
+            ASSERT_EQ(small.m_height, (full.m_height + d - 1) / d);
+            double error = 0;
+            for (unsigned y = 0; y < small.m_height; ++y)
+                for (unsigned x = 0; x < small.m_width; ++x)
+                    for (unsigned c = 0; c < 3; ++c) {
+                        unsigned sum = 0, n = 0;
+                        for (unsigned v = y * d; v < std::min(full.m_height, (y + 1) * d); ++v)
+                            for (unsigned u = x * d; u < std::min(full.m_width, (x + 1) * d); ++u, ++n)
+                                sum += full.Row(v)[3 * u + c];
+                        error += std::abs(double(small.Row(y)[3 * x + c]) - double(sum) / n);
+                    }
+            EXPECT_LT(error / (small.m_width * small.m_height * 3.0), 6.0);
+        }
+    }
+    BufferTarget target;
+    for (unsigned refused : {0u, 3u, 16u})
+        EXPECT_FALSE(DecodeJpegFile(TestData("jpeg/testorig.jpg"), target, refused)) << refused;
+}
+
+TEST(JpegRead, ReductionIsTheLargestThatStillFillsTheShownSize)
+{
+    struct Case {
+        unsigned width, height, shownWidth, shownHeight, reduction;
+    };
+    const Case cases[] = {
+        {6000, 4000, 1500, 1000, 4}, {6000, 4000, 1501, 1000, 2},
+        {6000, 4000, 750, 500, 8},   {6000, 4000, 100, 1, 8},
+        {6001, 4001, 751, 501, 8},   {6000, 4000, 3001, 10, 1},
+        {800, 600, 1500, 1000, 1},   {0, 0, 0, 0, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JpegReductionFor(c.width, c.height, c.shownWidth, c.shownHeight), c.reduction)
+            << c.width << "x" << c.height << " shown " << c.shownWidth << "x" << c.shownHeight;
+}
+
 TEST(JpegRead, DamagedFilesGiveNoBuffer)
 {
     TempDir dir;
