@@ -2,8 +2,10 @@
 // (image/bmp, image/png) are made only when one of them asks, and once: a big photo's
 // Copy would otherwise hold the program for seconds encoding a PNG nobody may paste.
 // The block is kept once, as the BMP file, whose requests share it; a large picture's
-// PNG is written a row at a time on a thread of its own, begun at the Copy, so that a
-// paste elsewhere neither waits long in the window nor doubles the memory.
+// PNG is begun at the Copy on a thread of its own, its bands deflated on several cores,
+// so that a paste elsewhere neither waits long in the window nor doubles the memory.
+// Qt asks for the data on the window's thread and wants it whole, so a request that
+// comes before the PNG is done waits for the rest of it there.
 #pragma once
 
 #include <QByteArray>

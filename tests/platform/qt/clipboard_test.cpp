@@ -328,6 +328,15 @@ TEST_F(QtClipboardTest, ABigPicturesFilesShareItsBlockAndItsPngIsWholeBothWays)
         for (int x = 0; x < w; ++x)
             differ += (png.pixel(x, y) & 0xFFFFFF) != (bmp.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differ, 0);
+    // The same rows top-down: the PNG, made in bands, is the first one upside down.
+    std::unique_ptr<QMimeData> topDown(MimeDataFromPackedDib(Block(w, -h, 24, 0, {}, rows)));
+    const QImage flipped = DecodedAs(topDown.get(), "image/png");
+    ASSERT_EQ(flipped.size(), QSize(w, h));
+    differ = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; ++x)
+            differ += flipped.pixel(x, y) != png.pixel(x, h - 1 - y);
+    EXPECT_EQ(differ, 0);
 
     // With alpha: a V5 block of straight alpha, every alpha value present.
     QImage source(w, h, QImage::Format_ARGB32);
