@@ -8,6 +8,7 @@
 #include <span>
 
 #include "canvas/dib_section_lite_ex.h"
+#include "canvas/picture_tones.h"
 #include "canvas/reduced_picture.h"
 #include "document/changed_tiles.h"
 #include "document/selection_owner.h"
@@ -104,7 +105,8 @@ public:
     void OnUpdateEditSelectAll(CCmdUI* ui);
 
     // Crop to Selection, and Invert and Greyscale on the selection when there is one
-    // (the whole picture otherwise); the selection ends first, its piece landed.
+    // (the whole picture otherwise); the piece lands first, and a toned selection is
+    // selected again.
     void OnImageCrop();
     void OnImageInvert();
     void OnImageGreyscale();
@@ -210,6 +212,11 @@ private:
     CRect PieceWindowRect() const;
     // Puts back what lay under the piece and lands it at canvas point `at`.
     void PlacePiece(bool withPiece, CPoint at);
+    // A new selection of the canvas rectangle (inside the picture), its frame at `frame`
+    // in the window, as a drag would leave it.
+    void SelectCanvasRect(const CRect& rect, CRect frame);
+    // Invert or Greyscale on the selection, which stays selected, or the whole picture.
+    void ToneSelection(Tone tone);
     // Fills the rectangle of the picture with a colour (the hole's).
     void FillBackground(const RECT& canvasRect, COLORREF color);
     // Cut and Clear selection once the piece may go.

@@ -22,20 +22,29 @@ void CDauberyView::OnImageCrop()
     GetDocument()->ApplyCrop(rect);
 }
 
-void CDauberyView::OnImageInvert()
+void CDauberyView::ToneSelection(Tone tone)
 {
     RECT rect;
     const bool selected = SelectedRect(rect);
     EndSelection(true);
-    GetDocument()->ApplyTone(Tone::Invert, selected ? &rect : nullptr);
+    CDauberyDoc* doc = GetDocument();
+    doc->ApplyTone(tone, selected ? &rect : nullptr);
+    if (!selected)
+        return;
+    CRect kept;
+    kept.IntersectRect(CRect(rect), CRect(0, 0, doc->m_picture.Width(), doc->m_picture.Height()));
+    if (!kept.IsRectEmpty())
+        SelectCanvasRect(kept, CanvasToWindow(kept));
+}
+
+void CDauberyView::OnImageInvert()
+{
+    ToneSelection(Tone::Invert);
 }
 
 void CDauberyView::OnImageGreyscale()
 {
-    RECT rect;
-    const bool selected = SelectedRect(rect);
-    EndSelection(true);
-    GetDocument()->ApplyTone(Tone::Grey, selected ? &rect : nullptr);
+    ToneSelection(Tone::Grey);
 }
 
 void CDauberyView::OnImageRotate()

@@ -271,12 +271,17 @@ void CDauberyView::OnEditSelectAll()
 {
     EndSelection(true);
     Settings()->OnToolCommand(ID_TOOL_SELECT);
-    CRect frame = PictureWindowRect();
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    SelectCanvasRect(CRect(0, 0, pic.Width(), pic.Height()), PictureWindowRect());
+}
+
+void CDauberyView::SelectCanvasRect(const CRect& rect, CRect frame)
+{
     m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
     m_bUndoPending = true;
     CDauberyDoc* doc = GetDocument();
-    m_piece.CopyFrom(doc->m_picture);
-    m_rcHole = m_rcPlaced = CRect(0, 0, m_piece.Width(), m_piece.Height());
+    m_piece.CopyRectFrom(doc->m_picture, rect);
+    m_rcHole = m_rcPlaced = rect;
     m_bHoleCut = false;
     CRect hit = m_pTracker->HitRect();
     InvalidateRect(&hit, true);

@@ -236,3 +236,30 @@ TEST_F(PictureCommands, ResizeWithoutSmoothIsStretchAndWithItAveragesAndPastTheC
     EXPECT_TRUE(Doc()->CanRedo()) << "the history as it was";
     EXPECT_FALSE(Doc()->IsModified());
 }
+
+// Inverting a selection leaves it selected, so its piece moves on with the new colours;
+// the invert and the move are a step each.
+TEST_F(PictureCommands, AnInvertedSelectionStaysSelectedAndMovesInverted)
+{
+    ASSERT_EQ(Run(CommandLine(ID_TOOL_PEN) + "view tap 15 15\n" + CommandLine(ID_TOOL_SELECT) +
+                  "view drag 10 10 30 30\n" + CommandLine(ID_IMAGE_INVERT) + "state\n"),
+              0)
+        << err.str();
+    EXPECT_NE(LastState().find("\"selection\": [10, 10, 30, 30]"), std::string::npos) << LastState();
+    EXPECT_EQ(Pixel(15, 15), RGB(255, 255, 255));
+    EXPECT_EQ(Pixel(20, 20), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(35, 35), RGB(255, 255, 255));
+    ASSERT_EQ(Run(CommandLine(ID_TOOL_PEN) + "view tap 15 15\n" + CommandLine(ID_TOOL_SELECT) +
+                  "view drag 10 10 30 30\n" + CommandLine(ID_IMAGE_INVERT) + "view drag 20 20 60 60\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Pixel(55, 55), RGB(255, 255, 255)) << "the inverted pen dot, moved";
+    EXPECT_EQ(Pixel(60, 60), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(20, 20), RGB(255, 255, 255)) << "the hole in the background colour";
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Pixel(20, 20), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(60, 60), RGB(255, 255, 255));
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Pixel(20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 0));
+}
