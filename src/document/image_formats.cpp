@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/formats/bmp_format.h"
+#include "document/formats/gif_format.h"
 #include "document/formats/ico_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
@@ -21,8 +22,9 @@ std::span<const ImageFormat* const> Table()
     static const PngFormat png;
     static const WebpFormat webp;
     static const TiffFormat tiff;
+    static const GifFormat gif;
     static const IcoFormat ico;
-    static const std::array<const ImageFormat*, 6> formats = {&bmp, &jpeg, &png, &webp, &tiff, &ico};
+    static const std::array<const ImageFormat*, 7> formats = {&bmp, &jpeg, &png, &webp, &tiff, &gif, &ico};
     return formats;
 }
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(Files, AFileThatCannotBeOpenedAtStartGivesANewPictureAndTheMessage)
     } cases[] = {
         {"gone.bmp", "Cannot open gone.bmp: the file cannot be read"},
         {"broken.png", "Cannot open broken.png: Read Error"},
-        {"pic.gif", "Cannot open pic.gif: Daubery opens " + kTypes + " files."},
+        {"pic.xcf", "Cannot open pic.xcf: Daubery opens " + kTypes + " files."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,8 +476,8 @@ TEST_F(Files, OpenEdgeCases)
         {"t.PNG", "", "not a picture", false, "Cannot open t.PNG: Read Error"},
         {"t.JPG", "", "not a picture", false, "Cannot open t.JPG: Load Error"},
         {"c.bmp", "", "BM not a picture", false, "Cannot open c.bmp: Read Error"},
-        {"photo.gif", TestData("pngsuite/basn2c08.png"), "", false,
-         "Cannot open photo.gif: Daubery opens " + kTypes + " files."},
+        {"photo.xcf", TestData("pngsuite/basn2c08.png"), "", false,
+         "Cannot open photo.xcf: Daubery opens " + kTypes + " files."},
         {"zoë.jpé", TestData("jpeg/testorig.jpg"), "", false,
          "Cannot open zoë.jpé: Daubery opens " + kTypes + " files."},
         // A name without an extension opens by its content, when it is a picture.

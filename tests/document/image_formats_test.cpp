@@ -49,7 +49,7 @@ TEST(ImageFormats, FormatOfAPathByItsWholeExtension)
         {"x.JPGX", 0},
         {"x.PG", 0},
         {"xBMP", 0},
-        {"photo.gif", 0},
+        {"photo.xcf", 0},
         {"x.jpé", 0},
         {"x.ＪＰＧ", 0},
         {"/album.bmp/cover", 0},
@@ -74,15 +74,16 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
         {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
         {"PNG File (*.PNG)", "*.PNG"},
         {"All files (*.*)", "*.*"},
-        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.ICO;*.CUR"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.ICO;*.CUR"},
         {"WebP File (*.WEBP)", "*.WEBP"},
         {"TIFF File (*.TIF)", "*.TIF;*.TIFF"},
+        {"GIF File (*.GIF)", "*.GIF"},
         {"Icon File (*.ICO)", "*.ICO;*.CUR"}};
     EXPECT_EQ(ImageFileFilters(), expected);
     EXPECT_EQ(AllFilesFilterIndex(), 4);
     EXPECT_EQ(AllPicturesFilterIndex(), 5);
     EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
-                                "(.tif, .tiff) and ICO (.ico, .cur)");
+                                "(.tif, .tiff), GIF (.gif) and ICO (.ico, .cur)");
     EXPECT_EQ(SavedTypesText(),
               "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp) and TIFF (.tif, .tiff)");
 }
@@ -108,10 +109,11 @@ TEST(ImageFormats, FiltersKeepNames)
         {"p.png", {3, 4, 5}, {3, 4, 5}},
         {"w.WebP", {4, 5, 6}, {5, 6}},
         {"scan.TIFF", {4, 5, 7}, {5, 7}},
-        {"i.ICO", {4, 5, 8}, {5, 8}},
-        {"c.cur", {4, 5, 8}, {5, 8}},
+        {"anim.gif", {4, 5, 8}, {5, 8}},
+        {"i.ICO", {4, 5, 9}, {5, 9}},
+        {"c.cur", {4, 5, 9}, {5, 9}},
         {"notes.txt", {}, {}},
-        {"photo.gif", {}, {}},
+        {"photo.xcf", {}, {}},
         {"", {}, {}},
     };
     for (const Case& c : cases) {

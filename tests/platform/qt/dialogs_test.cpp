@@ -172,7 +172,7 @@ TEST(QtFileDialogTest, OpenStartsOnAllPicturesListingEveryReadableFile)
     QtSystem();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.bmp", "B.JPG", "c.jpeg", "d.Png", "e.jfif", "note.txt", "f.gif"}) {
+    for (const char* name : {"a.bmp", "B.JPG", "c.jpeg", "d.Png", "e.jfif", "note.txt", "f.xcf"}) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
