@@ -121,6 +121,23 @@ void CDauberyApp::RemoveRecentFile(const std::string& path)
         frame->RebuildMenu();
 }
 
+std::string CDauberyApp::LastFolder(const std::string& key) const
+{
+    const std::optional<std::string> folder = m_settings.Get(key);
+    std::error_code ec;
+    if (!folder || folder->empty() || (*folder)[0] != '/' || !std::filesystem::is_directory(*folder, ec))
+        return {};
+    return *folder;
+}
+
+void CDauberyApp::SetLastFolder(const std::string& key, const std::string& chosenFile)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(chosenFile, ec);
+    if (!ec && full.has_parent_path())
+        m_settings.Set(key, full.parent_path().lexically_normal().string());
+}
+
 void CDauberyApp::SaveSettings(CMainFrame& frame)
 {
     if (m_strSettingsPath.empty())

@@ -33,6 +33,11 @@ public:
     CRecentFiles m_recent;
     std::string m_strRecentPath;
 
+    // The folder a file dialog last chose a file in ("folder.open", "folder.saveAs",
+    // "folder.slideShow"), kept with the settings; "" when none is known or it is gone.
+    std::string LastFolder(const std::string& key) const;
+    void SetLastFolder(const std::string& key, const std::string& chosenFile);
+
     // Writes the frame's settings where they were read from; the frame calls it as it closes.
     void SaveSettings(CMainFrame& frame);
 

@@ -335,9 +335,14 @@ void CMainFrame::OnSlideShow()
     CFileDialog dlg(true, "*.BMP", "", OFN_EXPLORER | OFN_ALLOWMULTISELECT);
     dlg.m_ofn.filters = ImageFileFilters();
     dlg.m_ofn.nFilterIndex = static_cast<DWORD>(AllPicturesFilterIndex());
+    auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp());
+    if (app)
+        dlg.m_ofn.lpstrInitialDir = app->LastFolder("folder.slideShow");
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();
+    if (app)
+        app->SetLastFolder("folder.slideShow", path);
     const std::string folder = FolderPrefixOf(path);
     int index = static_cast<int>(dlg.m_ofn.nFilterIndex);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());

@@ -1,5 +1,6 @@
 #include "app/my_doc_manager.h"
 
+#include "app/daubery_app.h"
 #include "document/image_formats.h"
 #include "platform/framework/app.h"
 #include "platform/framework/document.h"
@@ -7,6 +8,15 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/path_names.h"
 #include "platform/framework/resources.h"
+
+namespace {
+bool ActiveDocumentHasFile()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    return doc && !doc->GetPathName().empty();
+}
+} // namespace
 
 bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD flags, bool openDialog,
                                      CDocTemplate*)
@@ -36,11 +46,22 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
                     if (FileNameStart(path) > 0)
                         dlg.m_ofn.lpstrInitialDir = FolderOf(path);
                 }
+    // Otherwise each dialog starts where it last chose a file: a picture without a file
+    // is proposed there under its name.
+    auto* app = dynamic_cast<CDauberyApp*>(AfxGetApp());
+    const char* key = openDialog ? "folder.open" : "folder.saveAs";
+    const std::string last = app ? app->LastFolder(key) : std::string();
+    if (!last.empty() && openDialog && dlg.m_ofn.lpstrInitialDir.empty() && FileNameStart(fileName) == 0)
+        dlg.m_ofn.lpstrInitialDir = last;
+    if (!last.empty() && !openDialog && !ActiveDocumentHasFile())
+        dlg.m_strFileName = fileName = last + "/" + FileNameOf(fileName);
     // The dialog edits the name in place. Its old 260-character buffer is not kept:
     // paths here can be longer, and a cut name would propose a different file.
     dlg.m_strFileName = fileName;
     if (dlg.DoModal() != IDOK)
         return false;
     fileName = dlg.GetPathName();
+    if (app)
+        app->SetLastFolder(key, fileName);
     return true;
 }

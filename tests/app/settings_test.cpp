@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/settings_file.h"
+#include "canvas/dib_section_lite_ex.h"
 #include "support/script_fixture.h"
 #include "support/script_lines.h"
 
@@ -159,6 +160,49 @@ TEST(SettingsFile, ConfigFolderFollowsTheBaseDirectoryRules)
         setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+
+namespace {
+
+void WriteBmp(const std::string& path)
+{
+    CDIBSectionLiteEx pic;
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 2;
+    h.biHeight = 2;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    ASSERT_TRUE(pic.CreateFromInfo(&h, nullptr, nullptr));
+    ASSERT_TRUE(pic.SaveBmp(path));
+}
+
+TEST_F(Settings, OpenSaveAsAndSlideShowStartWhereTheyLastChoseAFile)
+{
+    for (const char* folder : {"one", "two", "three"})
+        std::filesystem::create_directories(File(folder));
+    WriteBmp(File("one/a.bmp"));
+    WriteBmp(File("three/c.bmp"));
+    ASSERT_EQ(Run(Line() + "start\nanswer file " + File("three/c.bmp") +
+                  "\ncommand ID_FILE_SLIDESHOW\nkey Escape\nanswer file " + File("one/a.bmp") +
+                  "\ncommand ID_FILE_OPEN\ncommand ID_FILE_NEW\nanswer file " + File("two/b.bmp") +
+                  "\ncommand ID_FILE_SAVE_AS\nquit\n"),
+              0)
+        << err.str();
+    ASSERT_EQ(Run(Line() + "start\nanswer file cancel\ncommand ID_FILE_OPEN\nanswer file cancel\ncommand "
+                           "ID_FILE_SAVE_AS\nanswer file cancel\ncommand ID_FILE_SLIDESHOW\n"),
+              0)
+        << err.str();
+    const auto& requests = Ws()->FileRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].initialFolder, File("one"));
+    EXPECT_EQ(requests[1].fileName.rfind(File("two") + "/", 0), 0u) << requests[1].fileName;
+    EXPECT_EQ(requests[2].initialFolder, File("three"));
+    // Without a settings file each starts as before.
+    ASSERT_EQ(Run("start\nanswer file cancel\ncommand ID_FILE_OPEN\n"), 0) << err.str();
+    EXPECT_EQ(Ws()->FileRequests().back().initialFolder, "");
 }
 
 } // namespace
