@@ -1,6 +1,5 @@
 #include "document/formats/gif_format.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,7 +8,7 @@
 
 #include <gif_lib.h>
 
-#include "platform/framework/regular_file.h"
+#include "document/formats/whole_file.h"
 
 namespace {
 
@@ -20,11 +19,7 @@ struct GifCloser {
 // Opened only as a regular file, as every reader here is.
 std::unique_ptr<GifFileType, GifCloser> OpenForReading(const std::string& path)
 {
-    std::FILE* file = OpenRegularFile(path);
-    if (!file)
-        return nullptr;
-    const int fd = dup(fileno(file));
-    std::fclose(file);
+    const int fd = OpenRegularDescriptor(path);
     if (fd < 0)
         return nullptr;
     int error = 0;
@@ -36,7 +31,7 @@ std::unique_ptr<GifFileType, GifCloser> OpenForReading(const std::string& path)
 
 } // namespace
 
-GifFormat::GifFormat() : ImageFormat("GIF", {"GIF"}, {"image/gif"}, "GIF File (*.GIF)") {}
+GifFormat::GifFormat() : ReadOnlyFormat("GIF", {"GIF"}, {"image/gif"}, "GIF File (*.GIF)") {}
 
 bool GifFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -149,11 +144,4 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     picture.Swap(decoded);
     reason.clear();
     return true;
-}
-
-bool GifFormat::Write(const std::string&, const CDIBSectionLite&, const PictureMetadata&, const SaveOptions&,
-                      WriteFailure& failure) const
-{
-    failure.error = ENOTSUP;
-    return false;
 }

@@ -3,13 +3,10 @@
 
 #include "document/formats/image_format.h"
 
-class GifFormat : public ImageFormat {
+class GifFormat : public ReadOnlyFormat {
 public:
     GifFormat();
     bool Sniff(std::span<const BYTE> head) const override;
     bool Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
               SaveOptions& options, std::string& reason) const override;
-    bool CanWrite() const override { return false; }
-    bool Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata& metadata,
-               const SaveOptions& options, WriteFailure& failure) const override;
 };

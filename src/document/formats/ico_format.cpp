@@ -1,6 +1,5 @@
 #include "document/formats/ico_format.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -147,7 +146,7 @@ bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
 } // namespace
 
 IcoFormat::IcoFormat()
-    : ImageFormat("ICO", {"ICO", "CUR"}, {"image/vnd.microsoft.icon", "image/x-icon"}, "Icon File (*.ICO)")
+    : ReadOnlyFormat("ICO", {"ICO", "CUR"}, {"image/vnd.microsoft.icon", "image/x-icon"}, "Icon File (*.ICO)")
 {
 }
 
@@ -198,11 +197,4 @@ bool IcoFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     picture.Swap(read);
     reason.clear();
     return true;
-}
-
-bool IcoFormat::Write(const std::string&, const CDIBSectionLite&, const PictureMetadata&, const SaveOptions&,
-                      WriteFailure& failure) const
-{
-    failure.error = ENOTSUP;
-    return false;
 }

@@ -4,13 +4,10 @@
 
 #include "document/formats/image_format.h"
 
-class IcoFormat : public ImageFormat {
+class IcoFormat : public ReadOnlyFormat {
 public:
     IcoFormat();
     bool Sniff(std::span<const BYTE> head) const override;
     bool Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
               SaveOptions& options, std::string& reason) const override;
-    bool CanWrite() const override { return false; }
-    bool Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata& metadata,
-               const SaveOptions& options, WriteFailure& failure) const override;
 };

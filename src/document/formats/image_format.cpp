@@ -1,6 +1,7 @@
 #include "document/formats/image_format.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 // ASCII only: a locale's case mapping would change bytes inside UTF-8 characters.
@@ -34,4 +35,11 @@ bool ImageFormat::Takes(std::string_view extension) const
         return std::equal(ext.begin(), ext.end(), extension.begin(), extension.end(),
                           [](char a, char b) { return a == AsciiUpper(b); });
     });
+}
+
+bool ReadOnlyFormat::Write(const std::string&, const CDIBSectionLite&, const PictureMetadata&,
+                           const SaveOptions&, WriteFailure& failure) const
+{
+    failure.error = ENOTSUP;
+    return false;
 }

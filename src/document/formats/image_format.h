@@ -75,3 +75,13 @@ private:
     std::vector<std::string_view> m_mimeTypes;
     std::string_view m_filterText;
 };
+
+// A format the program reads and never writes: Save refuses it as it refuses an
+// unknown one.
+class ReadOnlyFormat : public ImageFormat {
+public:
+    using ImageFormat::ImageFormat;
+    bool CanWrite() const override { return false; }
+    bool Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata& metadata,
+               const SaveOptions& options, WriteFailure& failure) const override;
+};

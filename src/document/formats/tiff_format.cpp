@@ -11,8 +11,8 @@
 #include <tiffio.h>
 
 #include "document/bgr_row.h"
+#include "document/formats/whole_file.h"
 #include "platform/framework/atomic_file.h"
-#include "platform/framework/regular_file.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 // Opened only as a regular file, as every reader here is.
 TiffHandle OpenForReading(const std::string& path)
 {
-    std::FILE* file = OpenRegularFile(path);
-    if (!file)
-        return nullptr;
-    const int fd = dup(fileno(file));
-    std::fclose(file);
+    const int fd = OpenRegularDescriptor(path);
     if (fd < 0)
         return nullptr;
     TIFF* tiff = TIFFFdOpen(fd, path.c_str(), "r");

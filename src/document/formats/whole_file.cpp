@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/framework/regular_file.h"
 #include "platform/gdi/gdi_objects.h"
@@ -22,4 +23,10 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)
         return false;
     bytes.resize(static_cast<std::size_t>(info.st_size));
     return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+int OpenRegularDescriptor(const std::string& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
+    return file ? dup(fileno(file.get())) : -1;
 }
