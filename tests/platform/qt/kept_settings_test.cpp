@@ -49,7 +49,8 @@ TEST(QtKeptSettings, RecentFilesToolAndMaximisedWindowComeBackAfterARestart)
         ASSERT_TRUE(WaitFor([&] { return FileMenuAction(window, "1 sky.bmp") != nullptr; }));
         QAction* recent = FileMenuAction(window, "1 sky.bmp");
         EXPECT_EQ(recent->toolTip().toStdString(), picture);
-        EXPECT_TRUE(recent->parentWidget() && static_cast<QMenu*>(recent->parentWidget())->toolTipsVisible());
+        const QMenu* menu = qobject_cast<QMenu*>(recent->parent());
+        EXPECT_TRUE(menu && menu->toolTipsVisible());
         window->showMaximized();
         ASSERT_TRUE(WaitFor([&] { return window->isMaximized(); }));
         program.frame->DestroyWindow();
