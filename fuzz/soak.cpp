@@ -37,6 +37,7 @@
 #include "canvas/dib_section_lite_ex.h"
 #include "document/jpeg_adapter.h"
 #include "document/png_adapter.h"
+#include "ids/daubery_ids.h"
 #include "platform/gdi/gdi_objects.h"
 #include "script/script_runner.h"
 #include "script_quote.h"
@@ -479,6 +480,14 @@ private:
                                    57643, 57664, 57680, 57681, 32777, 32787, 32791, 32792, 32793, 32794,
                                    32795, 32796, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 32779,
                                    32780, 32781, 32782, 32783, 32784, 32785, 32786, 32998, 57344};
+        // The picture commands and the close zooms.
+        static const unsigned kPicture[] = {ID_IMAGE_CROP,         ID_IMAGE_AUTOCROP,   ID_IMAGE_ROTATE_LEFT,
+                                            ID_IMAGE_ROTATE_RIGHT, ID_IMAGE_ROTATE_180, ID_IMAGE_ROTATE,
+                                            ID_IMAGE_INVERT,       ID_IMAGE_GREYSCALE,  ID_IMAGE_RESIZE,
+                                            ID_VIEW_ZOOM_8,        ID_VIEW_ZOOM_16,     ID_VIEW_ZOOM_32,
+                                            ID_VIEW_GRID};
+        if (Chance(4))
+            return std::to_string(kPicture[Between(0, int(std::size(kPicture)) - 1)]);
         if (Chance(10))
             return std::to_string(Between(1000, 1027));
         if (Chance(30))
@@ -506,7 +515,8 @@ private:
         const int n = std::stoi(id);
         if ((n == 57600 || n == 57601 || n == 57603 || n == 57604 || n == 32791 || n == 57612) && !Chance(8))
             before += "answer file " + (Chance(6) ? std::string("cancel") : QuoteScriptWord(File())) + "\n";
-        const bool dialog = n == 32777 || n == 32787 || n == 57612 || n == 32796 || n == 57664;
+        const bool dialog = n == 32777 || n == 32787 || n == 57612 || n == 32796 || n == 57664 ||
+                            n == int(ID_IMAGE_ROTATE) || n == int(ID_IMAGE_RESIZE);
         std::string after;
         if (dialog && Chance(2)) {
             before += "answer dialog " + std::string(Pick({"ok", "ok", "cancel"})) + "\n";
@@ -553,7 +563,7 @@ private:
         case 14:
             return "type " + QuoteScriptWord(Text());
         case 15:
-            return "zoom " + std::string(Pick({"1", "2", "4"}));
+            return "zoom " + std::string(Pick({"1", "2", "4", "8", "16", "32"}));
         case 16:
             return "scroll " + std::to_string(Between(-500, 5000)) + " " +
                    std::to_string(Between(-500, 5000));
