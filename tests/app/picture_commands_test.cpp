@@ -186,6 +186,14 @@ TEST_F(PictureCommands, KeysReachTheCommands)
     ASSERT_TRUE(original.LoadBmp(TestData("commands/src-24.bmp")));
     EXPECT_EQ(Mismatches(original), 0);
     EXPECT_TRUE(Doc()->CanUndo());
+    ASSERT_EQ(Run(CommandLine(ID_TOOL_SELECT) +
+                  "view drag 10 10 50 40\nkey Ctrl+Shift+X\nkey Ctrl+Shift+W\nstate\n"
+                  "answer dialog cancel\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Doc()->m_picture.Width(), 40);
+    EXPECT_EQ(Doc()->m_picture.Height(), 30);
+    EXPECT_NE(LastState().find("\"dialog\": \"Resize\""), std::string::npos);
 }
 
 TEST_F(PictureCommands, ResizeWithoutSmoothIsStretchAndWithItAveragesAndPastTheCapChangesNothing)
