@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/daubery_app.h"
+#include "support/picture.h"
 #include "support/script_fixture.h"
 
 namespace {
@@ -16,15 +17,7 @@ protected:
     std::string Picture(const std::string& name)
     {
         const std::string path = File(name);
-        CDIBSectionLiteEx pic;
-        BITMAPINFOHEADER h{};
-        h.biSize = sizeof h;
-        h.biWidth = 2;
-        h.biHeight = 2;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
-        EXPECT_TRUE(pic.CreateFromInfo(&h, nullptr, nullptr));
-        EXPECT_TRUE(pic.SaveBmp(path));
+        EXPECT_TRUE(WriteBmp24(path, 2, 2, Solid(RGB(255, 255, 255))));
         return path;
     }
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/settings_file.h"
-#include "canvas/dib_section_lite_ex.h"
+#include "support/picture.h"
 #include "support/script_fixture.h"
 #include "support/script_lines.h"
 
@@ -162,29 +162,12 @@ TEST(SettingsFile, ConfigFolderFollowsTheBaseDirectoryRules)
         unsetenv("XDG_CONFIG_HOME");
 }
 
-} // namespace
-
-namespace {
-
-void WriteBmp(const std::string& path)
-{
-    CDIBSectionLiteEx pic;
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = 2;
-    h.biHeight = 2;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    ASSERT_TRUE(pic.CreateFromInfo(&h, nullptr, nullptr));
-    ASSERT_TRUE(pic.SaveBmp(path));
-}
-
 TEST_F(Settings, OpenSaveAsAndSlideShowStartWhereTheyLastChoseAFile)
 {
     for (const char* folder : {"one", "two", "three"})
         std::filesystem::create_directories(File(folder));
-    WriteBmp(File("one/a.bmp"));
-    WriteBmp(File("three/c.bmp"));
+    ASSERT_TRUE(WriteBmp24(File("one/a.bmp"), 2, 2, Solid(RGB(255, 255, 255))));
+    ASSERT_TRUE(WriteBmp24(File("three/c.bmp"), 2, 2, Solid(RGB(255, 255, 255))));
     ASSERT_EQ(Run(Line() + "start\nanswer file " + File("three/c.bmp") +
                   "\ncommand ID_FILE_SLIDESHOW\nkey Escape\nanswer file " + File("one/a.bmp") +
                   "\ncommand ID_FILE_OPEN\ncommand ID_FILE_NEW\nanswer file " + File("two/b.bmp") +

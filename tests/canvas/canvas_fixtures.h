@@ -2,7 +2,10 @@
 // seeded random colour tables and rows.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ostream>
 #include <random>
 #include <string>
@@ -99,4 +102,37 @@ inline std::vector<COLORREF> Pixels(const CDIBSectionLiteEx& canvas)
 inline std::vector<BYTE> Rows(const CDIBSectionLite& canvas)
 {
     return std::vector<BYTE>(canvas.m_pBits, canvas.m_pBits + canvas.RowBytes());
+}
+
+// The largest difference between two colours' channels.
+inline int ChannelDistance(COLORREF a, COLORREF b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(
+            most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Every pixel 4-connected to the seed through pixels whose channels lie within
+// `tolerance` of the seed's, breadth first through ReadPixel: the fills' oracle.
+inline std::vector<bool> NearArea(const CDIBSectionLiteEx& c, int sx, int sy, int tolerance)
+{
+    const int W = c.Width(), H = c.Height();
+    const COLORREF seed = c.ReadPixel(sx, sy);
+    std::vector<bool> in(static_cast<std::size_t>(W) * H, false);
+    std::deque<POINT> todo{{sx, sy}};
+    in[static_cast<std::size_t>(sy) * W + sx] = true;
+    while (!todo.empty()) {
+        const POINT p = todo.front();
+        todo.pop_front();
+        for (POINT n : {POINT{p.x - 1, p.y}, POINT{p.x + 1, p.y}, POINT{p.x, p.y - 1}, POINT{p.x, p.y + 1}}) {
+            if (n.x < 0 || n.y < 0 || n.x >= W || n.y >= H || in[static_cast<std::size_t>(n.y) * W + n.x] ||
+                ChannelDistance(c.ReadPixel(n.x, n.y), seed) > tolerance)
+                continue;
+            in[static_cast<std::size_t>(n.y) * W + n.x] = true;
+            todo.push_back(n);
+        }
+    }
+    return in;
 }

@@ -55,23 +55,7 @@ void ReferenceSeedFill(CDIBSectionLiteEx& c, int x, int y, COLORREF old, COLORRE
 // Every pixel 4-connected to the seed through pixels of the seed's colour.
 std::vector<bool> ConnectedArea(const CDIBSectionLiteEx& c, int sx, int sy)
 {
-    const int W = c.Width(), H = c.Height();
-    const COLORREF old = c.ReadPixel(sx, sy);
-    std::vector<bool> in(static_cast<std::size_t>(W) * H, false);
-    std::deque<POINT> todo{{sx, sy}};
-    in[static_cast<std::size_t>(sy) * W + sx] = true;
-    while (!todo.empty()) {
-        const POINT p = todo.front();
-        todo.pop_front();
-        const POINT next[4] = {{p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y - 1}, {p.x, p.y + 1}};
-        for (POINT n : next) {
-            if (c.ReadPixel(n.x, n.y) != old || in[static_cast<std::size_t>(n.y) * W + n.x])
-                continue;
-            in[static_cast<std::size_t>(n.y) * W + n.x] = true;
-            todo.push_back(n);
-        }
-    }
-    return in;
+    return NearArea(c, sx, sy, 0);
 }
 
 std::vector<std::string> Grid(const CDIBSectionLiteEx& c, const std::vector<COLORREF>& colors)

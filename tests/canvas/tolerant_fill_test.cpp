@@ -2,44 +2,10 @@
 // through pixels whose channels all lie within the tolerance of the tapped pixel's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
-
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas_fixtures.h"
 
 namespace {
-
-int Distance(COLORREF a, COLORREF b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        most = std::max(
-            most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return most;
-}
-
-// Breadth first through ReadPixel: the oracle.
-std::vector<bool> NearArea(const CDIBSectionLiteEx& c, int sx, int sy, int tolerance)
-{
-    const int W = c.Width(), H = c.Height();
-    const COLORREF seed = c.ReadPixel(sx, sy);
-    std::vector<bool> in(static_cast<std::size_t>(W) * H, false);
-    std::deque<POINT> todo{{sx, sy}};
-    in[static_cast<std::size_t>(sy) * W + sx] = true;
-    while (!todo.empty()) {
-        const POINT p = todo.front();
-        todo.pop_front();
-        for (POINT n : {POINT{p.x - 1, p.y}, POINT{p.x + 1, p.y}, POINT{p.x, p.y - 1}, POINT{p.x, p.y + 1}}) {
-            if (n.x < 0 || n.y < 0 || n.x >= W || n.y >= H || in[static_cast<std::size_t>(n.y) * W + n.x] ||
-                Distance(c.ReadPixel(n.x, n.y), seed) > tolerance)
-                continue;
-            in[static_cast<std::size_t>(n.y) * W + n.x] = true;
-            todo.push_back(n);
-        }
-    }
-    return in;
-}
 
 // Grey levels along one row, tapped at the left end.
 TEST(TolerantFill, TakesTheLevelsWithinTheToleranceOfTheTappedPixel)

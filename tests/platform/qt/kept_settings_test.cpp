@@ -14,6 +14,7 @@
 #include "ids/daubery_ids.h"
 #include "qt_program.h"
 #include "qt_test_support.h"
+#include "support/picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,17 +31,7 @@ TEST(QtKeptSettings, RecentFilesToolAndMaximisedWindowComeBackAfterARestart)
 {
     TempDir dir;
     const std::string picture = dir.Path("sky.bmp");
-    {
-        CDIBSectionLiteEx pic;
-        BITMAPINFOHEADER h{};
-        h.biSize = sizeof h;
-        h.biWidth = 3;
-        h.biHeight = 3;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
-        ASSERT_TRUE(pic.CreateFromInfo(&h, nullptr, nullptr));
-        ASSERT_TRUE(pic.SaveBmp(picture));
-    }
+    ASSERT_TRUE(WriteBmp24(picture, 3, 3, Solid(RGB(255, 255, 255))));
     {
         QtProgram program;
         ASSERT_TRUE(program.Start({picture}));
