@@ -40,7 +40,9 @@ void CollectSettings(CMainFrame& frame, CSettingsFile& file)
     for (const CToolRow& row : ToolTable())
         if (KeepsOption(row))
             file.SetInt(row.stateKey, row.option(frame));
-    file.SetInt("zoom", frame.ViewZoom());
+    // The view may be closer than any of the zoom tool's choices.
+    const CToolRow* zoomRow = FindToolRow(ID_TOOL_ZOOM);
+    file.SetInt("zoom", zoomRow && BandOf(*zoomRow, frame.ViewZoom()) ? frame.ViewZoom() : 1);
     file.SetColor("fore", frame.m_crFore);
     file.SetColor("back", frame.m_crBack);
     file.SetColor("custom", g_crCustom);
@@ -90,8 +92,9 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
             if (!v || !BandOf(row, *v))
                 return bad(row.stateKey);
         }
-    const std::optional<int> zoom = file.GetInt("zoom", 1, 4);
-    if (present("zoom") && (!zoom || *zoom == 3))
+    const std::optional<int> zoom = file.GetInt("zoom", 1, 1000);
+    const CToolRow* zoomRow = FindToolRow(ID_TOOL_ZOOM);
+    if (present("zoom") && (!zoom || !zoomRow || !BandOf(*zoomRow, *zoom)))
         return bad("zoom");
     for (const char* key : {"fore", "back", "custom"})
         if (present(key) && !file.GetColor(key))

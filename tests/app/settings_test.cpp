@@ -148,6 +148,17 @@ TEST_F(Settings, ResetAndTheRunnerWithoutASettingsLineStartFromTheDefaults)
     EXPECT_NE(Run("start\n" + Line()), 0) << "a settings line after start is an error";
 }
 
+TEST_F(Settings, AViewCloserThanTheZoomToolsChoicesLeavesASoundFile)
+{
+    std::string note;
+    ASSERT_EQ(RunCapturing(Line() + "start\nzoom 8\nquit\n", note), 0) << err.str();
+    ASSERT_EQ(RunCapturing(Line() + "start\nzoom 2\nquit\n", note), 0) << err.str();
+    EXPECT_EQ(note, "");
+    ASSERT_EQ(RunCapturing(Line() + "start\n", note), 0) << err.str();
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(Frame()->ViewZoom(), 2);
+}
+
 TEST(SettingsFile, ConfigFolderFollowsTheBaseDirectoryRules)
 {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
