@@ -41,7 +41,9 @@ void WriteGif(const std::string& path, const std::vector<Frame>& frames)
     GifColorType colours[8];
     for (int k = 0; k < 8; ++k) {
         const COLORREF c = Colour(k);
-        colours[k] = GifColorType{GetRValue(c), GetGValue(c), GetBValue(c)};
+        colours[k] =
+            GifColorType{static_cast<GifByteType>(GetRValue(c)), static_cast<GifByteType>(GetGValue(c)),
+                         static_cast<GifByteType>(GetBValue(c))};
     }
     ColorMapObject* map = GifMakeMapObject(8, colours);
     EGifSetGifVersion(gif, true);
@@ -107,8 +109,9 @@ TEST(GifFormat, TheFirstFrameReadsWithItsTransparency)
                 const int index = inside ? IndexAt(x - f.left, y - f.top) : -1;
                 const bool clear = !inside || index == f.transparent;
                 ASSERT_EQ(AlphaAt(r.picture, x, y), clear ? 0 : 255) << x << "," << y;
-                if (!clear)
+                if (!clear) {
                     ASSERT_EQ(r.picture.ReadPixel(x, y) & 0xFFFFFF, Colour(index)) << x << "," << y;
+                }
             }
     }
 }
