@@ -158,6 +158,15 @@ void CDauberyApp::ChooseStartSize()
     if (width && height) {
         m_nStartWidth = *width;
         m_nStartHeight = *height;
+        // The screen may have become smaller since: the window is held to it (a size that
+        // fits stays as it was, so restarts do not shrink it).
+        IWindowSystem* ws = Framework::WindowSystem();
+        const CSize screen = ws ? ws->ScreenSize() : CSize();
+        const int cx = static_cast<int>(screen.cx), cy = static_cast<int>(screen.cy);
+        if (cx > 0)
+            m_nStartWidth = std::min(m_nStartWidth, cx);
+        if (cy > 0)
+            m_nStartHeight = std::min(m_nStartHeight, cy);
         return;
     }
     m_nStartWidth = 480;

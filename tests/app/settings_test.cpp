@@ -64,7 +64,7 @@ TEST_F(Settings, SurviveARestart)
                             {"rectFill=0", "rectFill=1"},
                             {"fillTolerance=0", "fillTolerance=25"},
                             {"font.height=13", "font.height=20"},
-                            {"window.width=480", "window.width=500"}}) {
+                            {"window.width=480", "window.width=460"}}) {
         ASSERT_NE(text.find(from), std::string::npos) << from;
         text.replace(text.find(from), from.size(), to);
     }
@@ -87,7 +87,7 @@ TEST_F(Settings, SurviveARestart)
     EXPECT_EQ(lf.lfHeight, 20);
     CRect client;
     f->GetClientRect(&client);
-    EXPECT_EQ(client.Width(), 500);
+    EXPECT_EQ(client.Width(), 460);
     // No temporary file is left beside the settings.
     ASSERT_EQ(Run(Line() + "start\nquit\n"), 0) << err.str();
     std::vector<std::string> names;
@@ -146,6 +146,21 @@ TEST_F(Settings, ResetAndTheRunnerWithoutASettingsLineStartFromTheDefaults)
     EXPECT_EQ(Frame()->m_bToolBoxVisible, 0);
 
     EXPECT_NE(Run("start\n" + Line()), 0) << "a settings line after start is an error";
+}
+
+TEST_F(Settings, AKeptWindowSizeStillFitsASmallerScreen)
+{
+    WriteText(Path(), "# Daubery settings 1\nwindow.width=3000\nwindow.height=2000\n");
+    ASSERT_EQ(Run(Line() + "screen 800 600\nstart\n"), 0) << err.str();
+    CRect client;
+    Frame()->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 800);
+    EXPECT_EQ(client.Height(), 600);
+    WriteText(Path(), "# Daubery settings 1\nwindow.width=500\nwindow.height=400\n");
+    ASSERT_EQ(Run(Line() + "screen 800 600\nstart\n"), 0) << err.str();
+    Frame()->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 500);
+    EXPECT_EQ(client.Height(), 400);
 }
 
 TEST_F(Settings, AViewCloserThanTheZoomToolsChoicesLeavesASoundFile)
