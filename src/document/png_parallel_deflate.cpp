@@ -25,9 +25,9 @@ std::atomic<int> g_saveThreads{0};
 constexpr std::size_t kRunBytes = std::size_t{1} << 19;
 // libdeflate's level for zlib's default: files no bigger than zlib's at its default.
 constexpr int kDefaultLevel = 5;
-// Runs that deflate to less than 1 / kFlatRatio are deflated again at kThoroughLevel.
-constexpr std::size_t kFlatRatio = 8;
-constexpr int kThoroughLevel = 10;
+constexpr std::size_t kWindow = 32768;
+// Runs whose filtered bytes are more than this share of zeros go to zlib.
+constexpr std::size_t kFlatNumerator = 1, kFlatDenominator = 2;
 
 // The sum of the weights of `n` filtered bytes, each weighed by its distance from zero
 // as a signed value. Kept to 4096 bytes at a time so the sum fits 32 bits and the loop
@@ -140,6 +140,7 @@ struct Run {
 struct Job {
     const PngRows& rows;
     int level;            // libdeflate's
+    int zlibLevel;        // for flat runs
     std::size_t filtered; // bytes of one filtered row
 };
 
@@ -159,53 +160,53 @@ template <class Each> void FilterRows(const Job& job, std::uint64_t from, std::u
     }
 }
 
-// A worker's libdeflate compressors: one at the job's level and, made when first
-// needed, one at the thorough level.
-class Compressors {
-public:
-    explicit Compressors(int level) : m_level(level), m_fast(libdeflate_alloc_compressor(level)) {}
-    ~Compressors()
-    {
-        libdeflate_free_compressor(m_fast);
-        libdeflate_free_compressor(m_thorough);
-    }
-    Compressors(const Compressors&) = delete;
-    Compressors& operator=(const Compressors&) = delete;
-
-    // `data` deflated into `out`, as one complete raw stream; false when it fails.
-    bool Compress(const std::vector<BYTE>& data, std::vector<BYTE>& out)
-    {
-        if (!Into(m_fast, data, out))
-            return false;
-        // Flat colours deflate many times over, and there zlib's default beats libdeflate's
-        // fast levels by a few percent; the thorough level wins that back at little cost,
-        // as such runs are quick to search.
-        if (m_level >= kThoroughLevel || out.size() * kFlatRatio > data.size())
-            return true;
-        if (!m_thorough)
-            m_thorough = libdeflate_alloc_compressor(kThoroughLevel);
-        std::vector<BYTE> other;
-        if (m_thorough && Into(m_thorough, data, other) && other.size() < out.size())
-            out.swap(other);
-        return true;
-    }
-
-private:
-    static bool Into(libdeflate_compressor* c, const std::vector<BYTE>& data, std::vector<BYTE>& out)
-    {
-        if (!c)
-            return false;
-        out.resize(libdeflate_deflate_compress_bound(c, data.size()));
-        out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
-        return !out.empty();
-    }
-
-    int m_level;
-    libdeflate_compressor* m_fast;
-    libdeflate_compressor* m_thorough = nullptr;
+// Frees a worker's libdeflate compressor when it ends.
+struct Compressor {
+    explicit Compressor(int level) : c(libdeflate_alloc_compressor(level)) {}
+    ~Compressor() { libdeflate_free_compressor(c); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    libdeflate_compressor* c;
 };
 
-void Deflate(const Job& job, Compressors& compressors, Run& run, bool last)
+// Flat colours filter to runs of zeros. There zlib is as quick as libdeflate and a few
+// percent smaller, and its sync flush ends a run where the next can follow it.
+bool MostlyZeros(const std::vector<BYTE>& data)
+{
+    std::size_t zeros = 0;
+    for (const BYTE b : data)
+        zeros += b == 0;
+    return zeros * kFlatDenominator > data.size() * kFlatNumerator;
+}
+
+// `data` deflated by zlib into `out`, primed with `window` (the filtered bytes before
+// it), a raw stream that ends (`last`) or goes on from a byte boundary.
+bool ZlibDeflate(const std::vector<BYTE>& window, const std::vector<BYTE>& data, int level, bool last,
+                 std::vector<BYTE>& out)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const std::size_t keep = std::min<std::size_t>(window.size(), kWindow);
+    if (keep &&
+        deflateSetDictionary(&z, window.data() + window.size() - keep, static_cast<uInt>(keep)) != Z_OK) {
+        deflateEnd(&z);
+        return false;
+    }
+    // Room for the stream, the sync flush's empty block and the end.
+    out.resize(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return ok;
+}
+
+void Deflate(const Job& job, libdeflate_compressor* compressor, Run& run, bool last)
 {
     std::vector<BYTE> data;
     data.reserve(static_cast<std::size_t>(run.end - run.first) * job.filtered);
@@ -213,7 +214,24 @@ void Deflate(const Job& job, Compressors& compressors, Run& run, bool last)
                [&](const BYTE* row) { data.insert(data.end(), row, row + job.filtered); });
     run.adler = libdeflate_adler32(1, data.data(), data.size());
     run.length = static_cast<uLong>(data.size());
-    run.ok = compressors.Compress(data, run.out) && (last || ReopenDeflateEnd(run.out));
+    if (MostlyZeros(data)) {
+        // The 32 KiB of filtered rows before the run, made again here.
+        std::vector<BYTE> window;
+        if (run.first > 0) {
+            const std::uint64_t back =
+                std::min<std::uint64_t>(run.first, (kWindow + job.filtered - 1) / job.filtered);
+            FilterRows(job, run.first - back, run.first,
+                       [&](const BYTE* row) { window.insert(window.end(), row, row + job.filtered); });
+        }
+        run.ok = ZlibDeflate(window, data, job.zlibLevel, last, run.out);
+        return;
+    }
+    if (!compressor)
+        return;
+    run.out.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+    run.out.resize(
+        libdeflate_deflate_compress(compressor, data.data(), data.size(), run.out.data(), run.out.size()));
+    run.ok = !run.out.empty() && (last || ReopenDeflateEnd(run.out));
 }
 
 void PutBigEndian(std::vector<BYTE>& out, uLong v)
@@ -284,7 +302,8 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
 {
     if (rows.count == 0 || rows.bytes == 0 || !rows.produce)
         return false;
-    const Job job{rows, level < 0 ? kDefaultLevel : std::min(level, 12), rows.bytes + 1};
+    const Job job{rows, level < 0 ? kDefaultLevel : std::min(level, 12),
+                  level < 0 ? Z_DEFAULT_COMPRESSION : std::min(level, 9), rows.bytes + 1};
     const std::uint64_t perRun = std::max<std::uint64_t>(1, kRunBytes / job.filtered);
     std::vector<Run> runs(static_cast<std::size_t>((rows.count + perRun - 1) / perRun));
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -300,11 +319,11 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     // Takes the next run nobody has; false when none is left.
-    auto takeOne = [&](Compressors& compressors) {
+    auto takeOne = [&](libdeflate_compressor* compressor) {
         const std::size_t i = next++;
         if (i >= runs.size() || stop)
             return false;
-        Deflate(job, compressors, runs[i], i + 1 == runs.size());
+        Deflate(job, compressor, runs[i], i + 1 == runs.size());
         std::lock_guard<std::mutex> lock(mutex);
         runs[i].done = true;
         finished.notify_all();
@@ -313,13 +332,13 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t)
         pool.emplace_back([&] {
-            Compressors compressors(job.level);
-            while (takeOne(compressors)) {
+            const Compressor compressor(job.level);
+            while (takeOne(compressor.c)) {
             }
         });
 
     // The calling thread works too, and hands the runs on in order as they finish.
-    Compressors compressors(job.level);
+    const Compressor compressor(job.level);
     bool ok = true;
     uLong adler = 1;
     for (std::size_t i = 0; i < runs.size() && ok; ++i) {
@@ -333,7 +352,7 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
                     break;
                 }
             }
-            takeOne(compressors);
+            takeOne(compressor.c);
         }
         Run& run = runs[i];
         ok = run.ok;

@@ -1,8 +1,9 @@
 // The image data of a PNG file made on several threads: rows are filtered and deflated
-// in runs with libdeflate, each run a raw deflate stream of its own that is reopened at
-// its end and brought to a byte boundary, and the runs join into one zlib stream whose
-// Adler-32 is combined from theirs. The runs do not depend on the number of threads, so
-// neither does the output.
+// in runs, each run by libdeflate as a raw deflate stream of its own that is reopened at
+// its end and brought to a byte boundary, or, when its filtered bytes are mostly zeros
+// (flat colours), by zlib primed with the 32 KiB before it and ended with a sync flush.
+// The runs join into one zlib stream whose Adler-32 is combined from theirs. The runs
+// do not depend on the number of threads, so neither does the output.
 #pragma once
 
 #include <cstddef>
