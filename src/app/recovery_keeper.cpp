@@ -89,12 +89,11 @@ void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
         m_writer.Begin(m_file, m_snapshot->Head(), m_snapshot->DibBytes());
     }
     // The rows go to the writer a slice at a time and are written as they come, so that
-    // no picture-size buffer exists even while the copy is made; a slow disk makes the
-    // ticks wait instead of the slices piling up.
-    if (m_writer.Backlog() > kSlicesAhead) {
-        m_owner->SetTimer(ID_RECOVERY_TIMER, 1);
-        return;
-    }
+    // no picture-size buffer exists even while the copy is made. A tick waits for the
+    // writer to take the slice before last (a write into the page cache, normally well
+    // under a millisecond) instead of the slices piling up; waiting here rather than on
+    // a later tick keeps the copy's timing on the program's clock.
+    m_writer.WaitForBacklog(kSlicesAhead);
     std::vector<BYTE> slice;
     const bool whole = m_snapshot->NextSlice(kSliceBytes, slice);
     if (m_snapshot->Failed()) {

@@ -505,12 +505,6 @@ bool RecoveryWriter::LastWriteMade()
     return m_lastMade;
 }
 
-std::size_t RecoveryWriter::Backlog()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_waiting.size() + (m_busy ? 1 : 0);
-}
-
 void RecoveryWriter::WaitForBacklog(std::size_t most)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

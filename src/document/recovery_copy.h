@@ -105,9 +105,7 @@ public:
     void Begin(const std::string& file, const RecoveryCopy& head, std::uint64_t dibBytes);
     void Slice(std::vector<BYTE> bytes);
     void Finish(std::vector<BYTE> history);
-    // Requests not yet done, the one in hand included.
-    std::size_t Backlog();
-    // Returns once at most `most` requests are left.
+    // Returns once at most `most` requests are left, the one in hand included.
     void WaitForBacklog(std::size_t most);
     // Appends records (the history's journal) to the copy in place, in turn after the
     // writes before; nothing when there is no copy in place.
