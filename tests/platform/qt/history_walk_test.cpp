@@ -62,6 +62,13 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
     auto at = [&](int x, int y) {
         return widget->mapTo(widget->window(), QPoint(origin.x + x, origin.y + y));
     };
+    // A random point, y drawn before x: in at(pick(), pick()) the order would be the
+    // compiler's, and gcc and clang would walk differently.
+    auto randomAt = [&](int x0, int x1, int y0, int y1) {
+        const int y = pick(y0, y1);
+        const int x = pick(x0, x1);
+        return at(x, y);
+    };
     // The moves and the lift come from a timer, so that a press that runs a tracker's
     // own loop (a selection, a piece being moved, the text box) gets them inside it.
     auto dragThrough = [&](const std::vector<QPoint>& points) {
@@ -76,9 +83,9 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
         ASSERT_TRUE(WaitFor([&] { return lifted; }));
     };
     auto drag = [&](int steps) {
-        std::vector<QPoint> points{at(pick(0, w - 1), pick(0, h - 1))};
+        std::vector<QPoint> points{randomAt(0, w - 1, 0, h - 1)};
         for (int i = 0; i < steps; ++i)
-            points.push_back(at(pick(0, w - 1), pick(0, h - 1)));
+            points.push_back(randomAt(0, w - 1, 0, h - 1));
         dragThrough(points);
     };
     auto tap = [&](QPoint p) { dragThrough({p, p}); };
@@ -105,7 +112,7 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
             drag(kind >= 5 ? 2 : 6);
         } else if (kind == 9) {
             frame->OnCommand(ID_TOOL_FILL, 0);
-            tap(at(pick(0, w - 1), pick(0, h - 1)));
+            tap(randomAt(0, w - 1, 0, h - 1));
         } else if (kind < 12) {
             (kind == 10 ? flipH : flipV)->trigger();
         } else if (kind == 12) {
@@ -113,11 +120,11 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
             frame->OnCommand(ID_TOOL_SELECT, 0);
             const int x = pick(0, w - 40), y = pick(0, h - 40);
             dragThrough({at(x, y), at(x + 15, y + 15), at(x + 30, y + 30)});
-            dragThrough({at(x + 10, y + 10), at(x + 10 + pick(-20, 20), y + 10),
-                         at(pick(10, w - 10), pick(10, h - 10))});
+            dragThrough(
+                {at(x + 10, y + 10), at(x + 10 + pick(-20, 20), y + 10), randomAt(10, w - 10, 10, h - 10)});
             const CRect placed = selected();
             ASSERT_FALSE(placed.IsRectEmpty()) << "change " << i;
-            dragThrough({at(placed.left + 5, placed.top + 5), at(pick(10, w - 10), pick(10, h - 10))});
+            dragThrough({at(placed.left + 5, placed.top + 5), randomAt(10, w - 10, 10, h - 10)});
             frame->OnCommand(ID_TOOL_PEN, 0);
         } else if (kind == 13) {
             // Pasted from the desktop's clipboard, dragged, placed.
@@ -125,7 +132,7 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
             frame->OnCommand(ID_EDIT_PASTE, 0);
             ASSERT_TRUE(WaitFor([&] { return !selected().IsRectEmpty(); })) << "change " << i;
             const CRect placed = selected();
-            dragThrough({at(placed.left + 3, placed.top + 3), at(pick(10, w - 10), pick(10, h - 10))});
+            dragThrough({at(placed.left + 3, placed.top + 3), randomAt(10, w - 10, 10, h - 10)});
             frame->OnCommand(ID_TOOL_PEN, 0);
         } else {
             // A text box typed into with the keys, drawn in by a tap of the selection tool
