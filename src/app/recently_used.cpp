@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/user_folders.h"
 
 namespace {
 
@@ -100,11 +101,8 @@ bool Merge(std::string& text, const std::string& uri, const std::string& mime, c
 
 std::string RecentlyUsedPath()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-        return std::string(data) + "/recently-used.xbel";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/recently-used.xbel";
+    const std::string base = UserBaseFolder("XDG_DATA_HOME", ".local/share");
+    return (base.empty() ? std::string("./.local/share") : base) + "/recently-used.xbel";
 }
 
 std::string FileUri(const std::string& path)

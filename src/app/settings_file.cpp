@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/user_folders.h"
 
 namespace {
 constexpr const char* kHeader = "# Daubery settings 1";
@@ -113,10 +114,6 @@ std::optional<COLORREF> CSettingsFile::GetColor(const std::string& key) const
 
 std::string ConfigFolder()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification: a relative path is to be ignored.
-    if (config && config[0] == '/')
-        return std::string(config) + "/daubery";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/daubery";
+    const std::string base = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+    return (base.empty() ? std::string("./.config") : base) + "/daubery";
 }

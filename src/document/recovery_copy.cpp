@@ -15,6 +15,7 @@
 
 #include "document/daubery_doc.h"
 #include "platform/framework/alpha_dib_header.h"
+#include "platform/framework/user_folders.h"
 #include "platform/gdi/huge_pages.h"
 
 namespace {
@@ -144,16 +145,10 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
 
 std::string RecoveryFolder()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base;
-    if (state && state[0] == '/')
-        base = state;
-    else if (home && *home)
-        base = fs::path(home) / ".local" / "state";
-    else
+    const std::string base = UserBaseFolder("XDG_STATE_HOME", ".local/state");
+    if (base.empty())
         return {};
-    const fs::path folder = base / "daubery" / "recovery";
+    const fs::path folder = fs::path(base) / "daubery" / "recovery";
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error))

@@ -1,4 +1,5 @@
 #include "platform/framework/shell.h"
+#include "platform/framework/user_folders.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -134,14 +135,10 @@ bool DesktopShellServices::OpenUrl(const std::string& url)
 
 std::string DesktopShellServices::OutgoingFolder()
 {
-    std::filesystem::path base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-        base = cache;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".cache";
-    else
+    const std::string base = UserBaseFolder("XDG_CACHE_HOME", ".cache");
+    if (base.empty())
         return {};
-    return (base / "daubery" / "outgoing").string();
+    return base + "/daubery/outgoing";
 }
 
 bool DesktopShellServices::ComposeMail(const MailMessage& mail)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/framework/path_names.h"
+#include "platform/framework/user_folders.h"
 
 namespace {
 
@@ -81,13 +82,9 @@ void SyncFolder(const std::string& folder)
 
 std::string StateBase()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state && state[0] == '/')
-        return state;
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/state";
-    return {};
+    // Only an absolute folder: a relative $HOME would stage in the working folder.
+    std::string base = UserBaseFolder("XDG_STATE_HOME", ".local/state");
+    return base.rfind('/', 0) == 0 ? base : std::string();
 }
 
 // The state folder when it exists and is the user's own, private.

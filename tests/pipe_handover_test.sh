@@ -2,7 +2,7 @@
 # A pipe named like a picture handed over by a second start: the running program refuses
 # it without opening it, so it still answers the next start and still ends on SIGTERM
 # (opening a pipe would hold it in open() for ever). Runs the real program offscreen.
-# Usage: special_file_handover_test.sh DAUBERY
+# Usage: pipe_handover_test.sh DAUBERY
 set -uo pipefail
 daubery=$1
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/daubery-pipe-XXXXXX")
