@@ -139,6 +139,11 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
                           " cannot keep transparency; transparent areas become white.",
                       MB_OKCANCEL) != IDOK)
         return false;
+    if (!m_bSessionEnding) {
+        const std::string loss = format->LossText(m_picture);
+        if (!loss.empty() && AfxMessageBox(loss, MB_OKCANCEL) != IDOK)
+            return false;
+    }
     CWaitCursor wait;
     if (WritePicture(*format, path) != 1) {
         // A failed save adopts no name; the picture still holds changes no file has.

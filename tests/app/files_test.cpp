@@ -277,7 +277,7 @@ TEST_F(Files, TheCaptionNamesThePictureShown)
         {"named at start", "", "a.bmp"},
         {"a file that cannot be read", OpenFile(File("gone.bmp")), "a.bmp"},
         {"a file that is not a picture", OpenFile(File("broken.png")), "a.bmp"},
-        {"Save As to a type it cannot save", AnswerFile(File("b.gif")) + saveAs, "a.bmp"},
+        {"Save As to a type it cannot save", AnswerFile(File("b.ico")) + saveAs, "a.bmp"},
         {"Save As into a missing folder", AnswerFile(File("none/b.bmp")) + saveAs, "a.bmp*"},
         {"Save As", AnswerFile(File("b.png")) + saveAs, "b.png"},
         {"drawn", kDraw, "a.bmp*"},
@@ -535,10 +535,10 @@ TEST_F(Files, OpeningAMissingFileLeavesTheDocumentAlone)
 // changes no name.
 TEST_F(Files, SavingToAnUnknownExtension)
 {
-    for (const std::string& answer : {File("pic.gif"), std::string("pic.gif")}) {
+    for (const std::string& answer : {File("pic.xcf"), std::string("pic.xcf")}) {
         SCOPED_TRACE(answer);
         ASSERT_EQ(Run(kDraw + AnswerFile(answer) + CommandLine(ID_FILE_SAVE)), 0) << err.str();
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot save pic.gif: Daubery saves " + kSavedTypes +
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot save pic.xcf: Daubery saves " + kSavedTypes +
                                                         " files."}));
         EXPECT_EQ(Caption(), "Untitled");
         EXPECT_EQ(Doc()->GetTitle(), "Untitled");

@@ -1,8 +1,14 @@
 // GIF files written in the test through giflib: the first frame is read at the logical
 // screen's size, its transparent index and what it does not cover transparent,
 // interlaced rows in their places; broken files and pictures over the cap refused.
+// Pictures written: a palette kept with its order, few colours kept exactly, more
+// merged by median cut (and the save's question says so), fully transparent pixels on
+// the transparent entry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+#include <set>
 #include <vector>
 
 #include <gif_lib.h>
@@ -114,6 +120,201 @@ TEST(GifFormat, TheFirstFrameReadsWithItsTransparency)
                 }
             }
     }
+}
+
+// A GIF as giflib reads it: the global map and the first frame's indexes, top row first.
+struct GifFile {
+    std::vector<COLORREF> map;
+    std::vector<int> indexes;
+    int transparent = -1;
+};
+
+GifFile ReadGif(const std::string& path)
+{
+    GifFile f;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    EXPECT_NE(gif, nullptr);
+    if (!gif)
+        return f;
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    if (gif->SColorMap)
+        for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+            const GifColorType c = gif->SColorMap->Colors[i];
+            f.map.push_back(RGB(c.Red, c.Green, c.Blue));
+        }
+    if (gif->ImageCount > 0) {
+        const SavedImage& image = gif->SavedImages[0];
+        f.indexes.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+        GraphicsControlBlock control;
+        if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK)
+            f.transparent = control.TransparentColor;
+    }
+    DGifCloseFile(gif, &error);
+    return f;
+}
+
+// Writes the picture and reads it back through the format.
+void RoundTrip(const CDIBSectionLite& picture, const SaveOptions& options, const std::string& path,
+               FormatRead& r)
+{
+    WriteFailure failure;
+    ASSERT_TRUE(GifFormat().Write(path, picture, {}, options, failure)) << failure.words;
+    ReadWith(GifFormat(), path, r);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(r.picture.Width(), picture.Width());
+    ASSERT_EQ(r.picture.Height(), picture.Height());
+}
+
+TEST(GifFormat, APalettedPictureKeepsItsTableAndIndexes)
+{
+    TempDir dir;
+    std::mt19937 random(21);
+    for (int bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        CDIBSectionLiteEx picture;
+        ASSERT_TRUE(MakeNoisePicture(picture, 13, 7, bits, false, random));
+        WriteFailure failure;
+        ASSERT_TRUE(GifFormat().Write(dir.Path("p.gif"), picture, {}, {}, failure));
+        EXPECT_EQ(GifFormat().LossText(picture), "");
+        const GifFile f = ReadGif(dir.Path("p.gif"));
+        ASSERT_EQ(f.map.size(), std::size_t(1) << bits);
+        for (std::size_t i = 0; i < f.map.size(); ++i) {
+            const RGBQUAD e = picture.m_info.bmiColors[i];
+            ASSERT_EQ(f.map[i], RGB(e.rgbRed, e.rgbGreen, e.rgbBlue)) << i;
+        }
+        EXPECT_EQ(f.transparent, -1);
+        ASSERT_EQ(f.indexes.size(), 13u * 7u);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const BYTE* row = picture.m_pBits + picture.Stride() * std::size_t(6 - y);
+                const int index = bits == 8   ? row[x]
+                                  : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                              : (row[x / 8] >> (7 - x % 8)) & 1;
+                ASSERT_EQ(f.indexes[std::size_t(y * 13 + x)], index) << x << "," << y;
+            }
+    }
+}
+
+TEST(GifFormat, FewColoursAreKeptExactlyWithTheirTransparency)
+{
+    TempDir dir;
+    // 255 colours and a transparent top row, or 256 colours without: both fit exactly.
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha);
+        const int colours = alpha ? 255 : 256;
+        BITMAPINFOHEADER h{sizeof h, 32, 18, 1, WORD(alpha ? 32 : 24), BI_RGB, 0, 0, 0, 0, 0};
+        CDIBSectionLiteEx picture;
+        ASSERT_TRUE(picture.CreateFromInfo(&h, nullptr, nullptr));
+        picture.m_bAlpha = alpha;
+        const int bytes = alpha ? 4 : 3;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 32; ++x) {
+                BYTE* p = picture.m_pBits + picture.Stride() * std::size_t(y) + std::size_t(x) * bytes;
+                const int k = (x + 32 * y) % colours;
+                p[0] = BYTE(k), p[1] = BYTE(255 - k), p[2] = BYTE(k * 5);
+                if (alpha)
+                    p[3] = y == 17 ? 255 : 0;
+            }
+        EXPECT_EQ(GifFormat().LossText(picture), "");
+        FormatRead r;
+        RoundTrip(picture, {}, dir.Path("c.gif"), r);
+        EXPECT_EQ(r.picture.HasAlpha(), alpha);
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool clear = alpha && y == 0;
+                ASSERT_EQ(AlphaAt(r.picture, x, y), clear ? 0 : 255) << x << "," << y;
+                if (!clear) {
+                    ASSERT_EQ(r.picture.ReadPixel(x, y) & 0xFFFFFF, picture.ReadPixel(x, y) & 0xFFFFFF)
+                        << x << "," << y;
+                }
+            }
+        EXPECT_EQ(ReadGif(dir.Path("c.gif")).transparent >= 0, alpha);
+        // One colour more than the entries hold is merged, and the question says so.
+        BYTE* p = picture.m_pBits + std::size_t(bytes);
+        p[0] = 1, p[1] = 2, p[2] = 3;
+        if (alpha)
+            p[3] = 0;
+        EXPECT_EQ(GifFormat().LossText(picture),
+                  "GIF keeps at most 256 colours; this picture has more, so they will be reduced to 256.");
+    }
+}
+
+TEST(GifFormat, AnOpenedGifSavedAgainKeepsItsEntriesInOrder)
+{
+    TempDir dir;
+    WriteGif(dir.Path("in.gif"), {{0, 0, kScreenWidth, kScreenHeight, true, 3}});
+    const GifFile in = ReadGif(dir.Path("in.gif"));
+    PictureMetadata metadata;
+    SaveOptions options;
+    CDIBSectionLiteEx picture;
+    std::string reason;
+    ASSERT_TRUE(GifFormat().Read(dir.Path("in.gif"), picture, metadata, options, reason));
+    WriteFailure failure;
+    ASSERT_TRUE(GifFormat().Write(dir.Path("out.gif"), picture, metadata, options, failure));
+    const GifFile out = ReadGif(dir.Path("out.gif"));
+    EXPECT_EQ(out.map, in.map);
+    EXPECT_EQ(out.transparent, 3);
+    // The file's rows were interlaced; the written ones are not, and hold the same indexes.
+    ASSERT_EQ(out.indexes.size(), std::size_t(kScreenWidth * kScreenHeight));
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            ASSERT_EQ(out.indexes[std::size_t(y * kScreenWidth + x)], IndexAt(x, y)) << x << "," << y;
+}
+
+TEST(GifFormat, ManyColoursAreMergedTheSameWayEachTimeAndTheQuestionSaysSo)
+{
+    TempDir dir;
+    // A smooth ramp of 64 x 64 colours: each one's entry stays near it.
+    BITMAPINFOHEADER h{sizeof h, 64, 64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    CDIBSectionLiteEx picture;
+    ASSERT_TRUE(picture.CreateFromInfo(&h, nullptr, nullptr));
+    picture.m_bAlpha = true;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            BYTE* p = picture.m_pBits + picture.Stride() * std::size_t(y) + std::size_t(x) * 4;
+            p[0] = BYTE(x * 4), p[1] = BYTE(y * 4), p[2] = 128;
+            p[3] = x == 0 ? 255 : x == 1 ? 128 : 0;
+        }
+    EXPECT_EQ(
+        GifFormat().LossText(picture),
+        "GIF keeps at most 256 colours; this picture has more, so they will be reduced to 256. GIF keeps "
+        "only fully transparent pixels; partly transparent ones become opaque over white.");
+    FormatRead r;
+    RoundTrip(picture, {}, dir.Path("m.gif"), r);
+    std::set<COLORREF> seen;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(AlphaAt(r.picture, x, 63 - y), x == 0 ? 0 : 255) << x << "," << y;
+            if (x < 2)
+                continue;
+            const COLORREF got = r.picture.ReadPixel(x, 63 - y);
+            seen.insert(got);
+            EXPECT_EQ(GetRValue(got), 128);
+            EXPECT_NEAR(GetGValue(got), y * 4, 16) << x << "," << y;
+            EXPECT_NEAR(GetBValue(got), x * 4, 16) << x << "," << y;
+        }
+    EXPECT_LE(seen.size(), 255u);
+    EXPECT_GT(seen.size(), 200u);
+    // Half transparent over white: (128 + 255) / 2 and so on.
+    const COLORREF half = r.picture.ReadPixel(1, 0);
+    EXPECT_NEAR(GetRValue(half), 191, 8);
+    EXPECT_EQ(ReadGif(dir.Path("m.gif")).transparent, 255);
+    WriteFailure failure;
+    ASSERT_TRUE(GifFormat().Write(dir.Path("again.gif"), picture, {}, {}, failure));
+    EXPECT_EQ(ReadBytes(dir.Path("again.gif")), ReadBytes(dir.Path("m.gif")));
+}
+
+TEST(GifFormat, PicturesGifCannotHoldAreNotWritten)
+{
+    TempDir dir;
+    BITMAPINFOHEADER h{sizeof h, 70000, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    CDIBSectionLiteEx wide;
+    ASSERT_TRUE(wide.CreateFromInfo(&h, nullptr, nullptr));
+    WriteFailure failure;
+    EXPECT_FALSE(GifFormat().Write(dir.Path("w.gif"), wide, {}, {}, failure));
+    EXPECT_EQ(failure.words, "GIF files hold at most 65535 by 65535 pixels");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("w.gif")));
 }
 
 TEST(GifFormat, BrokenFilesAndPicturesOverTheCapAreRefused)

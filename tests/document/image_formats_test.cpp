@@ -84,8 +84,8 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
     EXPECT_EQ(AllPicturesFilterIndex(), 5);
     EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
                                 "(.tif, .tiff), GIF (.gif) and ICO (.ico, .cur)");
-    EXPECT_EQ(SavedTypesText(),
-              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp) and TIFF (.tif, .tiff)");
+    EXPECT_EQ(SavedTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
+                                "(.tif, .tiff) and GIF (.gif)");
 }
 
 // Which filters keep a name: the dialogs go by the registry; the slide show's first

@@ -9,6 +9,8 @@
 #include <gif_lib.h>
 
 #include "document/formats/whole_file.h"
+#include "document/indexed_picture.h"
+#include "platform/framework/atomic_file.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::unique_ptr<GifFileType, GifCloser> OpenForReading(const std::string& path)
 
 } // namespace
 
-GifFormat::GifFormat() : ReadOnlyFormat("GIF", {"GIF"}, {"image/gif"}, "GIF File (*.GIF)") {}
+GifFormat::GifFormat() : ImageFormat("GIF", {"GIF"}, {"image/gif"}, "GIF File (*.GIF)") {}
 
 bool GifFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -124,6 +126,14 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
             out[3] = 0;
         }
     }
+    // The file's entries, so a save keeps their order (and PNG can stay paletted).
+    for (int i = 0; i < map->ColorCount; ++i)
+        options.palette.push_back(RGBQUAD{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red,
+                                          static_cast<BYTE>(i == transparent ? 0 : 255)});
+    options.paletteDepth = map->BitsPerPixel <= 1   ? 1
+                           : map->BitsPerPixel <= 2 ? 2
+                           : map->BitsPerPixel <= 4 ? 4
+                                                    : 8;
     decoded.m_bAlpha = true;
     if (!anyTransparent) {
         // Fully opaque: a plain 24-bit picture, as a file without transparency gives.
@@ -143,5 +153,86 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     }
     picture.Swap(decoded);
     reason.clear();
+    return true;
+}
+
+std::string GifFormat::LossText(const CDIBSectionLite& picture) const
+{
+    const IndexingLoss loss = LossOfIndexing(picture);
+    std::string text;
+    if (loss.reduced)
+        text = "GIF keeps at most 256 colours; this picture has more, so they will be reduced to 256.";
+    if (loss.partlyTransparent)
+        text += std::string(text.empty() ? "" : " ") +
+                "GIF keeps only fully transparent pixels; partly transparent ones become opaque over white.";
+    return text;
+}
+
+namespace {
+
+int WriteToAtomicFile(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    return static_cast<AtomicFile*>(gif->UserData)->Write(bytes, std::size_t(length)) ? length : 0;
+}
+
+} // namespace
+
+bool GifFormat::Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata&,
+                      const SaveOptions& options, WriteFailure& failure) const
+{
+    failure.words = "Write Error";
+    if (picture.IsEmpty())
+        return false;
+    if (picture.Width() > 0xFFFF || picture.Height() > 0xFFFF) {
+        failure.words = "GIF files hold at most 65535 by 65535 pixels";
+        return false;
+    }
+    IndexedPicture indexed;
+    if (!IndexPicture(picture, options, indexed))
+        return false;
+    // A colour map holds a power of two entries, two at least; the rest are black.
+    int bits = 1;
+    while ((1u << bits) < indexed.entries.size())
+        ++bits;
+    std::vector<GifColorType> colours(std::size_t(1) << bits, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < indexed.entries.size(); ++i)
+        colours[i] =
+            GifColorType{indexed.entries[i].rgbRed, indexed.entries[i].rgbGreen, indexed.entries[i].rgbBlue};
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
+        GifMakeMapObject(static_cast<int>(colours.size()), colours.data()), GifFreeMapObject);
+    AtomicFile file;
+    if (!file.Open(path)) {
+        failure.error = file.Error();
+        return false;
+    }
+    int error = 0;
+    GifFileType* gif = map ? EGifOpen(&file, WriteToAtomicFile, &error) : nullptr;
+    if (!gif)
+        return false;
+    const int width = picture.Width(), height = picture.Height();
+    bool ok = true;
+    if (indexed.transparent >= 0) {
+        // GIF89a's graphic control block names the transparent entry.
+        EGifSetGifVersion(gif, true);
+        const GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(indexed.transparent)};
+        ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK &&
+             EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
+    } else {
+        ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < height; ++y)
+        ok = EGifPutLine(gif, indexed.indexes.data() + std::size_t(y) * std::size_t(width), width) == GIF_OK;
+    if (EGifCloseFile(gif, &error) != GIF_OK)
+        ok = false;
+    if (!ok) {
+        failure.error = file.Error();
+        return false;
+    }
+    if (!file.Commit()) {
+        failure.error = file.Error();
+        return false;
+    }
+    failure.words.clear();
     return true;
 }

@@ -52,6 +52,13 @@ public:
     // Whether the format's files hold alpha; a picture with transparent pixels is
     // written to the others over white.
     virtual bool KeepsTransparency() const { return false; }
+    // What writing the picture in this format would lose beyond transparency, as the
+    // question asked before a save; empty when nothing is lost.
+    virtual std::string LossText(const CDIBSectionLite& picture) const
+    {
+        (void)picture;
+        return {};
+    }
 
     // Whether the first bytes of a file (as many as there are, up to kSniffBytes) are
     // this format's signature.
