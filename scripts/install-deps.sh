@@ -15,6 +15,8 @@ packages=(
   # A headless Wayland compositor for the Qt tests under Wayland.
   weston
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
+  # Other programs' readers, for the tests that reopen written files in them.
+  webp libtiff-tools giflib-tools imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
