@@ -25,6 +25,7 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
     if (!before.IsEmpty())
         m_history.AddOldest(before);
     m_metadata = copy.metadata;
+    m_saveOptions.quality = copy.quality;
     if (copy.path.empty())
         m_strPathName.clear();
     else

@@ -115,7 +115,7 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
         }
         if (!ReadAt(fd, data.data(), data.size(), at))
             return false;
-        const bool isText = tag == "PID " || tag == "STRT" || tag == "PATH" || tag == "TITL";
+        const bool isText = tag == "PID " || tag == "STRT" || tag == "PATH" || tag == "TITL" || tag == "QUAL";
         const std::string text = isText ? std::string(data.begin(), data.end()) : std::string();
         if (tag == "PID ") {
             copy.pid = std::strtol(text.c_str(), nullptr, 10);
@@ -126,6 +126,9 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
             copy.path = text;
         } else if (tag == "TITL") {
             copy.title = text;
+        } else if (tag == "QUAL") {
+            const long quality = std::strtol(text.c_str(), nullptr, 10);
+            copy.quality = quality >= 1 && quality <= 100 ? int(quality) : 0;
         } else if (tag == "EXIF") {
             copy.metadata.exif = std::move(data);
         } else if (tag == "ICCP") {
@@ -190,6 +193,7 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, bool streamed)
     m_copy.path = doc.GetPathName();
     m_copy.title = doc.GetTitle();
     m_copy.metadata = doc.m_metadata;
+    m_copy.quality = doc.m_saveOptions.quality;
     m_changes = doc.m_nChanges;
     // Every row the picture holds, whatever its header's image size says; the bytes are
     // copied once, into room that is not cleared first.
@@ -320,6 +324,9 @@ int BeginTemporary(const std::string& file, const RecoveryCopy& copy, std::uint6
     PutText(head, "STRT", std::to_string(copy.started));
     PutText(head, "PATH", copy.path);
     PutText(head, "TITL", copy.title);
+    // Older copies have none: a JPEG then saves at 100, as it did.
+    if (copy.quality > 0)
+        PutText(head, "QUAL", std::to_string(copy.quality));
     PutRecord(head, "EXIF", copy.metadata.exif.data(), copy.metadata.exif.size());
     PutRecord(head, "ICCP", copy.metadata.icc.data(), copy.metadata.icc.size());
     PutRecord(head, "XMP ", copy.metadata.xmp.data(), copy.metadata.xmp.size());
@@ -463,6 +470,7 @@ void RecoveryWriter::Begin(const std::string& file, const RecoveryCopy& head, st
     copy.path = head.path;
     copy.title = head.title;
     copy.metadata = head.metadata;
+    copy.quality = head.quality;
     Post(Request{Kind::Begin, file, std::move(copy), {}, dibBytes});
 }
 

@@ -26,6 +26,7 @@ struct RecoveryCopy {
     std::string path;          // the picture's file, empty for a new picture
     std::string title;
     PictureMetadata metadata;
+    int quality = 0;       // the JPEG quality it was opened with, 0 for none
     std::vector<BYTE> dib; // the picture as a packed DIB, at its own depth
     // Written: the history as kept when the copy is written whole (may be empty).
     std::vector<BYTE> history;
@@ -39,7 +40,7 @@ std::string RecoveryFolder();
 // This process's copy in `folder`.
 std::string OwnRecoveryFile(const std::string& folder);
 
-// The document's picture, path, title and metadata, copied so that they can be
+// The document's picture, path, title, metadata and JPEG quality, copied so that they can be
 // written while the document goes on changing.
 RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc);
 

@@ -69,6 +69,7 @@ protected:
         doc.m_metadata.exif = {'M', 'M', 0, 42};
         doc.m_metadata.icc = std::vector<BYTE>(300, 9);
         doc.m_metadata.xmp = {'<', 'x', '/', '>'};
+        doc.m_saveOptions.quality = bitCount; // any quality from 1 to 100
         RecoveryCopy copy = SnapshotForRecovery(doc);
         copy.pid = pid;
         return copy;
@@ -96,7 +97,7 @@ TEST_F(RecoveryFolders, TheFolderIsPrivateUnderTheStateHome)
     EXPECT_EQ(RecoveryFolder(), dir.Path(".local/state/daubery/recovery"));
 }
 
-TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleAndMetadata)
+TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleMetadataAndQuality)
 {
     for (int bitCount : {1, 4, 8, 24, 32}) {
         const RecoveryCopy copy = Copy(bitCount, 1234);
@@ -121,6 +122,7 @@ TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleAndMetada
         EXPECT_EQ(restored.m_metadata.exif, doc.m_metadata.exif);
         EXPECT_TRUE(restored.m_metadata.icc == doc.m_metadata.icc);
         EXPECT_EQ(restored.m_metadata.xmp, doc.m_metadata.xmp);
+        EXPECT_EQ(restored.m_saveOptions.quality, bitCount);
     }
 }
 
