@@ -132,7 +132,7 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
     if (const auto fore = file.GetColor("fore"))
         frame.m_crFore = *fore;
     if (const auto back = file.GetColor("back"))
-        frame.m_crBack = *back;
+        frame.SetBackColor(*back);
     if (lastDraw)
         frame.OnToolCommand(static_cast<UINT>(*lastDraw));
     if (tool)

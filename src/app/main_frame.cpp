@@ -109,6 +109,7 @@ void CMainFrame::OnSettingChange()
 
 bool CMainFrame::BuildColorBar()
 {
+    ResetPaletteColors();
     m_wndColorBar.SetSizes(CSize(16, 15), CSize(8, 8));
     if (!m_wndColorBar.CreateBar(this, CBRS_TOP, ID_COLOR_BAR))
         return false;
@@ -122,6 +123,8 @@ bool CMainFrame::BuildColorBar()
     if (!m_wndColorSwatch.Create(&m_wndColorBar, SwatchRect(), IDC_COLOR_SWATCH))
         return true;
     m_wndColorBar.m_pSwatch = &m_wndColorSwatch;
+    m_wndColorBar.m_pOwner = this;
+    m_wndColorSwatch.Show(m_crFore, m_crBack);
     for (int i = 0; i < m_wndColorBar.GetCount(); ++i) {
         UINT style = m_wndColorBar.GetButtonStyle(i);
         style = (i + 1) % 14 == 0 ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
@@ -241,10 +244,24 @@ void CMainFrame::ShowOptionBitmap(UINT id)
 void CMainFrame::OnColorCommand(UINT id)
 {
     m_wndColorBar.m_nColorIndex = static_cast<int>(id - ID_COLOR_FIRST);
-    m_wndColorBar.ShowColor(id);
+    m_wndColorBar.ShowColor(id, m_crBack);
     m_crFore = CColorDlgBar::ColorOf(id);
     if (CDauberyView* view = View())
         view->FocusTextBox();
+}
+
+void CMainFrame::OnBackColorCommand(UINT id)
+{
+    SetBackColor(CColorDlgBar::ColorOf(id));
+    // As a colour tap does, the text box keeps the keys.
+    if (CDauberyView* view = View())
+        view->FocusTextBox();
+}
+
+void CMainFrame::SetBackColor(COLORREF color)
+{
+    m_crBack = color;
+    m_wndColorSwatch.Show(m_wndColorSwatch.m_crFore, color);
 }
 
 bool CMainFrame::ChooseFont(LOGFONT& lf)

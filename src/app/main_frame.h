@@ -14,7 +14,7 @@
 
 class CDauberyView;
 
-class CMainFrame : public CFrameWnd, public CToolSettings {
+class CMainFrame : public CFrameWnd, public CToolSettings, public CColorBarOwner {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -39,6 +39,9 @@ public:
 
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
+    void OnBackColorCommand(UINT id) override;
+    // The background colour, and the swatch showing it.
+    void SetBackColor(COLORREF color);
     bool ChooseFont(LOGFONT& lf) override;
     void OnToolRange(UINT id) { OnToolCommand(id); }
     void OnColorRange(UINT id) { OnColorCommand(id); }
@@ -69,7 +72,7 @@ public:
     CToolsBar m_wndToolsBar;
     CColorDlgBar m_wndColorBar;
     CStatic m_wndOptionPicture;
-    CStatic m_wndColorSwatch;
+    CColorSwatch m_wndColorSwatch;
     CRecoveryKeeper m_recovery{this};
 
 private:

@@ -41,16 +41,15 @@ bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
     return true;
 }
 
-bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height, bool stretch)
+bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height, bool stretch, COLORREF fill)
 {
     const int oldWidth = Width(), oldHeight = Height();
     const bool grows = !stretch && (width > oldWidth || height > oldHeight);
-    // The new area is white: a paletted picture first gets an entry for white.
-    const COLORREF white = RGB(255, 255, 255);
+    // A paletted picture first gets an entry for the new area's colour.
     if (grows && BitCount() <= 8 && &fresh != this) {
         CDIBSectionLiteEx held;
-        if (held.CopyFrom(*this) && HoldColors(held, std::span<const COLORREF>(&white, 1)))
-            return held.ResizeInto(fresh, width, height, stretch);
+        if (held.CopyFrom(*this) && HoldColors(held, std::span<const COLORREF>(&fill, 1)))
+            return held.ResizeInto(fresh, width, height, stretch, fill);
     }
     // A picture with transparent parts grows by transparent ones.
     const bool clear = grows && HasTransparentPixels(*this);
@@ -66,15 +65,16 @@ bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height
             if (stretch) {
                 target->StretchBlt(0, 0, width, height, source.Get(), 0, 0, oldWidth, oldHeight, SRCCOPY);
             } else {
-                // Only what the old picture does not cover becomes white.
-                HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+                // Only what the old picture does not cover takes the fill.
+                CBrush brush;
+                brush.CreateSolidBrush(fill);
                 if (width > oldWidth) {
                     const RECT right{oldWidth, 0, width, height};
-                    target->FillRect(&right, white);
+                    target->FillRect(&right, &brush);
                 }
                 if (height > oldHeight) {
                     const RECT bottom{0, oldHeight, std::min(width, oldWidth), height};
-                    target->FillRect(&bottom, white);
+                    target->FillRect(&bottom, &brush);
                 }
                 target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0,
                                0, SRCCOPY);

@@ -41,8 +41,10 @@ public:
     bool TurnInto(CDIBSectionLite& target, int quarters) const;
     bool Resize(int width, int height, bool stretch);
     // The resized picture made in `target`; this picture is left as it is. False, with
-    // `target` empty, when the new picture cannot be made.
-    bool ResizeInto(CDIBSectionLite& target, int width, int height, bool stretch);
+    // `target` empty, when the new picture cannot be made. Grown without stretching, the
+    // new area takes `fill` (transparent where the picture has transparent parts).
+    bool ResizeInto(CDIBSectionLite& target, int width, int height, bool stretch,
+                    COLORREF fill = RGB(255, 255, 255));
     bool CopyRectFrom(const CDIBSectionLite& source, const RECT& rect);
     bool CopyToClipboard(CWnd* owner);
 

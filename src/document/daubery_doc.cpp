@@ -311,7 +311,7 @@ void CDauberyDoc::ReplacePicture(CDIBSectionLite& made)
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
-void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
+void CDauberyDoc::ApplyResize(int width, int height, bool stretch, COLORREF fill)
 {
     if (m_picture.IsEmpty())
         return;
@@ -328,7 +328,7 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch)
     CWaitCursor wait;
     EndChange();
     CDIBSectionLite resized;
-    if (!m_picture.ResizeInto(resized, width, height, stretch)) {
+    if (!m_picture.ResizeInto(resized, width, height, stretch, fill)) {
         // Memory ran out below the cap: the picture and its history stay.
         AfxOutOfMemoryMessage();
         return;
@@ -390,13 +390,13 @@ void CDauberyDoc::OnUpdateEditRedo(CCmdUI* ui)
     ui->Enable(m_history.CanRedo());
 }
 
-void CDauberyDoc::OnImageAttributes()
+void CDauberyDoc::AskAttributes(COLORREF background)
 {
     IImageCommandDialogs* dialogs = GetImageCommandDialogs();
     int width = m_picture.Width(), height = m_picture.Height();
     if (!dialogs || !dialogs->AskAttributes(width, height))
         return;
-    ApplyResize(width, height, false);
+    ApplyResize(width, height, false, background);
 }
 
 void CDauberyDoc::OnImageStretch()
@@ -433,7 +433,6 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(ID_EDIT_REDO, &CDauberyDoc::OnUpdateEditRedo),
         CmdEntry(ID_IMAGE_FLIP_H, &CDauberyDoc::OnImageFlipHorizontal),
         CmdEntry(ID_IMAGE_FLIP_V, &CDauberyDoc::OnImageFlipVertical),
-        CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyDoc::OnImageAttributes),
         CmdEntry(ID_IMAGE_STRETCH, &CDauberyDoc::OnImageStretch),
         CmdEntry(ID_IMAGE_RESIZE, &CDauberyDoc::OnImageResize),
         CmdEntry(ID_IMAGE_ROTATE_LEFT, &CDauberyDoc::OnImageRotateLeft),

@@ -57,7 +57,8 @@ public:
     bool HoldAlpha();
     bool CanUndo() const { return m_history.CanUndo(); }
     bool CanRedo() const { return m_history.CanRedo(); }
-    void ApplyResize(int width, int height, bool stretch);
+    // A picture grown without stretching takes `fill` in its new area.
+    void ApplyResize(int width, int height, bool stretch, COLORREF fill = RGB(255, 255, 255));
     void ApplyFlip(bool horizontal);
     // The picture turned by quarters clockwise (3 is a quarter anticlockwise).
     void ApplyTurn(int quarters);
@@ -76,7 +77,8 @@ public:
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnEditRedo();
     void OnUpdateEditRedo(CCmdUI* ui);
-    void OnImageAttributes();
+    // Attributes: the new size asked, a new area in `background`.
+    void AskAttributes(COLORREF background);
     void OnImageStretch();
     void OnImageResize();
     void OnImageFlipHorizontal();

@@ -7,6 +7,9 @@ COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
 const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
+// A press held this long on a colour is taken for the secondary button: the long
+// press a touch screen gives for it.
+constexpr UINT kHoldMs = 600;
 } // namespace
 
 COLORREF CColorDlgBar::ColorOf(UINT id)
@@ -16,24 +19,10 @@ COLORREF CColorDlgBar::ColorOf(UINT id)
     return g_crCustom;
 }
 
-void CColorDlgBar::ShowColor(UINT id)
+void CColorDlgBar::ShowColor(UINT id, COLORREF back)
 {
-    if (!m_pSwatch || !m_pSwatch->IsCreated())
-        return;
-    // Its background too, so that every later repaint (a relayout, a resize) shows the
-    // colour at once instead of a blank swatch until the next idle refresh.
-    m_pSwatch->m_crBackground = ColorOf(id);
-    CClientDC dc(m_pSwatch);
-    CRect client;
-    m_pSwatch->GetClientRect(&client);
-    CBrush brush(ColorOf(id));
-    CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
-    CBrush* oldBrush = dc.SelectObject(&brush);
-    // A null-pen rectangle leaves its right and bottom edge out: one more each way
-    // covers the whole client rectangle.
-    dc.Rectangle(client.left, client.top, client.right + 1, client.bottom + 1);
-    dc.SelectObject(static_cast<CPen*>(oldPen));
-    dc.SelectObject(oldBrush);
+    if (m_pSwatch && m_pSwatch->IsCreated())
+        m_pSwatch->Show(ColorOf(id), back);
 }
 
 namespace {
@@ -51,10 +40,11 @@ void FrameAround(CDC* dc, const CRect& inner)
 
 std::string CColorDlgBar::GetToolTip(CPoint p)
 {
-    // The swatch lets the pointer through to the bar.
     if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag() &&
-        m_pSwatch->GetWindowRectInParent().PtInRect(p))
-        return ColorHex(m_pSwatch->m_crBackground);
+        m_pSwatch->GetWindowRectInParent().PtInRect(p)) {
+        const CRect r = m_pSwatch->GetWindowRectInParent();
+        return m_pSwatch->TipAt(CPoint(p.x - r.left, p.y - r.top));
+    }
     const int i = HitButton(p);
     return i < 0 ? std::string() : ColorHex(ColorOf(m_buttons[i].id));
 }
@@ -65,12 +55,16 @@ void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
     for (int i = 0; i < GetCount(); ++i) {
         if (m_buttons[i].style & TBBS_SEPARATOR)
             continue;
-        // The image lies where the base class centred it.
+        // The image lies where the base class centred it; the colour is the button's
+        // own, which Edit Colours may have changed from the strip's.
         const CRect& r = m_itemRects[i];
         bool down = (m_buttons[i].style & TBBS_CHECKED) || (i == m_nPressed && m_bPressedInside);
         int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
         int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
-        FrameAround(dc, CRect(x, y, x + m_sizeImage.cx, y + m_sizeImage.cy));
+        const CRect image(x, y, x + m_sizeImage.cx, y + m_sizeImage.cy);
+        if (!(m_buttons[i].style & TBBS_DISABLED))
+            dc->FillSolidRect(&image, ColorOf(m_buttons[i].id));
+        FrameAround(dc, image);
     }
     // Silver, the face colour, would leave the swatch invisible without its frame.
     if (m_pSwatch && m_pSwatch->IsCreated() && m_pSwatch->IsVisibleFlag()) {
@@ -78,4 +72,57 @@ void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
         CRect r = m_pSwatch->GetWindowRectInParent();
         FrameAround(dc, CRect(r.left / s, r.top / s, r.right / s, r.bottom / s));
     }
+}
+
+void CColorDlgBar::OnLButtonDown(UINT flags, CPoint p)
+{
+    m_bHeld = false;
+    CToolBar::OnLButtonDown(flags, p);
+    if (m_nPressed >= 0)
+        SetTimer(ID_COLOR_HOLD_TIMER, kHoldMs);
+}
+
+void CColorDlgBar::OnMouseMove(UINT flags, CPoint p)
+{
+    if (!m_bHeld)
+        CToolBar::OnMouseMove(flags, p);
+}
+
+void CColorDlgBar::OnLButtonUp(UINT flags, CPoint p)
+{
+    KillTimer(ID_COLOR_HOLD_TIMER);
+    if (m_bHeld) {
+        m_bHeld = false;
+        const int i = m_nPressed;
+        m_nPressed = -1;
+        m_bPressedInside = false;
+        ReleaseCapture();
+        if (i >= 0)
+            InvalidateItem(i);
+        UpdateWindow();
+        return;
+    }
+    CToolBar::OnLButtonUp(flags, p);
+}
+
+void CColorDlgBar::OnTimer(UINT id)
+{
+    if (id != ID_COLOR_HOLD_TIMER)
+        return;
+    KillTimer(ID_COLOR_HOLD_TIMER);
+    if (m_nPressed < 0 || !m_bPressedInside)
+        return;
+    m_bHeld = true;
+    m_bPressedInside = false;
+    InvalidateItem(m_nPressed);
+    UpdateWindow();
+    if (m_pOwner)
+        m_pOwner->OnBackColorCommand(m_buttons[m_nPressed].id);
+}
+
+void CColorDlgBar::OnRButtonDown(UINT, CPoint p)
+{
+    const int i = HitButton(p);
+    if (i >= 0 && !(m_buttons[i].style & TBBS_DISABLED) && m_pOwner)
+        m_pOwner->OnBackColorCommand(m_buttons[i].id);
 }

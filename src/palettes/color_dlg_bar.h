@@ -1,27 +1,48 @@
 // CColorDlgBar: the colour palette docked at the top: 28 colour buttons in two rows
-// of 14 and a swatch showing the foreground colour.
+// of 14 and a swatch showing the foreground colour over the background colour.
 #pragma once
 
+#include <cstdint>
+
+#include "palettes/color_swatch.h"
 #include "platform/framework/control_bar.h"
-#include "platform/framework/static_ctrl.h"
 
 // The custom colour, selected by command ID_COLOR_CUSTOM (selection index 29).
 extern COLORREF g_crCustom;
+
+// What the bar asks of the frame besides its buttons' commands.
+class CColorBarOwner {
+public:
+    virtual ~CColorBarOwner() = default;
+    // The colour of colour command `id` becomes the background colour.
+    virtual void OnBackColorCommand(UINT id) = 0;
+};
 
 class CColorDlgBar : public CToolBar {
 public:
     // The colour of a colour command: a palette slot for ID_COLOR_FIRST..ID_COLOR_LAST, g_crCustom for
     // ID_COLOR_CUSTOM.
     static COLORREF ColorOf(UINT id);
-    // Paints the swatch with the colour of `id`.
-    void ShowColor(UINT id);
+    // Paints the swatch with the colour of `id` over `back`.
+    void ShowColor(UINT id, COLORREF back);
     // The buttons and the swatch, each colour framed so that silver and white stand out
     // from the face.
     void PaintBar(CDC* dc, const CRect& client) override;
     // A colour button's or the swatch's colour; the colours have no prompt strings.
     std::string GetToolTip(CPoint p) override;
+    // A press held on a colour, as the secondary button, makes it the background.
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnMouseMove(UINT flags, CPoint p) override;
+    void OnLButtonUp(UINT flags, CPoint p) override;
+    void OnRButtonDown(UINT flags, CPoint p) override;
+    void OnTimer(UINT id) override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
     int m_nColorIndex = 0;
-    CStatic* m_pSwatch = nullptr;
+    CColorSwatch* m_pSwatch = nullptr;
+    CColorBarOwner* m_pOwner = nullptr;
+
+private:
+    // The held press has made its colour the background; its lift does nothing more.
+    bool m_bHeld = false;
 };

@@ -1,9 +1,10 @@
 #include "palettes/palette_colors.h"
 
+#include <cctype>
 #include <cstdio>
 
 // Slots 0-13 form the top row of the colour bar, 14-27 the bottom row.
-const COLORREF g_crPalette[kPaletteColorCount] = {
+constexpr std::array<COLORREF, kPaletteColorCount> g_crDefaultPalette = {
     RGB(0x00, 0x00, 0x00), // black
     RGB(0x80, 0x80, 0x80), // grey
     RGB(0x80, 0x00, 0x00), // maroon
@@ -33,6 +34,35 @@ const COLORREF g_crPalette[kPaletteColorCount] = {
     RGB(0xFF, 0x00, 0x80), // rose
     RGB(0xFF, 0x80, 0x40), // orange
 };
+
+std::array<COLORREF, kPaletteColorCount> g_crPalette = g_crDefaultPalette;
+
+void ResetPaletteColors()
+{
+    g_crPalette = g_crDefaultPalette;
+}
+
+bool ParseColorHex(const std::string& text, COLORREF& color)
+{
+    std::size_t i = 0, end = text.size();
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    if (i < end && text[i] == '#')
+        ++i;
+    if (end - i != 6)
+        return false;
+    unsigned value = 0;
+    for (; i < end; ++i) {
+        const int c = std::tolower(static_cast<unsigned char>(text[i]));
+        if (!std::isxdigit(c))
+            return false;
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    color = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return true;
+}
 
 std::string ColorHex(COLORREF c)
 {

@@ -256,6 +256,9 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         return;
     if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag") {
         Stylus(w, 0, false);
+    } else if (cmd == "right-tap") {
+        need(3);
+        Framework::DeliverSecondaryPress(ActiveWindow(), POINT{ToInt(w[1]), ToInt(w[2])});
     } else if (cmd == "view") {
         need(2);
         Stylus(w, 1, true);

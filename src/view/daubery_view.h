@@ -112,6 +112,8 @@ public:
     void OnImageGreyscale();
     // Rotate...: the angle asked, the new corners in the background colour.
     void OnImageRotate();
+    // Attributes...: the size asked, a new area in the background colour.
+    void OnImageAttributes();
     // The canvas rectangle the selection's piece lies on, if there is one.
     bool SelectedRect(RECT& rect) const;
 

@@ -56,3 +56,8 @@ void CDauberyView::OnImageRotate()
     EndSelection(true);
     GetDocument()->ApplyRotate(tenths, Settings()->m_crBack);
 }
+
+void CDauberyView::OnImageAttributes()
+{
+    GetDocument()->AskAttributes(Settings()->m_crBack);
+}

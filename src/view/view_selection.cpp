@@ -42,6 +42,7 @@ bool CDauberyView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdUpdate(ID_IMAGE_CROP, &CDauberyView::OnUpdateNeedSelection),
         CmdEntry(ID_IMAGE_INVERT, &CDauberyView::OnImageInvert),
         CmdEntry(ID_IMAGE_ROTATE, &CDauberyView::OnImageRotate),
+        CmdEntry(ID_IMAGE_ATTRIBUTES, &CDauberyView::OnImageAttributes),
         CmdEntry(ID_IMAGE_GREYSCALE, &CDauberyView::OnImageGreyscale),
         CmdEntry(ID_VIEW_FIT, &CDauberyView::OnViewFit),
         CmdUpdate(ID_VIEW_FIT, &CDauberyView::OnUpdateViewFit),

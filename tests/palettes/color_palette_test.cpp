@@ -16,15 +16,24 @@ protected:
         client.OffsetRect(s.ClientOriginInTop().x, s.ClientOriginInTop().y);
         return client;
     }
-    // Whether every pixel of the swatch shows `color`.
-    bool SwatchShows(COLORREF color) const
+    // Whether every pixel of `part` (swatch pixels) shows `color`.
+    bool AllOf(const CRect& part, COLORREF color) const
     {
-        CRect r = Swatch();
+        CRect r = part;
+        r.OffsetRect(Swatch().left, Swatch().top);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 if (Screen(x, y) != color)
                     return false;
         return !r.IsRectEmpty();
+    }
+    // The foreground's block at the top left and the background's L below and right
+    // of it, each inside its dark frame.
+    bool SwatchShows(COLORREF fore, COLORREF back = RGB(255, 255, 255)) const
+    {
+        return AllOf(CRect(0, 0, 8, 10), fore) && AllOf(CRect(9, 6, 12, 16), back) &&
+               AllOf(CRect(4, 11, 12, 16), back) && AllOf(CRect(8, 0, 9, 10), RGB(0x40, 0x40, 0x40)) &&
+               AllOf(CRect(4, 10, 9, 11), RGB(0x40, 0x40, 0x40));
     }
 };
 

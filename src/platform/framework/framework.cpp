@@ -142,6 +142,17 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
     st.moveHistoryFresh = false;
 }
 
+void DeliverSecondaryPress(CWnd* top, POINT point)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (!IsLive(top) || st.stylusGrab || st.capture)
+        return;
+    CWnd* target = top->ChildWindowFromPoint(CPoint(point));
+    POINT local{point.x + top->m_ptScreenOrigin.x, point.y + top->m_ptScreenOrigin.y};
+    target->ScreenToClient(&local);
+    target->OnRButtonDown(0, CPoint(local));
+}
+
 void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers)
 {
     FrameworkState& st = FrameworkState::Get();

@@ -158,6 +158,9 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
 // the window under the point (the capturing window while there is one) and up its
 // parents until one takes it.
 void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
+// The secondary button pressed at `point`: it goes to the window under the point; dropped
+// while a stroke or a drag holds the stylus.
+void DeliverSecondaryPress(CWnd* top, POINT point);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
 // Picture files the desktop hands over (dropped on the window, or named by a second
 // start): the window opens them as File Open opens a chosen file, the save question

@@ -97,6 +97,8 @@ public:
     virtual void OnLButtonDown(UINT flags, CPoint p) {}
     virtual void OnMouseMove(UINT flags, CPoint p) {}
     virtual void OnLButtonUp(UINT flags, CPoint p) {}
+    // The secondary button (the mouse's right one, a pen's barrel button) pressed at `p`.
+    virtual void OnRButtonDown(UINT flags, CPoint p) {}
     // Non-client mouse, in window coordinates (0, 0 at the window's top left).
     virtual void OnNcLButtonDown(CPoint p) {}
     virtual void OnNcMouseMove(CPoint p) {}

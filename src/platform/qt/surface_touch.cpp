@@ -73,8 +73,14 @@ void SurfaceWidget::HandleTablet(QTabletEvent* e)
     using Framework::MouseKind;
     switch (e->type()) {
     case QEvent::TabletPress:
-        // The tip or the eraser end touching; a barrel button pressed while the pen
-        // hovers draws nothing.
+        // The barrel button, pressed while the pen hovers or held as the tip touches, is
+        // the secondary button; the tip then draws nothing until it lifts.
+        if (TakesInput() && m_drawer == Drawer::None &&
+            (e->button() == Qt::RightButton ||
+             (e->button() == Qt::LeftButton && (e->buttons() & Qt::RightButton)))) {
+            DeliverSecondary(e->position());
+            return;
+        }
         if (e->button() != Qt::LeftButton || !TakesInput())
             return;
         // A hand that touched first, its finger still waiting or pinching, gives way.

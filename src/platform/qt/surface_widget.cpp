@@ -152,6 +152,10 @@ void SurfaceWidget::DeliverMouse(Framework::MouseKind kind, QMouseEvent* e)
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton && TakesInput() && m_drawer == Drawer::None && !m_bTouching) {
+        DeliverSecondary(e->position());
+        return;
+    }
     if (e->button() != Qt::LeftButton || !TakesInput())
         return;
     // What the system made of a touch or a pen comes here too: those are handled as
@@ -163,6 +167,14 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* e)
         return;
     m_drawer = Drawer::Mouse;
     DeliverMouse(Framework::MouseKind::Down, e);
+}
+
+void SurfaceWidget::DeliverSecondary(QPointF position)
+{
+    const QPointF device = position * devicePixelRatioF();
+    Framework::DeliverSecondaryPress(
+        m_wnd, POINT{static_cast<LONG>(std::floor(device.x())), static_cast<LONG>(std::floor(device.y()))});
+    m_backend.AfterDelivery();
 }
 
 void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e)

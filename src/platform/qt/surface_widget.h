@@ -52,6 +52,8 @@ private:
     // A contact as wide as a palm, where the screen reports contact sizes.
     bool IsPalm(const QEventPoint& point) const;
     void DeliverMouse(Framework::MouseKind kind, QMouseEvent* e);
+    // The right mouse button or a pen's barrel button, at `position` (logical pixels).
+    void DeliverSecondary(QPointF position);
     // `samples`: positions since the previous move, oldest first; "": just `position`.
     void DeliverStylus(Framework::MouseKind kind, QPointF position, const std::vector<QPointF>& samples = {});
     // Pen input: its eraser end erases with the eraser tool while it touches.

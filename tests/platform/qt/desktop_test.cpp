@@ -692,6 +692,21 @@ protected:
 };
 } // namespace
 
+// The right button on a colour makes it the background; the foreground stays.
+TEST_F(QtBarsTest, TheRightButtonOnAColourChoosesTheBackground)
+{
+    CColorDlgBar& colors = frame->m_wndColorBar;
+    CPoint o = colors.ClientOriginInTop();
+    const CPoint red = Middle(colors, 16);
+    QPointF local = QPointF(o.x + red.x, o.y + red.y) / widget->devicePixelRatioF();
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                      widget->mapTo(widget->window(), local.toPoint()));
+    EXPECT_EQ(frame->m_crBack, RGB(0xFF, 0, 0));
+    EXPECT_EQ(frame->m_crFore, RGB(0, 0, 0));
+    ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 12 * s - 1, 16 * s - 1), 0xFF0000u);
+}
+
 // Run at ratio 1 and again at ratio 2 (test-qt-ratio2): the bars are laid out in their
 // own units and shown enlarged by the whole UI scale, so taps land at the shown places.
 TEST_F(QtBarsTest, TheBarsAreShownEnlargedAndTakeTapsWhereTheirButtonsAreShown)
@@ -724,8 +739,10 @@ TEST_F(QtBarsTest, TheBarsAreShownEnlargedAndTakeTapsWhereTheirButtonsAreShown)
     ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
     const COLORREF c = g_crPalette[27];
     const QRgb shown = static_cast<QRgb>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    // The foreground at the top left, the background (white) at the bottom right.
     EXPECT_EQ(Shown(frame->m_wndColorSwatch, 0, 0), shown);
-    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 12 * s - 1, 16 * s - 1), shown);
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 8 * s - 1, 10 * s - 1), shown);
+    EXPECT_EQ(Shown(frame->m_wndColorSwatch, 12 * s - 1, 16 * s - 1), 0xFFFFFFu);
     // Its frame, one unscaled pixel outside it.
     EXPECT_EQ(Shown(frame->m_wndColorSwatch, -s, 8 * s), 0x404040u);
 
