@@ -49,6 +49,7 @@ void CollectSettings(CMainFrame& frame, CSettingsFile& file)
     file.SetInt("colorIndex", frame.m_wndColorBar.m_nColorIndex);
     file.SetInt("toolBoxVisible", frame.m_bToolBoxVisible ? 1 : 0);
     file.SetInt("paletteBoxVisible", frame.m_bPaletteBoxVisible ? 1 : 0);
+    file.SetInt("statusBarVisible", frame.m_bStatusBarVisible ? 1 : 0);
     if (CDauberyView* view = frame.View()) {
         LOGFONT lf{};
         if (view->m_font.GetLogFont(&lf)) {
@@ -102,7 +103,8 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
     const std::optional<int> colorIndex = file.GetInt("colorIndex", 0, 29);
     if (present("colorIndex") && (!colorIndex || *colorIndex == 28))
         return bad("colorIndex");
-    for (const char* key : {"toolBoxVisible", "paletteBoxVisible", "font.italic", "window.maximized"})
+    for (const char* key :
+         {"toolBoxVisible", "paletteBoxVisible", "statusBarVisible", "font.italic", "window.maximized"})
         if (present(key) && !flag(key))
             return bad(key);
     const std::optional<std::string> face = file.Get("font.face");
@@ -142,6 +144,8 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
     if (const auto shown = flag("paletteBoxVisible");
         shown && (*shown != 0) != (frame.m_bPaletteBoxVisible != 0))
         frame.OnTogglePaletteBox();
+    if (const auto shown = flag("statusBarVisible"))
+        frame.ShowStatusBar(*shown != 0);
     CDauberyView* view = frame.View();
     if (view && (face || height || weight || present("font.italic"))) {
         LOGFONT lf{};

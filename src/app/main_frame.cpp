@@ -6,6 +6,7 @@
 
 #include "app/app_resources.h"
 #include "app/daubery_app.h"
+#include "app/status_texts.h"
 #include "dialogs/my_font_dialog.h"
 #include "document/daubery_doc.h"
 #include "document/image_formats.h"
@@ -64,6 +65,12 @@ int CMainFrame::OnCreate()
         return -1;
     if (BuildToolsBar())
         m_crFore = g_crPalette[0];
+    // The cursor's and the selection's panes fit five digits a side; the zoom takes the rest.
+    if (!m_wndStatusBar.CreateBar(this, ID_STATUS_BAR, {80, 170, 150, 0}))
+        return -1;
+    IWindowSystem* ws = Framework::WindowSystem();
+    // The headless runner's metrics stay those of a window without one.
+    ShowStatusBar(!(ws && ws->IsHeadless()));
     RecalcLayout();
     return 0;
 }
@@ -102,6 +109,7 @@ void CMainFrame::OnSettingChange()
     for (CToolBar* bar : {static_cast<CToolBar*>(&m_wndCommandBar), static_cast<CToolBar*>(&m_wndColorBar),
                           static_cast<CToolBar*>(&m_wndToolsBar)})
         bar->Invalidate(true);
+    m_wndStatusBar.Invalidate(true);
     RecalcLayout();
     if (CDauberyView* view = View())
         view->UpdateBars();
@@ -200,6 +208,8 @@ bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
             CmdUpdate(ID_TOGGLE_PALETTE, &CMainFrame::OnUpdatePaletteBox),
             CmdEntry(ID_TOGGLE_TOOLBOX, &CMainFrame::OnToggleToolBox),
             CmdUpdate(ID_TOGGLE_TOOLBOX, &CMainFrame::OnUpdateToolBox),
+            CmdEntry(ID_VIEW_STATUS_BAR, &CMainFrame::OnToggleStatusBar),
+            CmdUpdate(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateStatusBar),
             CmdRange(ID_COLOR_FIRST, ID_COLOR_LAST, &CMainFrame::OnColorRange),
             CmdRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnOpenRecent),
             CmdEntry(ID_FILE_CLEAR_RECENT, &CMainFrame::OnClearRecent),
@@ -324,6 +334,32 @@ void CMainFrame::OnUpdatePaletteBox(CCmdUI* ui)
     OnColorCommand(ID_COLOR_FIRST + static_cast<UINT>(m_wndColorBar.m_nColorIndex));
 }
 
+void CMainFrame::OnToggleStatusBar()
+{
+    ShowStatusBar(!m_bStatusBarVisible);
+}
+
+void CMainFrame::OnUpdateStatusBar(CCmdUI* ui)
+{
+    ui->SetCheck(m_bStatusBarVisible);
+}
+
+void CMainFrame::ShowStatusBar(bool show)
+{
+    m_bStatusBarVisible = show;
+    if (m_wndStatusBar.IsCreated())
+        ShowControlBar(&m_wndStatusBar, show, false);
+}
+
+void CMainFrame::UpdateStatusBar()
+{
+    const StatusTexts t = CollectStatusTexts(*this);
+    m_wndStatusBar.SetPaneText(kStatusCursor, t.cursor);
+    m_wndStatusBar.SetPaneText(kStatusPicture, t.picture);
+    m_wndStatusBar.SetPaneText(kStatusSelection, t.selection);
+    m_wndStatusBar.SetPaneText(kStatusZoom, t.zoom);
+}
+
 void CMainFrame::OnTimer(UINT id)
 {
     if (id == ID_RECOVERY_TIMER) {
@@ -336,6 +372,7 @@ void CMainFrame::OnTimer(UINT id)
 void CMainFrame::OnIdleUpdate()
 {
     CFrameWnd::OnIdleUpdate();
+    UpdateStatusBar();
     m_recovery.OnIdle(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), StylusBusy());
 }
 

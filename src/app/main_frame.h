@@ -10,6 +10,7 @@
 #include "palettes/color_dlg_bar.h"
 #include "palettes/tools_bar.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/status_bar.h"
 #include "tools/tool_settings.h"
 
 class CDauberyView;
@@ -54,6 +55,12 @@ public:
     void OnTogglePaletteBox();
     void OnUpdateToolBox(CCmdUI* ui);
     void OnUpdatePaletteBox(CCmdUI* ui);
+    // View > Status Bar: shown by default in a window, hidden in the headless runner.
+    void OnToggleStatusBar();
+    void OnUpdateStatusBar(CCmdUI* ui);
+    void ShowStatusBar(bool show);
+    // The status bar's panes again from the pointer, the picture, the selection, the zoom.
+    void UpdateStatusBar();
     void OnSlideShow();
     void SetSlideShow(bool on) override;
     void OnSlideTimer();
@@ -73,6 +80,8 @@ public:
     CColorDlgBar m_wndColorBar;
     CStatic m_wndOptionPicture;
     CColorSwatch m_wndColorSwatch;
+    CStatusBar m_wndStatusBar;
+    bool m_bStatusBarVisible = true;
     CRecoveryKeeper m_recovery{this};
 
 private:

@@ -46,6 +46,7 @@ inline constexpr unsigned ID_VIEW_ZOOM_8 = 32808;
 inline constexpr unsigned ID_VIEW_ZOOM_16 = 32809;
 inline constexpr unsigned ID_VIEW_ZOOM_32 = 32810;
 inline constexpr unsigned ID_VIEW_GRID = 32811;
+inline constexpr unsigned ID_VIEW_STATUS_BAR = 32830;
 
 // Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
 // without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.
@@ -80,6 +81,7 @@ inline constexpr unsigned ID_COLOR_HOLD_TIMER = 500;
 inline constexpr unsigned ID_COMMAND_BAR = 0xE800;
 inline constexpr unsigned ID_COLOR_BAR = 0xE801;
 inline constexpr unsigned ID_TOOLS_BAR = 0xE802;
+inline constexpr unsigned ID_STATUS_BAR = 0xE803;
 inline constexpr unsigned ID_VIEW_PANE = 0xE900;
 inline constexpr unsigned IDC_COLOR_SWATCH = 1028;
 inline constexpr unsigned ID_TEXT_BOX = 32998;

@@ -254,7 +254,8 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
     if (FrameworkState::Get().stylusGrab &&
         (cmd == "command" || cmd == "zoom" || cmd == "quit" || cmd == "wheel"))
         return;
-    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag") {
+    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap" || cmd == "drag" || cmd == "hover" ||
+        cmd == "leave") {
         Stylus(w, 0, false);
     } else if (cmd == "right-tap") {
         need(3);
@@ -412,6 +413,10 @@ void ScriptRunner::Stylus(const std::vector<std::string>& w, std::size_t first, 
         if (history.empty())
             throw ScriptError("move needs a point");
         Framework::DeliverMouse(target, MouseKind::Move, last, history);
+    } else if (cmd == "hover") {
+        Framework::DeliverHover(target, pt(first + 1));
+    } else if (cmd == "leave") {
+        Framework::DeliverPointerLeave(target);
     } else if (cmd == "drag") {
         CPoint a = pt(first + 1), b = pt(first + 3);
         int steps = w.size() > first + 5 ? ToInt(w[first + 5]) : 8;

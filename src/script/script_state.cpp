@@ -4,6 +4,7 @@
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "app/status_texts.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
@@ -105,6 +106,16 @@ std::string ScriptRunner::StateJson()
     j.EndArray();
     j.Key("toolBoxVisible").Bool(st.m_bToolBoxVisible != 0);
     j.Key("paletteBoxVisible").Bool(st.m_bPaletteBoxVisible != 0);
+    // The panes' texts as the bar shows them (kept up to date while it is hidden too).
+    j.Key("statusBar").Begin();
+    j.Key("visible").Bool(frame && frame->m_bStatusBarVisible);
+    static const std::pair<const char*, int> panes[] = {{"cursor", kStatusCursor},
+                                                        {"picture", kStatusPicture},
+                                                        {"selection", kStatusSelection},
+                                                        {"zoom", kStatusZoom}};
+    for (const auto& [key, pane] : panes)
+        j.Key(key).Str(frame ? frame->m_wndStatusBar.GetPaneText(pane) : "");
+    j.End();
     j.Key("selection");
     if (view && view->m_pTracker) {
         CRect sel = view->m_pTracker->m_rect;
@@ -226,6 +237,8 @@ std::string ScriptRunner::StateJson()
     rectOf(frame ? &frame->m_wndOptionPicture : nullptr);
     j.Key("swatch");
     rectOf(frame ? &frame->m_wndColorSwatch : nullptr);
+    j.Key("statusBar");
+    rectOf(frame ? &frame->m_wndStatusBar : nullptr);
     j.Key("buttons").Begin();
     if (frame) {
         for (CToolBar* bar : {static_cast<CToolBar*>(&frame->m_wndToolsBar),

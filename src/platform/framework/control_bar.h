@@ -14,6 +14,7 @@ class CFrameWnd;
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT CBRS_TOP = 0x2000;
 constexpr UINT CBRS_LEFT = 0x1000;
+constexpr UINT CBRS_BOTTOM = 0x8000;
 
 // Button styles and states.
 constexpr UINT TBBS_BUTTON = 0x00;

@@ -90,18 +90,27 @@ void CFrameWnd::RecalcLayout()
     CRect client;
     GetClientRect(&client);
     CRect rest = client;
+    // Bars along the top and bottom span the window; those on the left fill what lies
+    // between them.
     for (CControlBar* bar : m_bars) {
-        if (!bar->IsVisibleFlag())
+        if (!bar->IsVisibleFlag() || (bar->m_dwDock & CBRS_LEFT))
             continue;
-        if (bar->m_dwDock & CBRS_LEFT) {
-            CSize s = bar->CalcFixedSize(rest.Height());
-            bar->MoveWindow(CRect(rest.left, rest.top, rest.left + s.cx, rest.bottom));
-            rest.left += s.cx;
+        CSize s = bar->CalcFixedSize(rest.Width());
+        if (bar->m_dwDock & CBRS_BOTTOM) {
+            const int top = std::max(rest.top, rest.bottom - s.cy);
+            bar->MoveWindow(CRect(rest.left, top, rest.right, rest.bottom));
+            rest.bottom = top;
         } else {
-            CSize s = bar->CalcFixedSize(rest.Width());
             bar->MoveWindow(CRect(rest.left, rest.top, rest.right, rest.top + s.cy));
             rest.top += s.cy;
         }
+    }
+    for (CControlBar* bar : m_bars) {
+        if (!bar->IsVisibleFlag() || !(bar->m_dwDock & CBRS_LEFT))
+            continue;
+        CSize s = bar->CalcFixedSize(rest.Height());
+        bar->MoveWindow(CRect(rest.left, rest.top, rest.left + s.cx, rest.bottom));
+        rest.left += s.cx;
     }
     if (m_pActiveView) {
         if (rest.right < rest.left)

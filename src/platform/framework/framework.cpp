@@ -99,6 +99,8 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
     if (!IsLive(top))
         return;
     POINT screen{point.x + top->m_ptScreenOrigin.x, point.y + top->m_ptScreenOrigin.y};
+    st.pointerTop = top;
+    st.pointerAt = point;
     st.moveHistory.clear();
     for (POINT h : history)
         st.moveHistory.push_back(POINT{h.x + 4 * top->m_ptScreenOrigin.x, h.y + 4 * top->m_ptScreenOrigin.y});
@@ -140,6 +142,31 @@ void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POIN
         target->OnLButtonUp(flags, CPoint(local));
     }
     st.moveHistoryFresh = false;
+}
+
+void DeliverHover(CWnd* top, POINT point)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (!IsLive(top))
+        return;
+    st.pointerTop = top;
+    st.pointerAt = point;
+}
+
+void DeliverPointerLeave(CWnd* top)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (st.pointerTop == top)
+        st.pointerTop = nullptr;
+}
+
+bool PointerAt(const CWnd* top, POINT& point)
+{
+    FrameworkState& st = FrameworkState::Get();
+    if (!top || st.pointerTop != top || !IsLive(st.pointerTop))
+        return false;
+    point = st.pointerAt;
+    return true;
 }
 
 void DeliverSecondaryPress(CWnd* top, POINT point)

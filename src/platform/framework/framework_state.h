@@ -27,6 +27,10 @@ struct FrameworkState {
     // Samples of the last move message in quarter pixels of screen coordinates.
     std::vector<POINT> moveHistory;
     bool moveHistoryFresh = false;
+    // Where the pointer last was over a top-level window, in its client coordinates,
+    // pressed or hovering; pointerTop is null once it has left.
+    CWnd* pointerTop = nullptr;
+    POINT pointerAt{};
 
     struct Timer {
         CWnd* wnd;

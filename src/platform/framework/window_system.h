@@ -161,6 +161,13 @@ void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers);
 // The secondary button pressed at `point`: it goes to the window under the point; dropped
 // while a stroke or a drag holds the stylus.
 void DeliverSecondaryPress(CWnd* top, POINT point);
+// The pointer moves over the window with no button down (`point` in top-level client
+// pixels), or leaves it; nothing is drawn, only the place is kept for PointerAt.
+void DeliverHover(CWnd* top, POINT point);
+void DeliverPointerLeave(CWnd* top);
+// Where the pointer is over `top` (its client coordinates), hovering or pressed; false
+// when it is elsewhere.
+bool PointerAt(const CWnd* top, POINT& point);
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers);
 // Picture files the desktop hands over (dropped on the window, or named by a second
 // start): the window opens them as File Open opens a chosen file, the save question

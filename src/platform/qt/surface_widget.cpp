@@ -20,6 +20,7 @@ SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
+    setMouseTracking(true);
     m_touchDelay.setSingleShot(true);
     m_touchDelay.setInterval(150);
     connect(&m_touchDelay, &QTimer::timeout, this, [this] {
@@ -185,9 +186,27 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e)
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e)
 {
+    if (m_drawer == Drawer::None && e->buttons() == Qt::NoButton) {
+        if (!m_wnd || !TakesInput())
+            return;
+        const QPointF device = e->position() * devicePixelRatioF();
+        Framework::DeliverHover(m_wnd, POINT{static_cast<LONG>(std::floor(device.x())),
+                                             static_cast<LONG>(std::floor(device.y()))});
+        m_backend.AfterDelivery();
+        return;
+    }
     if (m_drawer != Drawer::Mouse || !(e->buttons() & Qt::LeftButton))
         return;
     DeliverMouse(Framework::MouseKind::Move, e);
+}
+
+void SurfaceWidget::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    if (!m_wnd)
+        return;
+    Framework::DeliverPointerLeave(m_wnd);
+    m_backend.AfterDelivery();
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e)

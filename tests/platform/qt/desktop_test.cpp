@@ -21,6 +21,7 @@
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "app/status_texts.h"
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
@@ -854,4 +855,51 @@ TEST_F(QtBarsTest, TheViewsScrollBarsAndTheAboutLogoAreEnlarged)
         << logo.cx << "x" << logo.cy << " in " << control.Width() << "x" << control.Height();
     EXPECT_GT(logo.cx, bitmap.cx * s * 9 / 10);
     EXPECT_GT(logo.cy, bitmap.cy * s * 9 / 10);
+}
+
+// The status bar is there from the start in the window, at the screen's scale: its
+// height, its sunken panes' edges and its text grow with it; a resting pointer's
+// picture pixel shows, and goes when the pointer leaves.
+TEST_F(QtBarsTest, TheStatusBarIsShownEnlargedAndFollowsTheRestingPointer)
+{
+    CStatusBar& bar = frame->m_wndStatusBar;
+    ASSERT_TRUE(bar.IsWindowVisible());
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(bar.GetWindowRectInParent(),
+              CRect(0, client.bottom - CStatusBar::kHeight * s, client.right, client.bottom));
+    EXPECT_EQ(view->GetWindowRectInParent().bottom, client.bottom - CStatusBar::kHeight * s);
+    auto* menus = widget->window()->findChild<QMenuBar*>();
+    ASSERT_NE(menus, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : menus->findChildren<QAction*>())
+        if (ShownText(a) == "Status Bar")
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+
+    // A point whose device pixels are whole logical pixels at ratios 1, 2 and 3.
+    QWindow* window = widget->window()->windowHandle();
+    QTest::mouseMove(window, widget->mapTo(widget->window(), InView(CPoint(12, 18)).toPoint()));
+    ASSERT_TRUE(WaitFor([&] { return bar.GetPaneText(kStatusCursor) == "12, 18"; }))
+        << bar.GetPaneText(kStatusCursor);
+    EXPECT_EQ(bar.GetPaneText(kStatusZoom), "100%");
+    ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
+    const CRect pane = bar.GetPaneRect(kStatusCursor);
+    for (int k = 0; k < s; ++k) {
+        EXPECT_EQ(Shown(bar, pane.left + 10 * s, pane.top + k), 0x808080u) << "top edge " << k;
+        EXPECT_EQ(Shown(bar, pane.left + 10 * s, pane.bottom - 1 - k), 0xFFFFFFu) << "bottom edge " << k;
+    }
+    int inkTop = pane.bottom, inkBottom = pane.top;
+    for (int y = pane.top + s; y < pane.bottom - s; ++y)
+        for (int x = pane.left + s; x < pane.right - s; ++x)
+            if (Shown(bar, x, y) == 0) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y + 1);
+            }
+    EXPECT_GE(inkBottom - inkTop, 8 * s) << "the digits' height grows with the scale";
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    ASSERT_TRUE(WaitFor([&] { return bar.GetPaneText(kStatusCursor).empty(); }));
 }

@@ -105,7 +105,9 @@ TEST(QtHistoryWalk, FortyRandomChangesUndoAndRedoPixelForPixel)
     std::vector<std::vector<BYTE>> states{Rows(doc->m_picture)};
     constexpr int kChanges = 40;
     for (int i = 0; i < kChanges; ++i) {
-        frame->OnCommand(ID_COLOR_FIRST + pick(0, 27), 0);
+        // Any colour but white (slot 14): a white stroke over the white picture may change nothing.
+        const int slot = pick(0, 26);
+        frame->OnCommand(ID_COLOR_FIRST + (slot < 14 ? slot : slot + 1), 0);
         const int kind = i % 15;
         if (kind < 9) {
             frame->OnCommand(strokeTools[kind], 0);

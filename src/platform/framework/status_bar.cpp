@@ -1,0 +1,104 @@
+#include "platform/framework/status_bar.h"
+
+#include <algorithm>
+
+#include "platform/framework/bevel.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/frame_wnd.h"
+
+namespace {
+const COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
+const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
+const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
+} // namespace
+
+CStatusBar::~CStatusBar() = default;
+
+bool CStatusBar::CreateBar(CFrameWnd* frame, UINT id, const std::vector<int>& widths)
+{
+    m_pFrame = frame;
+    m_dwDock = CBRS_BOTTOM;
+    m_crBackground = kFace;
+    m_panes.clear();
+    for (int w : widths)
+        m_panes.push_back(Pane{std::max(0, w), {}});
+    if (!CreateChild(frame, CRect(0, 0, 0, 0), id, true))
+        return false;
+    frame->AddBar(this);
+    return true;
+}
+
+void CStatusBar::SetPaneText(int index, const std::string& text)
+{
+    if (index < 0 || index >= GetPaneCount() || m_panes[index].text == text)
+        return;
+    m_panes[index].text = text;
+    CRect r = GetPaneRect(index);
+    InvalidateRect(&r, true);
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    return index >= 0 && index < GetPaneCount() ? m_panes[index].text : std::string();
+}
+
+CRect CStatusBar::GetPaneRect(int index)
+{
+    if (index < 0 || index >= GetPaneCount())
+        return CRect();
+    const int s = DialogScale();
+    CRect client;
+    GetClientRect(&client);
+    // A line of light along the top edge, then the panes with a gap around each.
+    int x = kGap * s;
+    for (int i = 0;; ++i) {
+        const int w = m_panes[i].width ? m_panes[i].width * s : std::max(0, client.right - kGap * s - x);
+        if (i == index)
+            return CRect(x, (1 + kGap) * s, std::min<LONG>(x + w, client.right), client.bottom - kGap * s);
+        x += w + kGap * s;
+    }
+}
+
+CSize CStatusBar::CalcFixedSize(int available)
+{
+    return CSize(available, kHeight * DialogScale());
+}
+
+CFont* CStatusBar::Font()
+{
+    const int s = DialogScale();
+    if (m_nFontScale != s || !m_font.GetSafeHandle()) {
+        LOGFONT lf{};
+        if (auto* system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
+            lf = system->lf;
+        lf.lfHeight *= s;
+        m_font.DeleteObject();
+        m_font.CreateFontIndirect(&lf);
+        m_nFontScale = s;
+    }
+    return &m_font;
+}
+
+void CStatusBar::OnPaint(CDC* dc)
+{
+    const int s = DialogScale();
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, kFace);
+    CRect top(client.left, client.top, client.right, client.top + s);
+    dc->FillSolidRect(&top, kLight);
+    HGDIOBJ old = dc->SelectObject(Font()->GetSafeHandle());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(0, 0, 0));
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CRect pane = GetPaneRect(i);
+        if (pane.Width() <= 0 || pane.Height() <= 0)
+            continue;
+        DrawBevel(dc, pane, kShadow, kLight, s);
+        CRect text = pane;
+        text.DeflateRect(kInset * s, s);
+        dc->DrawText(m_panes[i].text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (old)
+        dc->SelectObject(old);
+}
