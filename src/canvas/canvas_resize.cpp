@@ -1,34 +1,10 @@
 // Resize and CopyRectFrom: a new bitmap of the new size and the same depth and
 // colours, filled through the raster layer from the old pixels.
 #include "canvas/color_room.h"
+#include "canvas/create_like.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/surface_dc.h"
 #include "canvas/transparency.h"
-
-namespace {
-
-// A header like the canvas's, with another size.
-DIBINFO Resized(const CDIBSectionLite& canvas, LONG width, LONG height)
-{
-    DIBINFO info = canvas.m_info;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biSizeImage = 0;
-    return info;
-}
-
-bool CreateLike(CDIBSectionLite& fresh, const CDIBSectionLite& model, LONG width, LONG height)
-{
-    const DIBINFO info = Resized(model, width, height);
-    if (!fresh.CreateFromInfo(&info, nullptr))
-        return false;
-    fresh.ReplaceColorTable(model.m_nColorCount, model.m_info.bmiColors);
-    fresh.BuildPalette();
-    fresh.m_bAlpha = model.m_bAlpha;
-    return true;
-}
-
-} // namespace
 
 bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
 {

@@ -1,10 +1,16 @@
 // Putting the canvas on the clipboard as a packed DIB (CF_DIB).
+#include "canvas/clipboard_copy.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/packed_dib.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/message_box.h"
 
 bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
+{
+    return PutBlockOnClipboard(owner, [this] { return MakePackedDib(*this); });
+}
+
+bool PutBlockOnClipboard(CWnd* owner, const std::function<std::vector<BYTE>()>& makeBlock)
 {
     if (!OpenClipboard(owner)) {
         AfxMessageBox("Cannot open the Clipboard");
@@ -17,7 +23,7 @@ bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
     }
     std::vector<BYTE> block;
     if (!ClipboardAllocationFailsForTest())
-        block = MakePackedDib(*this);
+        block = makeBlock();
     if (block.empty()) {
         // No memory for the block: the clipboard stays empty, as the user can hear.
         MessageBeep(MB_OK);

@@ -33,6 +33,48 @@ std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas)
     return block;
 }
 
+std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG height,
+                                const PackedRowSource& rows)
+{
+    const std::int64_t stride = DibStride(width, form.BitCount());
+    if (form.IsEmpty() || width <= 0 || height <= 0 || stride <= 0)
+        return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (rowBytes > 0xFFFFFFFFu)
+        return {};
+    const bool alpha = form.HasAlpha();
+    const std::size_t colors = alpha ? 0 : sizeof(RGBQUAD) * static_cast<std::size_t>(form.m_nColorCount);
+    const std::size_t head = alpha ? kV5HeaderSize : sizeof(BITMAPINFOHEADER);
+    std::vector<BYTE> block;
+    try {
+        block.resize(head + colors + rowBytes);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    BYTE* out = block.data();
+    const BITMAPINFOHEADER& info = form.m_info.bmiHeader;
+    if (alpha) {
+        WriteAlphaDibHeader(out, width, height, info.biXPelsPerMeter, info.biYPelsPerMeter,
+                            static_cast<DWORD>(rowBytes));
+    } else {
+        BITMAPINFOHEADER sized = info;
+        sized.biWidth = width;
+        sized.biHeight = height;
+        sized.biSizeImage = static_cast<DWORD>(rowBytes);
+        std::memcpy(out, &sized, sizeof sized);
+        std::memcpy(out + sizeof sized, form.m_info.bmiColors, colors);
+    }
+    BYTE* at = out + head + colors;
+    for (LONG r = 0; r < height; ++r, at += stride) {
+        rows(static_cast<int>(r), at);
+        // Alpha goes as other programs read it, straight.
+        if (alpha)
+            for (std::int64_t i = 3; i < stride; i += 4)
+                at[i] = static_cast<BYTE>(255 - at[i]);
+    }
+    return block;
+}
+
 bool ReadPackedDib(const BYTE* block, std::size_t length, CDIBSectionLite& canvas)
 {
     canvas.Reset();

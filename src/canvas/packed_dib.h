@@ -2,12 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "canvas/dib_section_lite.h"
 
 // The block for a canvas (empty for an empty canvas).
 std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas);
+
+// Writes stored row `row` (0 the bottom one) of a picture into `out`, a whole row.
+using PackedRowSource = std::function<void(int row, BYTE* out)>;
+// The block for a picture of `form`'s depth, colours and alpha mark but this size,
+// whose rows come one by one from `rows`: no canvas of that size is made. Empty when
+// memory ran out or the size is not one.
+std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG height,
+                                const PackedRowSource& rows);
 
 // Makes `canvas` from a packed block. The block's real length is checked against its
 // header: header, colour table and rows must all lie inside it. False (canvas empty)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "canvas/create_like.h"
 #include "canvas/pixel_format.h"
 
 namespace {
@@ -83,15 +84,8 @@ bool CropInto(const CDIBSectionLite& picture, CDIBSectionLite& target, const REC
         rect.top >= rect.bottom)
         return false;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top, bits = picture.BitCount();
-    DIBINFO info = picture.m_info;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biSizeImage = 0;
-    if (!target.CreateFromInfo(&info, nullptr))
+    if (!CreateLike(target, picture, width, height))
         return false;
-    target.ReplaceColorTable(picture.m_nColorCount, picture.m_info.bmiColors);
-    target.BuildPalette();
-    target.m_bAlpha = picture.m_bAlpha;
     for (int y = 0; y < height; ++y) {
         const BYTE* in = picture.m_pBits +
                          picture.Stride() * static_cast<std::size_t>(picture.Height() - 1 - (rect.top + y));

@@ -48,14 +48,23 @@ bool CChangedTiles::Range(const RECT& rect, int& c0, int& c1, int& r0, int& r1) 
     return true;
 }
 
-bool CChangedTiles::KeepTile(const CDIBSectionLite& picture, int column, int tileRow)
+bool CChangedTiles::KeepTile(const CDIBSectionLite& picture, int column, int tileRow,
+                             const CChangedTiles* same)
 {
     const std::uint32_t key = Key(column, tileRow);
     if (m_tiles.count(key))
         return true;
     const Span s = SpanOf(key);
     const std::size_t size = s.width * static_cast<std::size_t>(s.rows);
-    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+    if (same) {
+        auto it = same->m_tiles.find(key);
+        if (it != same->m_tiles.end()) {
+            m_tiles.emplace(key, it->second);
+            m_bytes += size;
+            return true;
+        }
+    }
+    std::shared_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
     if (!data)
         return false;
     const BYTE* from = picture.m_pBits + s.firstRow * m_stride + s.offset;
@@ -68,14 +77,7 @@ bool CChangedTiles::KeepTile(const CDIBSectionLite& picture, int column, int til
 
 bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect)
 {
-    int c0, c1, r0, r1;
-    if (!Fits(picture) || !Range(rect, c0, c1, r0, r1))
-        return true;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            if (!KeepTile(picture, c, r))
-                return false;
-    return true;
+    return Keep(picture, rect, CChangedTiles());
 }
 
 RECT CChangedTiles::TileRect(int column, int tileRow) const
@@ -102,6 +104,22 @@ bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect, const
     return true;
 }
 
+bool CChangedTiles::Keep(const CDIBSectionLite& picture, const RECT& rect, const CChangedTiles& same)
+{
+    int c0, c1, r0, r1;
+    if (!Fits(picture) || !Range(rect, c0, c1, r0, r1))
+        return true;
+    const CChangedTiles* shared = same.m_width == m_width && same.m_height == m_height &&
+                                          same.m_bitCount == m_bitCount && same.m_stride == m_stride
+                                      ? &same
+                                      : nullptr;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (!KeepTile(picture, c, r, shared))
+                return false;
+    return true;
+}
+
 bool CChangedTiles::Covers(const RECT& rect) const
 {
     int c0, c1, r0, r1;
@@ -121,9 +139,48 @@ void CChangedTiles::SwapWith(CDIBSectionLite& picture)
     for (auto& [key, data] : m_tiles) {
         const Span s = SpanOf(key);
         BYTE* to = picture.m_pBits + s.firstRow * m_stride + s.offset;
+        if (data.use_count() > 1) {
+            // The other holder keeps what the tile held; this set takes the picture's.
+            std::shared_ptr<std::uint8_t[]> own(new (std::nothrow) std::uint8_t[s.width * s.rows]);
+            if (own) {
+                for (int r = 0; r < s.rows; ++r) {
+                    std::memcpy(own.get() + r * s.width, to + r * m_stride, s.width);
+                    std::memcpy(to + r * m_stride, data.get() + r * s.width, s.width);
+                }
+                data = std::move(own);
+                continue;
+            }
+            // No memory for it: the other holder gives the tile up to the exchange.
+        }
         for (int r = 0; r < s.rows; ++r)
             std::swap_ranges(data.get() + r * s.width, data.get() + (r + 1) * s.width, to + r * m_stride);
     }
+}
+
+std::size_t CChangedTiles::UnsharedBytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [key, data] : m_tiles)
+        if (data.use_count() == 1)
+            total += TileSize(key);
+    return total;
+}
+
+const BYTE* CChangedTiles::RowOfTile(int column, int row) const
+{
+    if (column < 0 || row < 0 || row >= m_height || static_cast<std::uint32_t>(column) >= m_columns)
+        return nullptr;
+    const std::uint32_t key = Key(column, row / kTileRows);
+    auto it = m_tiles.find(key);
+    if (it == m_tiles.end())
+        return nullptr;
+    return it->second.get() + static_cast<std::size_t>(row % kTileRows) * ColumnBytes(column);
+}
+
+std::size_t CChangedTiles::ColumnBytes(int column) const
+{
+    const std::size_t offset = static_cast<std::size_t>(column) * m_tileBytes;
+    return offset >= m_stride ? 0 : std::min(m_tileBytes, m_stride - offset);
 }
 
 void CChangedTiles::CopyInto(CDIBSectionLite& picture) const
@@ -188,7 +245,7 @@ bool CChangedTiles::PutTile(std::uint32_t key, const BYTE* data, std::size_t siz
 {
     if (size == 0 || size != TileSize(key) || m_tiles.count(key))
         return false;
-    std::unique_ptr<std::uint8_t[]> copy(new (std::nothrow) std::uint8_t[size]);
+    std::shared_ptr<std::uint8_t[]> copy(new (std::nothrow) std::uint8_t[size]);
     if (!copy)
         return false;
     std::memcpy(copy.get(), data, size);

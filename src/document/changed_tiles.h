@@ -1,6 +1,9 @@
 // CChangedTiles: the old content of the parts of a picture one change touched, kept as
 // tiles of 64 rows by 64 pixels' worth of bytes. A tile is copied the first time the
 // change reaches it; undoing and redoing exchange the kept tiles with the picture's.
+// Tiles may be shared with another set holding the same moment of the same picture (a
+// lifted selection's piece and the step its moves make): a shared tile is never
+// written, an exchange gives the set a tile of its own.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +32,9 @@ public:
     bool Keep(const CDIBSectionLite& picture, const RECT& rect);
     // The same, leaving out the tiles that lie wholly inside `except`.
     bool Keep(const CDIBSectionLite& picture, const RECT& rect, const RECT& except);
+    // The same, sharing the tiles `same` holds rather than copying them: `same` must
+    // have been kept from the picture as it is now.
+    bool Keep(const CDIBSectionLite& picture, const RECT& rect, const CChangedTiles& same);
     // True when every pixel of the rectangle inside the picture lies in a kept tile.
     bool Covers(const RECT& rect) const;
     // Exchanges each kept tile with the picture's pixels there: the picture goes back to
@@ -43,6 +49,13 @@ public:
     std::size_t Count() const { return m_tiles.size(); }
     // Memory the tiles hold.
     std::size_t Bytes() const { return m_bytes; }
+    // The part of it no other set shares.
+    std::size_t UnsharedBytes() const;
+    // Stored row `row` of tile column `column`, the column's bytes of it; null when
+    // that tile is not kept.
+    const BYTE* RowOfTile(int column, int row) const;
+    // Bytes of one tile row in column `column` (the last takes the rest of the row).
+    std::size_t ColumnBytes(int column) const;
 
     // For a copy kept on disk: the geometry, each kept tile by its number and bytes,
     // and a tile put back from such a copy.
@@ -77,7 +90,8 @@ private:
         return static_cast<std::uint32_t>(tileRow) * m_columns + column;
     }
     Span SpanOf(std::uint32_t key) const;
-    bool KeepTile(const CDIBSectionLite& picture, int column, int tileRow);
+    bool KeepTile(const CDIBSectionLite& picture, int column, int tileRow,
+                  const CChangedTiles* same = nullptr);
     // The tile's pixels as a canvas rectangle.
     RECT TileRect(int column, int tileRow) const;
     // The tile columns and rows a canvas rectangle reaches; false when it misses the picture.
@@ -86,6 +100,6 @@ private:
     int m_width = 0, m_height = 0, m_bitCount = 0;
     std::size_t m_stride = 0, m_tileBytes = 0;
     std::uint32_t m_columns = 0, m_tileRowsCount = 0;
-    std::unordered_map<std::uint32_t, std::unique_ptr<std::uint8_t[]>> m_tiles;
+    std::unordered_map<std::uint32_t, std::shared_ptr<std::uint8_t[]>> m_tiles;
     std::size_t m_bytes = 0;
 };

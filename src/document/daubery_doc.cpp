@@ -238,11 +238,16 @@ std::uint64_t CDauberyDoc::BeginChange(bool mayGiveUp)
 
 void CDauberyDoc::WillChange(const RECT& rect)
 {
+    WillChange(rect, CChangedTiles());
+}
+
+void CDauberyDoc::WillChange(const RECT& rect, const CChangedTiles& same)
+{
     // A change that goes on after its step was ended (Undo in the middle of a stroke)
     // takes a step of its own, so no pixel changes outside the history.
     if (!m_history.IsOpen())
         BeginChange();
-    m_history.WillChange(m_picture, rect);
+    m_history.WillChange(m_picture, rect, same);
     // The pixels are about to differ from any file: an Undo in the middle of a stroke
     // has just marked the picture as saved, and the rest of the stroke is a change.
     if (!IsModified())

@@ -40,6 +40,8 @@ public:
     std::uint64_t BeginChange(bool mayGiveUp = false);
     // Before the pixels of the canvas rectangle change; with no step open one begins.
     void WillChange(const RECT& rect);
+    // The same, sharing the tiles of `same`, kept from the picture as it is now.
+    void WillChange(const RECT& rect, const CChangedTiles& same);
     // The change under way is complete.
     void EndChange();
     // Puts back the picture and the modified mark as they were at BeginChange.

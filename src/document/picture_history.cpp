@@ -59,9 +59,14 @@ void CPictureHistory::Begin(const CDIBSectionLite& picture)
 
 void CPictureHistory::WillChange(const CDIBSectionLite& picture, const RECT& rect)
 {
+    WillChange(picture, rect, CChangedTiles());
+}
+
+void CPictureHistory::WillChange(const CDIBSectionLite& picture, const RECT& rect, const CChangedTiles& same)
+{
     if (!m_open)
         return;
-    if (!m_steps.back()->tiles.Keep(picture, rect)) {
+    if (!m_steps.back()->tiles.Keep(picture, rect, same)) {
         // Without the old tiles this change cannot be undone, and no step before it
         // can be reached past it.
         Clear();

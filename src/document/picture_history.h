@@ -32,6 +32,8 @@ public:
     // Keeps the old tiles of the rectangle before it changes. When memory for them runs
     // out the history is given up: the change goes on but cannot be undone.
     void WillChange(const CDIBSectionLite& picture, const RECT& rect);
+    // The same, sharing the tiles of `same` (kept from the picture as it is now).
+    void WillChange(const CDIBSectionLite& picture, const RECT& rect, const CChangedTiles& same);
     // Ends the open step; tiles the change left as they were are let go.
     void End(const CDIBSectionLite& picture);
     // The open step is given up: the picture gets back the tiles it had at Begin.

@@ -12,6 +12,7 @@
 #include "canvas/reduced_picture.h"
 #include "document/changed_tiles.h"
 #include "document/selection_owner.h"
+#include "document/selection_piece.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/view.h"
 #include "tools/tool_host.h"
@@ -174,7 +175,7 @@ public:
     bool m_bUndoPending = false;
     // A tool's gesture began a change that its lift ends.
     bool m_bGestureChange = false;
-    CDIBSectionLiteEx m_piece;
+    CSelectionPiece m_piece;
     // The tiles of the picture under the placed piece as they were before it landed
     // (the hole filled); only they differ from the picture without the piece.
     CChangedTiles m_under;
@@ -212,8 +213,12 @@ private:
     CRect PictureWindowRect() const;
     // Where the piece lies in the window: at the frame's top-left, at its own size.
     CRect PieceWindowRect() const;
-    // Puts back what lay under the piece and lands it at canvas point `at`.
-    void PlacePiece(bool withPiece, CPoint at);
+    // Puts back what lay under the piece and lands it at canvas point `at`; false, with
+    // nothing changed, when memory for the piece ran out.
+    bool PlacePiece(bool withPiece, CPoint at);
+    // Lifts the canvas rectangle as the piece: it and the hole it leaves are the part
+    // of it inside the picture.
+    void LiftPiece(const CRect& rect);
     // A new selection of the canvas rectangle (inside the picture), its frame at `frame`
     // in the window, as a drag would leave it.
     void SelectCanvasRect(const CRect& rect, CRect frame);

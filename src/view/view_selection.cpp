@@ -2,6 +2,7 @@
 // shows the piece at the frame's place; m_under holds what lies beneath it.
 #include <algorithm>
 
+#include "canvas/clipboard_copy.h"
 #include "canvas/color_room.h"
 #include "canvas/packed_dib.h"
 #include "canvas/transparency.h"
@@ -78,7 +79,7 @@ CRect CDauberyView::PieceWindowRect() const
     return CanvasToWindow(piece);
 }
 
-void CDauberyView::PlacePiece(bool withPiece, CPoint at)
+bool CDauberyView::PlacePiece(bool withPiece, CPoint at)
 {
     CDauberyDoc* doc = GetDocument();
     // The hole about to be cut takes the background colour, which a paletted picture
@@ -87,12 +88,23 @@ void CDauberyView::PlacePiece(bool withPiece, CPoint at)
         const COLORREF back = Settings()->m_crBack;
         HoldPictureColors(std::span<const COLORREF>(&back, 1));
     }
+    // A lifted piece keeps the picture's tiles under it before the hole is cut; the
+    // step shares them as the hole's old content. Later the hole holds its colour and
+    // is kept as it is.
+    if (withPiece && !m_piece.Freeze()) {
+        AfxMessageBox("There is not enough memory to move the selection.");
+        return false;
+    }
+    const bool cutting = !m_bHoleCut;
     CDIBSectionLiteEx& pic = doc->m_picture;
     // The background differs from the picture only at the hole and where the piece
     // lies now; with the piece's new place, that is all this changes.
     const CRect next =
         withPiece ? CRect(at.x, at.y, at.x + m_piece.Width(), at.y + m_piece.Height()) : CRect();
-    doc->WillChange(m_rcHole);
+    if (cutting)
+        doc->WillChange(m_rcHole, m_piece.Tiles());
+    else
+        doc->WillChange(m_rcHole);
     doc->WillChange(m_rcPlaced);
     doc->WillChange(next);
     const CRect placed = m_rcPlaced;
@@ -112,13 +124,19 @@ void CDauberyView::PlacePiece(bool withPiece, CPoint at)
     }
     m_under = CChangedTiles(pic);
     m_under.Keep(pic, next, m_rcHole);
-    CDC* target = pic.GetDrawingDC(nullptr, true);
-    CDC* piece = withPiece ? m_piece.GetDrawingDC(nullptr, true) : nullptr;
-    if (target && piece)
-        target->BitBlt(at.x, at.y, m_piece.Width(), m_piece.Height(), piece, 0, 0, SRCCOPY);
     if (withPiece)
-        m_piece.ReleaseDrawingDC();
-    pic.ReleaseDrawingDC();
+        m_piece.DrawInto(pic, at);
+    return true;
+}
+
+void CDauberyView::LiftPiece(const CRect& rect)
+{
+    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    CRect inside;
+    inside.IntersectRect(rect, CRect(0, 0, pic.Width(), pic.Height()));
+    m_piece.Lift(pic, inside);
+    m_rcHole = m_rcPlaced = inside;
+    m_bHoleCut = false;
 }
 
 void CDauberyView::FillBackground(const RECT& r, COLORREF color)
@@ -158,7 +176,11 @@ void CDauberyView::SelectionDown(CPoint p)
                 m_bUndoPending = false;
             }
             CRect r = WindowToCanvasRect(m_pTracker->m_rect);
-            PlacePiece(true, r.TopLeft());
+            if (!PlacePiece(true, r.TopLeft())) {
+                EndSelection(true);
+                m_bPressed = false;
+                return;
+            }
             doc->SetModifiedFlag(true);
             MarkChanged(WindowToCanvasRect(oldPiece));
             MarkChanged(WindowToCanvasRect(PieceWindowRect()));
@@ -184,10 +206,7 @@ void CDauberyView::SelectionDown(CPoint p)
             m_pTracker->m_rect.IntersectRect(band, PictureWindowRect());
             CClientDC dc(this);
             m_pTracker->Draw(&dc);
-            CRect r = WindowToCanvasRect(m_pTracker->m_rect);
-            m_piece.CopyRectFrom(doc->m_picture, r);
-            m_rcHole = m_rcPlaced = r;
-            m_bHoleCut = false;
+            LiftPiece(WindowToCanvasRect(m_pTracker->m_rect));
         }
     }
     m_bPressed = false;
@@ -196,14 +215,15 @@ void CDauberyView::SelectionDown(CPoint p)
 void CDauberyView::OnEditCopy()
 {
     if (m_pTracker)
-        m_piece.CopyToClipboard(this);
+        PutBlockOnClipboard(this, [this] { return m_piece.PackedDib(); });
 }
 
 void CDauberyView::OnEditCut()
 {
     // The piece goes only once the clipboard holds it: a block that could not be made or
     // was refused leaves the clipboard empty, though the copy reports success.
-    if (m_pTracker && m_piece.CopyToClipboard(this) && IsClipboardFormatAvailable(CF_DIB))
+    if (m_pTracker && PutBlockOnClipboard(this, [this] { return m_piece.PackedDib(); }) &&
+        IsClipboardFormatAvailable(CF_DIB))
         RemovePiece();
 }
 
@@ -236,8 +256,10 @@ void CDauberyView::OnEditPaste()
     EndSelection(true);
     CDauberyDoc* doc = GetDocument();
     std::vector<BYTE> block;
-    bool made = GetClipboardData(CF_DIB, block) && ReadPackedDib(block.data(), block.size(), m_piece);
+    CDIBSectionLiteEx& own = m_piece.Own();
+    bool made = GetClipboardData(CF_DIB, block) && ReadPackedDib(block.data(), block.size(), own);
     CloseClipboard();
+    block = {};
     if (!made) {
         m_piece.Reset();
         MessageBeep(MB_ICONINFORMATION);
@@ -246,10 +268,10 @@ void CDauberyView::OnEditPaste()
     doc->BeginChange();
     // A piece with transparent parts keeps them; a piece of at most 256 colours may fit
     // the picture's table, more cannot.
-    if (HasTransparentPixels(m_piece) && doc->HoldAlpha())
+    if (HasTransparentPixels(own) && doc->HoldAlpha())
         MarkChanged(CRect(0, 0, doc->m_picture.Width(), doc->m_picture.Height()));
     else if (doc->m_picture.BitCount() <= 8)
-        HoldPictureColors(DistinctColors(m_piece, 257));
+        HoldPictureColors(DistinctColors(own, 257));
     // A pasted piece lifts no hole.
     m_bHoleCut = true;
     Settings()->OnToolCommand(ID_TOOL_SELECT);
@@ -281,9 +303,7 @@ void CDauberyView::SelectCanvasRect(const CRect& rect, CRect frame)
     m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
     m_bUndoPending = true;
     CDauberyDoc* doc = GetDocument();
-    m_piece.CopyRectFrom(doc->m_picture, rect);
-    m_rcHole = m_rcPlaced = rect;
-    m_bHoleCut = false;
+    LiftPiece(rect);
     CRect hit = m_pTracker->HitRect();
     InvalidateRect(&hit, true);
     UpdateWindow();

@@ -53,7 +53,9 @@ void CDauberyView::TextDown(CPoint p)
         const COLORREF text = st->m_crFore;
         HoldPictureColors(std::span<const COLORREF>(&text, 1));
     }
-    m_piece.CopyRectFrom(doc->m_picture, r);
+    CRect inside;
+    inside.IntersectRect(r, CRect(0, 0, doc->m_picture.Width(), doc->m_picture.Height()));
+    m_piece.Lift(doc->m_picture, inside);
     CreateTextBox();
 }
 

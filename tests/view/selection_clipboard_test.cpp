@@ -235,3 +235,33 @@ TEST_F(SelectionClipboard, CutKeepsThePieceWhenTheClipboardDidNotTakeIt)
         ExpectPicture(Pattern, c.refuse ? "refused" : "no memory");
     }
 }
+
+// A Select All holds no copy of the picture; once moved, the piece and the step share
+// the picture's tiles as they were, so the picture is held once beside it. The
+// clipboard gets those pixels, and Undo and Redo walk the move pixel for pixel.
+TEST_F(SelectionClipboard, ASelectAllMovedAndCopiedHoldsThePictureOnceBesideIt)
+{
+    std::string script = "start " + Picture("big.bmp", 200, 150) + "\n" + CommandLine(ID_EDIT_SELECT_ALL);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    CDIBSectionLiteEx original;
+    ASSERT_TRUE(original.CopyFrom(Doc()->m_picture));
+    const std::size_t picture = original.RowBytes();
+    EXPECT_EQ(View()->m_piece.UnsharedBytes(), 0u) << "lifted";
+    EXPECT_LT(Doc()->m_history.Bytes(), 1024u) << "lifted";
+
+    script += Drag(50, 50, 60, 55) + Drag(60, 55, 40, 70) + CommandLine(ID_EDIT_COPY);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(View()->m_piece.UnsharedBytes(), 0u) << "moved: the step holds the piece's tiles";
+    EXPECT_GE(Doc()->m_history.Bytes(), picture);
+    EXPECT_LT(Doc()->m_history.Bytes(), picture + 1024) << "one copy of the picture in all";
+    std::vector<BYTE> block;
+    ASSERT_TRUE(Framework::WindowSystem()->ClipboardGetDib(block));
+    EXPECT_EQ(block, MakePackedDib(original)) << "the clipboard holds the lifted pixels";
+
+    auto moved = [](int x, int y) { return x < 190 && y >= 20 ? Pattern(x + 10, y - 20) : kWhite; };
+    ExpectPicture(moved, "moved");
+    Doc()->OnEditUndo();
+    ExpectPicture(Pattern, "undone");
+    Doc()->OnEditRedo();
+    ExpectPicture(moved, "redone");
+}
