@@ -55,7 +55,9 @@ function(daubery_test name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     DAUBERY_TESTDATA="${DAUBERY_TESTDATA}"
-    DAUBERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    DAUBERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    DAUBERY_LOCALE_FOLDER="${DAUBERY_BUILD_LOCALEDIR}")
+  add_dependencies(${name} daubery-translations)
   if(ARG_SLOW)
     string(REPLACE ";" ":" slow "${ARG_SLOW}")
     daubery_discover_tests(${name} FILTER "${slow}" LABELS ${name} ${ARG_LABELS} slow TIMEOUT 600)

@@ -5,6 +5,9 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libdeflate-dev libwebp-dev libtiff-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # The translations: gettext extracts and compiles them; a font with Japanese and
+  # Chinese glyphs; Qt's own words (the file dialog) in each language.
+  gettext fonts-wqy-zenhei qt6-translations-l10n
   qt6-base-dev xdg-utils
   # Qt's window-system interface, for the tests' touch contacts of a given size.
   qt6-base-private-dev

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/daubery_app.h"
+#include "platform/framework/translation.h"
 #include "script/script_runner.h"
 #ifdef DAUBERY_HAVE_QT
 #include "platform/qt/qt_window_system.h"
@@ -21,6 +22,9 @@ const char kUsage[] =
     "  PICTURE                     open this picture (a running Daubery opens it instead)\n"
     "  --headless --script FILE    run a script on the in-memory window system, without a\n"
     "                              window (FILE - reads standard input); see the README\n"
+    "  --language LANG             with --headless: show the texts in LANG (de, fr, es, it,\n"
+    "                              pt_BR, pl, ru, ja, zh_CN); headless runs are English\n"
+    "                              otherwise, the window follows the desktop's language\n"
     "  --reset                     start with the default settings (they are written at exit)\n"
     "  --help                      show this help and exit\n"
     "  --version                   show the version and exit\n"
@@ -57,7 +61,7 @@ int CheckOptions(int argc, char** argv)
         }
         if (arg == "--headless" || arg == "--reset")
             continue;
-        if (arg == "--script") {
+        if (arg == "--script" || arg == "--language") {
             ++i;
             continue;
         }
@@ -76,11 +80,20 @@ int CheckOptions(int argc, char** argv)
 int RunHeadless(int argc, char** argv)
 {
     std::string script;
-    for (int i = 1; i < argc; ++i)
+    std::string language;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
             script = argv[i + 1];
+        if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc)
+            language = argv[i + 1];
+    }
     if (script.empty()) {
         std::cerr << "usage: daubery --headless --script FILE   (FILE - reads standard input)\n";
+        return 2;
+    }
+    // English unless asked: a script's results do not depend on the desktop it runs on.
+    if (!language.empty() && !UseLanguage(language)) {
+        std::cerr << "daubery: no translation into " << language << "\n";
         return 2;
     }
     ScriptRunner::EndSessionOnSignals();

@@ -5,6 +5,7 @@
 #include "document/daubery_doc.h"
 #include "document/recovery_copy.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/window_system.h"
 
 void CDauberyApp::OfferRecovery()
@@ -22,11 +23,12 @@ void CDauberyApp::OfferRecovery()
         // A name chosen by anyone but the user is not where the next Save goes.
         if (!copy.path.empty() && !PathIsTheUsers(copy.path)) {
             copy.path.clear();
-            copy.title = "Untitled";
+            copy.title = Tr("Untitled");
         }
-        const std::string name = copy.title.empty() ? "Untitled" : copy.title;
+        const std::string name = copy.title.empty() ? Tr("Untitled") : copy.title;
         if (whole) {
-            const int answer = AfxMessageBox("Recover the unsaved picture from " + name + "?", MB_YESNO);
+            const int answer =
+                AfxMessageBox(Fill(Tr("Recover the unsaved picture from %s?"), {name}), MB_YESNO);
             // The session ended while it asked: the copy waits, unanswered, for the next start.
             if (m_pMainWnd != frame)
                 return;
@@ -37,7 +39,7 @@ void CDauberyApp::OfferRecovery()
         }
         if (!whole || !doc->RestoreRecovered(copy)) {
             // Kept for whoever can read it, but never offered again.
-            AfxMessageBox("The unsaved picture from " + name + " could not be recovered.");
+            AfxMessageBox(Fill(Tr("The unsaved picture from %s could not be recovered."), {name}));
             file.SetAside();
             continue;
         }

@@ -21,6 +21,7 @@
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/translation.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
 
@@ -413,7 +414,8 @@ void CMainFrame::OnSlideShow()
     std::sort(m_slideFiles.begin(), m_slideFiles.end());
     if (m_slideFiles.empty()) {
         std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-        AfxMessageBox("No pictures of that type in " + (shown.empty() ? std::string(".") : shown) + ".");
+        AfxMessageBox(
+            Fill(Tr("No pictures of that type in %s."), {shown.empty() ? std::string(".") : shown}));
         return;
     }
     SetSlideShow(true);
@@ -456,8 +458,8 @@ void CMainFrame::OnOpenRecent(UINT id)
     const std::string path = app->m_recent.Paths()[k];
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        AfxMessageBox("Cannot open " + std::filesystem::path(path).filename().string() +
-                          ": it no longer exists.",
+        AfxMessageBox(Fill(Tr("Cannot open %s: it no longer exists."),
+                           {std::filesystem::path(path).filename().string()}),
                       MB_OK | MB_ICONEXCLAMATION);
         app->RemoveRecentFile(path);
         return;

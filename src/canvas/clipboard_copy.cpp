@@ -4,6 +4,7 @@
 #include "canvas/packed_dib.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/translation.h"
 
 bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
 {
@@ -13,11 +14,11 @@ bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
 bool PutBlockOnClipboard(CWnd* owner, const std::function<std::vector<BYTE>()>& makeBlock)
 {
     if (!OpenClipboard(owner)) {
-        AfxMessageBox("Cannot open the Clipboard");
+        AfxMessageBox(Tr("Cannot open the Clipboard"));
         return false;
     }
     if (!EmptyClipboard()) {
-        AfxMessageBox("Cannot empty the Clipboard");
+        AfxMessageBox(Tr("Cannot empty the Clipboard"));
         CloseClipboard();
         return false;
     }
@@ -31,7 +32,7 @@ bool PutBlockOnClipboard(CWnd* owner, const std::function<std::vector<BYTE>()>& 
         return true;
     }
     if (!SetClipboardData(CF_DIB, std::move(block)))
-        AfxMessageBox("Unable to set Clipboard data (CF_DIB).");
+        AfxMessageBox(Tr("Unable to set Clipboard data (CF_DIB)."));
     CloseClipboard();
     return true;
 }

@@ -64,9 +64,10 @@ void CAboutDlg::OnSettingChange()
 {
     if (!m_bInitialised)
         return;
-    const DialogTemplate* tmpl = FindDialogTemplate(TemplateForScreen());
-    if (!tmpl)
+    if (!FindDialogTemplate(TemplateForScreen()))
         return;
+    const DialogTemplate shown = ShownTemplate(TemplateForScreen());
+    const DialogTemplate* tmpl = &shown;
     CRect size(0, 0, tmpl->cx, tmpl->cy);
     MapDialogRect(&size);
     CRect now;

@@ -11,6 +11,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/translation.h"
 
 CAttributes::CAttributes(CWnd* parent) : CNonFSDialog(IDD_ATTRIBUTES, parent) {}
 
@@ -52,7 +53,7 @@ std::string AttributesFileName(const std::string& path, const std::string& docum
 
 std::string AttributesSizeOnDisk(const std::string& path)
 {
-    const std::string unavailable = "Not avalible";
+    const std::string unavailable = Tr("Not avalible");
     if (path.empty())
         return unavailable;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,9 +70,11 @@ std::string AttributesPictureInfo(const CDIBSectionLite& picture)
     if (picture.IsEmpty())
         return "";
     if (picture.HasAlpha())
-        return "32-bit with transparency";
-    const std::string bits = std::to_string(picture.BitCount()) + "-bit";
+        return Tr("32-bit with transparency");
+    const std::string bits = std::to_string(picture.BitCount());
     if (picture.BitCount() <= 8)
-        return bits + " palette, " + std::to_string(picture.m_nColorCount) + " colours";
-    return bits + " colour";
+        return Fill(TrN("%1$d-bit palette, %2$d colour", "%1$d-bit palette, %2$d colours",
+                        static_cast<unsigned long>(picture.m_nColorCount)),
+                    {bits, std::to_string(picture.m_nColorCount)});
+    return Fill(Tr("%d-bit colour"), {bits});
 }

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_resources.h"
 
 #include "ids/daubery_ids.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/window_system.h"
 
 namespace {
@@ -12,21 +13,21 @@ using K = DialogItemKind;
 DialogTemplate AttributesTemplate()
 {
     DialogTemplate t;
-    t.caption = "Attributes";
+    t.caption = TrLater("Attributes");
     t.cx = 157;
     t.cy = 84;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Static, IDC_STATIC, "File name:", 7, 7, 34, 8, 0},
-        {K::Static, IDC_STATIC, "Size on disk:", 7, 17, 43, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("File name:"), 7, 7, 34, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("Size on disk:"), 7, 17, 43, 8, 0},
         {K::Static, IDC_ATTR_INFO, "", 7, 27, 125, 8, 0},
-        {K::Static, IDC_STATIC, "Width:", 5, 44, 22, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Width:"), 5, 44, 22, 10, 0},
         {K::Edit, IDC_ATTR_WIDTH, "", 27, 41, 32, 12, kDigits},
-        {K::Static, IDC_STATIC, "Height:", 61, 44, 24, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Height:"), 61, 44, 24, 10, 0},
         {K::Edit, IDC_ATTR_HEIGHT, "", 87, 41, 32, 12, kDigits},
-        {K::DefaultButton, IDOK, "OK", 8, 63, 50, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 97, 63, 50, 14, 0},
+        {K::DefaultButton, IDOK, TrLater("OK"), 8, 63, 50, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 97, 63, 50, 14, 0},
         {K::Edit, IDC_ATTR_FILE_NAME, "", 52, 7, 99, 9, kReadOnly},
         {K::Edit, IDC_ATTR_SIZE_ON_DISK, "", 52, 17, 99, 9, kReadOnly},
     };
@@ -36,18 +37,18 @@ DialogTemplate AttributesTemplate()
 DialogTemplate StretchTemplate()
 {
     DialogTemplate t;
-    t.caption = "Stretch";
+    t.caption = TrLater("Stretch");
     t.cx = 141;
     t.cy = 84;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Static, IDC_STATIC, "Horizontal:", 26, 18, 37, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Horizontal:"), 26, 18, 37, 10, 0},
         {K::Edit, IDC_STRETCH_HORIZONTAL, "", 76, 15, 32, 12, kDigits},
-        {K::Static, IDC_STATIC, "Vertical:", 26, 37, 32, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Vertical:"), 26, 37, 32, 10, 0},
         {K::Edit, IDC_STRETCH_VERTICAL, "", 76, 34, 32, 12, kDigits},
-        {K::DefaultButton, IDOK, "OK", 19, 63, 40, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 84, 63, 40, 14, 0},
+        {K::DefaultButton, IDOK, TrLater("OK"), 19, 63, 40, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 84, 63, 40, 14, 0},
         {K::Static, IDC_STATIC, "%", 108, 18, 10, 8, 0},
         {K::Static, IDC_STATIC, "%", 108, 37, 10, 8, 0},
     };
@@ -57,17 +58,17 @@ DialogTemplate StretchTemplate()
 DialogTemplate RotateTemplate()
 {
     DialogTemplate t;
-    t.caption = "Rotate";
+    t.caption = TrLater("Rotate");
     t.cx = 141;
     t.cy = 65;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Static, IDC_STATIC, "Angle:", 18, 18, 30, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Angle:"), 18, 18, 30, 10, 0},
         {K::Edit, IDC_ROTATE_ANGLE, "", 52, 15, 40, 12, ES_AUTOHSCROLL},
-        {K::Static, IDC_STATIC, "degrees", 95, 18, 34, 10, 0},
-        {K::DefaultButton, IDOK, "OK", 19, 41, 40, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 84, 41, 40, 14, 0},
+        {K::Static, IDC_STATIC, TrLater("degrees"), 95, 18, 34, 10, 0},
+        {K::DefaultButton, IDOK, TrLater("OK"), 19, 41, 40, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 84, 41, 40, 14, 0},
     };
     return t;
 }
@@ -75,22 +76,22 @@ DialogTemplate RotateTemplate()
 DialogTemplate ResizeTemplate()
 {
     DialogTemplate t;
-    t.caption = "Resize";
+    t.caption = TrLater("Resize");
     t.cx = 157;
     t.cy = 100;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Static, IDC_STATIC, "Width:", 14, 10, 30, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Width:"), 14, 10, 30, 10, 0},
         {K::Edit, IDC_RESIZE_WIDTH, "", 50, 7, 40, 12, kDigits},
-        {K::Static, IDC_STATIC, "pixels", 94, 10, 30, 10, 0},
-        {K::Static, IDC_STATIC, "Height:", 14, 28, 30, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("pixels"), 94, 10, 30, 10, 0},
+        {K::Static, IDC_STATIC, TrLater("Height:"), 14, 28, 30, 10, 0},
         {K::Edit, IDC_RESIZE_HEIGHT, "", 50, 25, 40, 12, kDigits},
-        {K::Static, IDC_STATIC, "pixels", 94, 28, 30, 10, 0},
-        {K::CheckBox, IDC_RESIZE_KEEP_ASPECT, "Keep aspect ratio", 14, 44, 120, 12, 0},
-        {K::CheckBox, IDC_RESIZE_SMOOTH, "Smooth", 14, 59, 120, 12, 0},
-        {K::DefaultButton, IDOK, "OK", 14, 79, 50, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 93, 79, 50, 14, 0},
+        {K::Static, IDC_STATIC, TrLater("pixels"), 94, 28, 30, 10, 0},
+        {K::CheckBox, IDC_RESIZE_KEEP_ASPECT, TrLater("Keep aspect ratio"), 14, 44, 120, 12, 0},
+        {K::CheckBox, IDC_RESIZE_SMOOTH, TrLater("Smooth"), 14, 59, 120, 12, 0},
+        {K::DefaultButton, IDOK, TrLater("OK"), 14, 79, 50, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 93, 79, 50, 14, 0},
     };
     return t;
 }

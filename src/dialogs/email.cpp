@@ -5,6 +5,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/edit_ctrl.h"
+#include "platform/framework/translation.h"
 
 namespace {
 using K = DialogItemKind;
@@ -43,7 +44,7 @@ void CEmail::OnOK()
 DialogTemplate EmailTemplate()
 {
     DialogTemplate t;
-    t.caption = "To:";
+    t.caption = TrLater("To:");
     t.cx = 136;
     t.cy = 137;
     t.fontName = "MS Sans Serif";
@@ -52,11 +53,11 @@ DialogTemplate EmailTemplate()
         {K::Edit, IDC_EMAIL_TO, "", 38, 7, 89, 14, ES_AUTOHSCROLL},
         {K::Edit, IDC_EMAIL_SUBJECT, "", 38, 25, 89, 14, ES_AUTOHSCROLL},
         {K::Edit, IDC_EMAIL_MESSAGE, "", 7, 57, 119, 48, ES_MULTILINE},
-        {K::DefaultButton, IDOK, "OK", 7, 116, 50, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 78, 116, 50, 14, 0},
-        {K::Static, IDC_STATIC, "Message's text", 7, 49, 53, 8, 0},
-        {K::Static, IDC_STATIC, "To:", 7, 10, 29, 8, 0},
-        {K::Static, IDC_STATIC, "Subject", 7, 28, 26, 8, 0},
+        {K::DefaultButton, IDOK, TrLater("OK"), 7, 116, 50, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 78, 116, 50, 14, 0},
+        {K::Static, IDC_STATIC, TrLater("Message's text"), 7, 49, 53, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("To:"), 7, 10, 29, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("Subject"), 7, 28, 26, 8, 0},
     };
     return t;
 }

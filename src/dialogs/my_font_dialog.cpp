@@ -6,6 +6,7 @@
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/list_box.h"
 #include "platform/framework/static_text.h"
+#include "platform/framework/translation.h"
 #include "platform/gdi/font_faces.h"
 
 namespace {
@@ -16,10 +17,10 @@ struct Style {
     LONG weight;
 };
 constexpr Style kStyleTable[] = {
-    {"Regular", false, 200},
-    {"Bold", false, 800},
-    {"Italic", true, 200},
-    {"Bold Italic", true, 800},
+    {TrLater("Regular"), false, 200},
+    {TrLater("Bold"), false, 800},
+    {TrLater("Italic"), true, 200},
+    {TrLater("Bold Italic"), true, 800},
 };
 
 void CopyFaceName(LOGFONT& lf, const std::string& name)
@@ -33,24 +34,24 @@ DialogTemplate FontTemplate()
 {
     using K = DialogItemKind;
     DialogTemplate t;
-    t.caption = "Font";
+    t.caption = TrLater("Font");
     t.cx = 158;
     t.cy = 170;
     t.fontName = "MS Sans Serif";
     t.pointSize = 8;
     t.items = {
-        {K::Static, IDC_STATIC, "Typeface", 2, 1, 45, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("Typeface"), 2, 1, 45, 8, 0},
         {K::Static, IDC_FONT_TYPEFACES, "", 2, 11, 74, 35, LBS_NOTIFY | LBS_SORT},
-        {K::Static, IDC_STATIC, "Font style", 81, 1, 33, 9, 0},
+        {K::Static, IDC_STATIC, TrLater("Font style"), 81, 1, 33, 9, 0},
         {K::Static, IDC_FONT_STYLES, "", 81, 11, 48, 35, LBS_NOTIFY},
-        {K::Static, IDC_STATIC, "Size", 133, 1, 23, 9, 0},
+        {K::Static, IDC_STATIC, TrLater("Size"), 133, 1, 23, 9, 0},
         {K::Edit, IDC_FONT_SIZE, "", 133, 11, 22, 12, ES_NUMBER | ES_AUTOHSCROLL},
-        {K::Static, IDC_STATIC, "Font Name", 3, 63, 37, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("Font Name"), 3, 63, 37, 8, 0},
         {K::Static, IDC_FONT_FACE_LABEL, "", 69, 63, 86, 8, SS_RIGHT},
-        {K::Static, IDC_STATIC, "Sample", 42, 87, 45, 8, 0},
+        {K::Static, IDC_STATIC, TrLater("Sample"), 42, 87, 45, 8, 0},
         {K::Edit, IDC_FONT_SAMPLE, "", 42, 95, 77, 36, ES_MULTILINE},
-        {K::DefaultButton, IDOK, "Ok", 1, 152, 50, 14, 0},
-        {K::Button, IDCANCEL, "Cancel", 54, 152, 50, 14, 0},
+        {K::DefaultButton, IDOK, TrLater("Ok"), 1, 152, 50, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 54, 152, 50, 14, 0},
     };
     return t;
 }
@@ -110,7 +111,7 @@ bool CMyFontDialog::OnInitDialog()
     for (const std::string& name : m_faceNames)
         faces->AddString(name);
     for (const Style& s : kStyleTable)
-        styles->AddString(s.text);
+        styles->AddString(Tr(s.text));
     styles->SetCurSel(0);
 
     int found = faces->FindString(0, m_lf.lfFaceName);

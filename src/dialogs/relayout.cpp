@@ -28,9 +28,10 @@ void RefreshPicture(const DialogItem& item, CWnd* ctrl)
 
 bool RelayoutDialog(CDialog* dialog, UINT templateId)
 {
-    const DialogTemplate* tmpl = dialog ? FindDialogTemplate(templateId) : nullptr;
-    if (!tmpl || !dialog->IsCreated())
+    if (!dialog || !FindDialogTemplate(templateId) || !dialog->IsCreated())
         return false;
+    const DialogTemplate shown = dialog->ShownTemplate(templateId);
+    const DialogTemplate* tmpl = &shown;
     bool failed = false;
     int unnamed = 0;
     for (const DialogItem& item : tmpl->items) {

@@ -6,6 +6,7 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/translation.h"
 
 CRotateDlg::CRotateDlg(CWnd* parent) : CNonFSDialog(IDD_ROTATE, parent) {}
 
@@ -58,7 +59,7 @@ void CRotateDlg::DoDataExchange(CDataExchange* dx)
         return;
     int tenths = 0;
     if (!ParseRotateAngle(text, tenths)) {
-        AfxMessageBox("Please enter a number of degrees between -360 and 360, with at most one decimal.",
+        AfxMessageBox(Tr("Please enter a number of degrees between -360 and 360, with at most one decimal."),
                       MB_OK);
         dx->Fail();
         return;

@@ -18,6 +18,7 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/view.h"
 #include "platform/framework/wait_cursor.h"
 
@@ -97,13 +98,13 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     if (!named && ExtensionOf(path).empty() && !IsSpecialFile(path))
         named = FormatOfContent(path);
     if (!named)
-        return "Cannot open " + FileNameOf(path) + ": Daubery opens " + ImageTypesText() + " files.";
+        return Fill(Tr("Cannot open %s: Daubery opens %s files."), {FileNameOf(path), ImageTypesText()});
     // Refused before anything opens it: opening a pipe waits for a writer for ever.
     if (IsSpecialFile(path))
-        return OpenFailureText(path, "not a picture file.");
+        return OpenFailureText(path, Tr("not a picture file."));
     std::error_code error;
     if (std::filesystem::is_directory(path, error) || access(path.c_str(), R_OK) != 0)
-        return OpenFailureText(path, "the file cannot be read");
+        return OpenFailureText(path, Tr("the file cannot be read"));
     CWaitCursor wait;
     // A file whose content is another format it reads opens as what it is; the name
     // stays, so a later save writes what the name says. Content no format knows is
@@ -130,14 +131,15 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
 {
     const ImageFormat* format = FormatOfPath(path);
     if (!format || !format->CanWrite()) {
-        AfxMessageBox("Cannot save " + FileNameOf(path) + ": Daubery saves " + SavedTypesText() + " files.");
+        AfxMessageBox(
+            Fill(Tr("Cannot save %s: Daubery saves %s files."), {FileNameOf(path), SavedTypesText()}));
         return false;
     }
     // Asked before anything is written; at the session's end nobody is there to ask.
     if (!format->KeepsTransparency() && !m_bSessionEnding && HasTransparentPixels(m_picture) &&
-        AfxMessageBox(std::string(format->Name()) +
-                          " cannot keep transparency; transparent areas become white.",
-                      MB_OKCANCEL) != IDOK)
+        AfxMessageBox(
+            Fill(Tr("%s cannot keep transparency; transparent areas become white."), {format->Name()}),
+            MB_OKCANCEL) != IDOK)
         return false;
     if (!m_bSessionEnding) {
         const std::string loss = format->LossText(m_picture);
@@ -161,7 +163,7 @@ bool CDauberyDoc::OnSaveDocument(const std::string& path)
 
 std::string CDauberyDoc::OpenFailureText(const std::string& path, const std::string& reason)
 {
-    return "Cannot open " + FileNameOf(path) + ": " + reason;
+    return Fill(Tr("Cannot open %s: %s"), {FileNameOf(path), reason});
 }
 
 void CDauberyDoc::SetPathName(const std::string& path, bool addToMru)
@@ -173,7 +175,7 @@ void CDauberyDoc::SetPathName(const std::string& path, bool addToMru)
 void CDauberyDoc::ShowNameInCaption()
 {
     const std::string& path = GetPathName();
-    SetCaption(path.empty() ? "Untitled" : FileNameOf(path));
+    SetCaption(path.empty() ? Tr("Untitled") : FileNameOf(path));
 }
 
 void CDauberyDoc::ReportOpenFailure(const std::string& path, const std::string& reason)
@@ -323,7 +325,7 @@ void CDauberyDoc::ApplyResize(int width, int height, bool stretch, COLORREF fill
     // A size refused up front changes nothing.
     if (width <= 0 || height <= 0) {
         MessageBeep(MB_OK);
-        AfxMessageBox("The new size would leave no picture; nothing was changed.");
+        AfxMessageBox(Tr("The new size would leave no picture; nothing was changed."));
         return;
     }
     if (!FitsMemoryCap(width, height, m_picture.BitCount())) {

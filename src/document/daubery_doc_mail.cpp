@@ -11,6 +11,7 @@
 #include "document/mail_dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/shell.h"
+#include "platform/framework/translation.h"
 
 namespace {
 IMailDialog* g_mailDialog = nullptr;
@@ -65,7 +66,7 @@ void CDauberyDoc::OnFileSendMail()
     suffix += own && own->CanWrite() ? ExtensionOf(GetPathName()) : ImageFormats().front().DefaultExtension();
     std::string name = MakeTempFile(suffix);
     if (name.empty()) {
-        AfxMessageBox("Send Mail could not make a temporary copy of the picture.");
+        AfxMessageBox(Tr("Send Mail could not make a temporary copy of the picture."));
         return;
     }
     // The unique name is held by the empty file until the mail is gone, so no other
@@ -74,6 +75,6 @@ void CDauberyDoc::OnFileSendMail()
     const ImageFormat* format = FormatOfPath(name);
     if (format && WritePicture(*format, name) == 1 &&
         !Shell().ComposeMail({draft.to, draft.subject, draft.body, name}))
-        AfxMessageBox("Send Mail failed to send message.");
+        AfxMessageBox(Tr("Send Mail failed to send message."));
     std::remove(name.c_str());
 }

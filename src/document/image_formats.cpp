@@ -13,6 +13,7 @@
 #include "document/formats/webp_format.h"
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 std::span<const ImageFormat* const> Table()
@@ -95,11 +96,11 @@ std::vector<std::pair<std::string, std::string>> ImageFileFilters()
     auto table = Table();
     const std::size_t first = std::min(table.size(), kFirstFormats);
     for (std::size_t i = 0; i < first; ++i)
-        filters.emplace_back(table[i]->FilterText(), table[i]->FilterPattern());
-    filters.emplace_back("All files (*.*)", "*.*");
-    filters.emplace_back("All pictures", everyPicture);
+        filters.emplace_back(Tr(table[i]->FilterText()), table[i]->FilterPattern());
+    filters.emplace_back(Tr("All files (*.*)"), "*.*");
+    filters.emplace_back(Tr("All pictures"), everyPicture);
     for (std::size_t i = kFirstFormats; i < table.size(); ++i)
-        filters.emplace_back(table[i]->FilterText(), table[i]->FilterPattern());
+        filters.emplace_back(Tr(table[i]->FilterText()), table[i]->FilterPattern());
     return filters;
 }
 
@@ -161,7 +162,8 @@ template <class Keep> std::string TypesText(Keep keep)
     std::string text;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0)
-            text += i + 1 == formats.size() ? " and " : ", ";
+            // TRANSLATORS: between the last two formats of a list ("BMP (.bmp) and PNG (.png)").
+            text += i + 1 == formats.size() ? Tr(" and ") : Tr(", ");
         text.append(formats[i]->Name()).append(" (");
         auto extensions = formats[i]->Extensions();
         for (std::size_t e = 0; e < extensions.size(); ++e) {

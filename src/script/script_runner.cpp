@@ -23,6 +23,7 @@
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/translation.h"
 #include "platform/headless/headless_window_system.h"
 #include "script/command_names.h"
 #include "script/json_writer.h"
@@ -110,6 +111,8 @@ ScriptRunner::~ScriptRunner()
     FrameworkState::Get().posted.clear();
     Framework::SetWindowSystem(nullptr);
     delete m_ws;
+    // The next script starts in English, as this one did.
+    UseLanguage("C");
 }
 
 void ScriptRunner::Deliver(std::vector<std::function<void()>> events)
@@ -228,6 +231,14 @@ void ScriptRunner::Execute(const std::vector<std::string>& w)
         if (m_started)
             throw ScriptError("settings must come before start");
         m_settingsPath = w[1];
+        return;
+    }
+    if (cmd == "language") {
+        need(2);
+        if (m_started)
+            throw ScriptError("language must come before start");
+        if (!UseLanguage(w[1]))
+            throw ScriptError("no translation into " + w[1]);
         return;
     }
     if (cmd == "start") {

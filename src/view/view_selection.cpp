@@ -11,6 +11,7 @@
 #include "platform/framework/clipboard.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/translation.h"
 #include "tools/tool_settings.h"
 #include "view/daubery_view.h"
 #include "view/view_tools.h"
@@ -250,7 +251,7 @@ void CDauberyView::RemovePiece()
 void CDauberyView::OnEditPaste()
 {
     if (!OpenClipboard(this)) {
-        AfxMessageBox("Cannot open the Clipboard");
+        AfxMessageBox(Tr("Cannot open the Clipboard"));
         return;
     }
     EndSelection(true);

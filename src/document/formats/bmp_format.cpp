@@ -1,8 +1,12 @@
 #include "document/formats/bmp_format.h"
+#include "platform/framework/translation.h"
 
 #include <cerrno>
 
-BmpFormat::BmpFormat() : ImageFormat("BMP", {"BMP"}, {"image/bmp", "image/x-bmp"}, "BMP File (*.BMP)") {}
+BmpFormat::BmpFormat()
+    : ImageFormat("BMP", {"BMP"}, {"image/bmp", "image/x-bmp"}, TrLater("BMP File (*.BMP)"))
+{
+}
 
 bool BmpFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -18,7 +22,7 @@ bool BmpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     if (picture.LoadBmp(path))
         return true;
     picture.Reset();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     return false;
 }
 

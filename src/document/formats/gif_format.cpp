@@ -11,6 +11,7 @@
 #include "document/formats/whole_file.h"
 #include "document/indexed_picture.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::unique_ptr<GifFileType, GifCloser> OpenForReading(const std::string& path)
 
 } // namespace
 
-GifFormat::GifFormat() : ImageFormat("GIF", {"GIF"}, {"image/gif"}, "GIF File (*.GIF)") {}
+GifFormat::GifFormat() : ImageFormat("GIF", {"GIF"}, {"image/gif"}, TrLater("GIF File (*.GIF)")) {}
 
 bool GifFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -47,7 +48,7 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     metadata.Clear();
     options = SaveOptions{};
     picture.Reset();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     auto gif = OpenForReading(path);
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0)
         return false;
@@ -90,7 +91,7 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     header.biCompression = BI_RGB;
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     // What the first frame does not cover is transparent, as its transparent pixels are.
@@ -140,7 +141,7 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
         CDIBSectionLiteEx opaque;
         header.biBitCount = 24;
         if (!opaque.CreateFromInfo(&header, nullptr, nullptr)) {
-            reason = "Load Error";
+            reason = Tr("Load Error");
             return false;
         }
         for (int y = 0; y < height; ++y) {
@@ -161,10 +162,11 @@ std::string GifFormat::LossText(const CDIBSectionLite& picture) const
     const IndexingLoss loss = LossOfIndexing(picture);
     std::string text;
     if (loss.reduced)
-        text = "GIF keeps at most 256 colours; this picture has more, so they will be reduced to 256.";
+        text = Tr("GIF keeps at most 256 colours; this picture has more, so they will be reduced to 256.");
     if (loss.partlyTransparent)
-        text += std::string(text.empty() ? "" : " ") +
-                "GIF keeps only fully transparent pixels; partly transparent ones become opaque over white.";
+        text +=
+            std::string(text.empty() ? "" : " ") +
+            Tr("GIF keeps only fully transparent pixels; partly transparent ones become opaque over white.");
     return text;
 }
 
@@ -180,11 +182,11 @@ int WriteToAtomicFile(GifFileType* gif, const GifByteType* bytes, int length)
 bool GifFormat::Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata&,
                       const SaveOptions& options, WriteFailure& failure) const
 {
-    failure.words = "Write Error";
+    failure.words = Tr("Write Error");
     if (picture.IsEmpty())
         return false;
     if (picture.Width() > 0xFFFF || picture.Height() > 0xFFFF) {
-        failure.words = "GIF files hold at most 65535 by 65535 pixels";
+        failure.words = Tr("GIF files hold at most 65535 by 65535 pixels");
         return false;
     }
     IndexedPicture indexed;

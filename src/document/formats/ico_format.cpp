@@ -8,6 +8,7 @@
 #include "canvas/dib_geometry.h"
 #include "document/formats/whole_file.h"
 #include "document/png_adapter.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
 } // namespace
 
 IcoFormat::IcoFormat()
-    : ReadOnlyFormat("ICO", {"ICO", "CUR"}, {"image/vnd.microsoft.icon", "image/x-icon"}, "Icon File (*.ICO)")
+    : ReadOnlyFormat("ICO", {"ICO", "CUR"}, {"image/vnd.microsoft.icon", "image/x-icon"},
+                     TrLater("Icon File (*.ICO)"))
 {
 }
 
@@ -162,7 +164,7 @@ bool IcoFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     metadata.Clear();
     options = SaveOptions{};
     picture.Reset();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(path, bytes) || !Sniff(bytes))
         return false;

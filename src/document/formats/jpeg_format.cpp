@@ -9,6 +9,7 @@
 #include "document/exif.h"
 #include "document/jpeg_adapter.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ private:
 } // namespace
 
 JpegFormat::JpegFormat()
-    : ImageFormat("JPEG", {"JPG", "JPEG", "JPE", "JFIF"}, {"image/jpeg"}, "JPG File (*.JPG)")
+    : ImageFormat("JPEG", {"JPG", "JPEG", "JPE", "JFIF"}, {"image/jpeg"}, TrLater("JPG File (*.JPG)"))
 {
 }
 
@@ -73,7 +74,7 @@ bool JpegFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     metadata = ok ? std::move(read.metadata) : PictureMetadata{};
     if (!ok) {
         picture.Reset();
-        reason = "Load Error";
+        reason = Tr("Load Error");
     }
     return ok;
 }
@@ -123,6 +124,6 @@ bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
             failure.error = file.Error();
     }
     if (!ok)
-        failure.words = "Write Error";
+        failure.words = Tr("Write Error");
     return ok;
 }

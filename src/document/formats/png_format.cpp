@@ -7,8 +7,9 @@
 
 #include "canvas/pixel_format.h"
 #include "document/png_adapter.h"
+#include "platform/framework/translation.h"
 
-PngFormat::PngFormat() : ImageFormat("PNG", {"PNG"}, {"image/png"}, "PNG File (*.PNG)") {}
+PngFormat::PngFormat() : ImageFormat("PNG", {"PNG"}, {"image/png"}, TrLater("PNG File (*.PNG)")) {}
 
 bool PngFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -26,7 +27,7 @@ bool PngFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     bool pictureFailed = false;
     if (!DecodePngFileInto(path, picture, decoded, &pictureFailed)) {
         picture.Reset();
-        reason = pictureFailed ? "Load Error" : "Read Error";
+        reason = pictureFailed ? Tr("Load Error") : Tr("Read Error");
         return false;
     }
     int orientation = 1;
@@ -37,7 +38,7 @@ bool PngFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     if (!picture.Orient(orientation)) {
         picture.Reset();
         metadata.Clear();
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     return true;
@@ -124,6 +125,6 @@ bool PngFormat::Write(const std::string& path, const CDIBSectionLite& picture,
     source.icc = &metadata.icc;
     bool ok = !written.IsEmpty() && WritePngFile(path, source, &failure.error);
     if (!ok)
-        failure.words = "Write Error";
+        failure.words = Tr("Write Error");
     return ok;
 }

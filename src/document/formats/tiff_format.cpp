@@ -13,6 +13,7 @@
 #include "document/bgr_row.h"
 #include "document/formats/whole_file.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ bool HasAlpha(TIFF* tiff)
 
 } // namespace
 
-TiffFormat::TiffFormat() : ImageFormat("TIFF", {"TIF", "TIFF"}, {"image/tiff"}, "TIFF File (*.TIF)") {}
+TiffFormat::TiffFormat() : ImageFormat("TIFF", {"TIF", "TIFF"}, {"image/tiff"}, TrLater("TIFF File (*.TIF)"))
+{
+}
 
 bool TiffFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -74,7 +77,7 @@ bool TiffFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     metadata.Clear();
     options = SaveOptions{};
     picture.Reset();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     TiffHandle tiff = OpenForReading(path);
     uint32_t width = 0, height = 0;
     char message[1024] = {};
@@ -85,7 +88,7 @@ bool TiffFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     // The library's raster and the picture each hold four bytes a pixel; both must fit.
     const std::uint64_t bytes = std::uint64_t(width) * height * 4;
     if (bytes > GetDibMemoryCap() / 2) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     const bool alpha = HasAlpha(tiff.get());
@@ -101,11 +104,11 @@ bool TiffFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     try {
         raster.resize(std::size_t(width) * height);
     } catch (const std::bad_alloc&) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     // Bottom row first, as the picture stores its rows.
@@ -147,7 +150,7 @@ bool TiffFormat::Write(const std::string& path, const CDIBSectionLite& picture, 
                        const SaveOptions&, WriteFailure& failure) const
 {
     Quiet();
-    failure.words = "Write Error";
+    failure.words = Tr("Write Error");
     if (picture.IsEmpty())
         return false;
     const int width = picture.Width(), height = picture.Height();

@@ -11,6 +11,7 @@
 #include "document/bgr_row.h"
 #include "document/formats/whole_file.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct WebpMemory {
 
 } // namespace
 
-WebpFormat::WebpFormat() : ImageFormat("WebP", {"WEBP"}, {"image/webp"}, "WebP File (*.WEBP)") {}
+WebpFormat::WebpFormat() : ImageFormat("WebP", {"WEBP"}, {"image/webp"}, TrLater("WebP File (*.WEBP)")) {}
 
 bool WebpFormat::Sniff(std::span<const BYTE> head) const
 {
@@ -49,7 +50,7 @@ bool WebpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     metadata.Clear();
     options = SaveOptions{};
     picture.Reset();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     std::vector<BYTE> bytes;
     WebPBitstreamFeatures features;
     if (!ReadWholeFile(path, bytes) ||
@@ -67,7 +68,7 @@ bool WebpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
     header.biCompression = BI_RGB;
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     const std::size_t stride = decoded.Stride(), size = decoded.RowBytes();
@@ -92,7 +93,7 @@ bool WebpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
 bool WebpFormat::Write(const std::string& path, const CDIBSectionLite& picture, const PictureMetadata&,
                        const SaveOptions&, WriteFailure& failure) const
 {
-    failure.words = "Write Error";
+    failure.words = Tr("Write Error");
     if (picture.IsEmpty() || picture.Width() > WEBP_MAX_DIMENSION || picture.Height() > WEBP_MAX_DIMENSION)
         return false;
     const int width = picture.Width(), height = picture.Height();

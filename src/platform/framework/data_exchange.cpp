@@ -6,6 +6,7 @@
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/translation.h"
 
 CDataExchange::CDataExchange(CDialog* dialog, bool saveAndValidate)
     : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate)
@@ -85,7 +86,7 @@ void DDX_Text(CDataExchange* dx, UINT id, int& value)
     }
     int parsed = 0;
     if (!ParseDialogInt(ctrl->GetWindowText(), parsed)) {
-        AfxMessageBox("Please enter an integer.", MB_OK);
+        AfxMessageBox(Tr("Please enter an integer."), MB_OK);
         dx->Fail();
         return;
     }
@@ -98,8 +99,8 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int minVal, int maxVal)
         return;
     if (value >= minVal && value <= maxVal)
         return;
-    AfxMessageBox("Please enter an integer between " + std::to_string(minVal) + " and " +
-                      std::to_string(maxVal) + ".",
+    AfxMessageBox(Fill(Tr("Please enter an integer between %d and %d."),
+                       {std::to_string(minVal), std::to_string(maxVal)}),
                   MB_OK);
     dx->Fail();
 }

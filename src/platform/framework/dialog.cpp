@@ -145,8 +145,7 @@ bool CDialog::CreateControls(const DialogTemplate& tmpl)
 
 int CDialog::DoModal()
 {
-    const DialogTemplate* tmpl = FindDialogTemplate(m_nIDTemplate);
-    if (!tmpl || IsCreated())
+    if (!FindDialogTemplate(m_nIDTemplate) || IsCreated())
         return -1;
     if (!m_pOwner)
         m_pOwner = AfxGetMainWnd();
@@ -156,12 +155,15 @@ int CDialog::DoModal()
     IWindowSystem* ws = Framework::WindowSystem();
     const CSize screen = ws ? ws->ScreenSize() : CSize(0, 0);
     CRect size;
+    DialogTemplate shown;
     for (m_nScale = DialogScale();; --m_nScale) {
-        const DialogMetrics metrics = DialogMetricsFor(tmpl->pointSize, m_nScale);
+        const DialogMetrics metrics =
+            DialogMetricsFor(FindDialogTemplate(m_nIDTemplate)->pointSize, m_nScale);
         m_font.DeleteObject();
         m_font.CreateFontIndirect(&metrics.font);
         m_baseUnits = metrics.baseUnits;
-        size = CRect(0, 0, tmpl->cx, tmpl->cy);
+        shown = ShownTemplate(m_nIDTemplate);
+        size = CRect(0, 0, shown.cx, shown.cy);
         MapDialogRect(&size);
         // Room for the window manager's frame and title bar.
         const bool fits =
@@ -169,6 +171,7 @@ int CDialog::DoModal()
         if (m_nScale <= 1 || fits)
             break;
     }
+    const DialogTemplate* tmpl = &shown;
     CRect ownerClient;
     if (m_pOwner)
         m_pOwner->GetClientRect(&ownerClient);

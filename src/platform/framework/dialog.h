@@ -57,6 +57,9 @@ public:
     // Device pixels per layout pixel the dialog was opened at; its controls draw their
     // edges and marks at it, as its font is.
     int Scale() const { return m_nScale; }
+    // Template `templateId` as this dialog shows it: its words in the user's language,
+    // each control wide enough for them at the dialog's font.
+    DialogTemplate ShownTemplate(UINT templateId) const;
 
     bool OnCommand(UINT id, long lParam) override;
     // A control's notification: a list's selection or an edit's text changed.

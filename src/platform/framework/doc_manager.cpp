@@ -4,6 +4,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/window_system.h"
 
 CDocManager::~CDocManager()
@@ -42,7 +43,7 @@ bool CDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD fl
 {
     CFileDialog dlg(openDialog, "", fileName, flags);
     dlg.m_ofn.lpstrTitle = LoadStringResource(titleId);
-    dlg.m_ofn.filters = {{"All files (*.*)", "*.*"}};
+    dlg.m_ofn.filters = {{Tr("All files (*.*)"), "*.*"}};
     if (dlg.DoModal() != IDOK)
         return false;
     fileName = dlg.GetPathName();

@@ -3,6 +3,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/view.h"
 
 CDocTemplate::CDocTemplate(UINT resourceId, std::string docString, std::function<CDocument*()> newDoc,
@@ -31,7 +32,7 @@ void CDocTemplate::SetDefaultTitle(CDocument* doc)
 {
     std::string name;
     if (!GetDocString(name, docName))
-        name = "Untitled";
+        name = Tr("Untitled");
     doc->SetTitle(name);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/path_names.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/view.h"
 
 namespace {
@@ -44,16 +45,16 @@ bool CDocument::OnNewDocument()
 std::string CDocument::SaveFailureText(const std::string& path, const std::string& words, int error)
 {
     std::string text = words.empty() ? std::string() : words + "\n";
-    text += "Cannot save " + FileNameOf(path);
+    std::string reason;
     if (error) {
-        std::string reason = std::strerror(error);
+        reason = std::strerror(error);
         // Within the sentence: "permission denied", not "Permission denied".
         if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
             !std::isupper(static_cast<unsigned char>(reason[1])))
             reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        text += ": " + reason;
     }
-    return text + ".";
+    return text + (reason.empty() ? Fill(Tr("Cannot save %s."), {FileNameOf(path)})
+                                  : Fill(Tr("Cannot save %s: %s."), {FileNameOf(path), reason}));
 }
 
 bool CDocument::OnOpenDocument(const std::string& path)
@@ -62,7 +63,7 @@ bool CDocument::OnOpenDocument(const std::string& path)
     if (!f || std::filesystem::is_directory(path)) {
         if (f)
             std::fclose(f);
-        AfxMessageBox("Failed to open document.");
+        AfxMessageBox(Tr("Failed to open document."));
         return false;
     }
     DeleteContents();
@@ -90,8 +91,8 @@ bool CDocument::SaveModified()
         return true;
     std::string name = FileNameOf(m_strPathName.empty() ? m_strTitle : m_strPathName);
     if (name.empty())
-        name = "Untitled";
-    switch (AfxMessageBox("Save changes to " + name + "?", MB_YESNOCANCEL)) {
+        name = Tr("Untitled");
+    switch (AfxMessageBox(Fill(Tr("Save changes to %s?"), {name}), MB_YESNOCANCEL)) {
     case IDYES:
         return DoFileSave();
     case IDNO:

@@ -6,6 +6,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/document.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/view.h"
 
 CFrameWnd::~CFrameWnd()
@@ -221,24 +222,24 @@ std::string AcceleratorText(const ACCEL& a)
 {
     std::string text;
     if (a.modifiers & MOD_CONTROL)
-        text += "Ctrl+";
+        text += Tr("Ctrl+");
     if (a.modifiers & MOD_ALT)
-        text += "Alt+";
+        text += Tr("Alt+");
     if (a.modifiers & MOD_SHIFT)
-        text += "Shift+";
+        text += Tr("Shift+");
     if ((a.vk >= 'A' && a.vk <= 'Z') || (a.vk >= '0' && a.vk <= '9'))
         return text + static_cast<char>(a.vk);
     if (a.vk >= VK_F1 && a.vk < VK_F1 + 24)
         return text + "F" + std::to_string(a.vk - VK_F1 + 1);
     switch (a.vk) {
     case VK_DELETE:
-        return text + "Del";
+        return text + Tr("Del");
     case VK_INSERT:
-        return text + "Ins";
+        return text + Tr("Ins");
     case VK_BACK:
-        return text + "Backspace";
+        return text + Tr("Backspace");
     case VK_RETURN:
-        return text + "Return";
+        return text + Tr("Return");
     case VK_OEM_PLUS:
         return text + "+";
     case VK_OEM_MINUS:

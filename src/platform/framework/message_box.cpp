@@ -1,6 +1,7 @@
 #include "platform/framework/message_box.h"
 
 #include "platform/framework/modal_scope.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/wait_cursor.h"
 
 namespace {
@@ -25,5 +26,5 @@ void MessageBeep(UINT type)
 
 void AfxOutOfMemoryMessage()
 {
-    AfxMessageBox("Out of memory.");
+    AfxMessageBox(Tr("Out of memory."));
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/framework/translation.h"
+
 namespace {
 std::map<UINT, std::function<BitmapResource()>>& Bitmaps()
 {
@@ -109,5 +111,5 @@ void RegisterStringResource(UINT id, std::string text)
 std::string LoadStringResource(UINT id)
 {
     auto it = Strings().find(id);
-    return it == Strings().end() ? std::string() : it->second;
+    return it == Strings().end() ? std::string() : Tr(it->second);
 }

@@ -62,7 +62,7 @@ struct MenuItem {
     bool enabled = true;
     bool checked = false;
     // The letter of `text` that Alt (or the open menu) takes to choose it; 0: none.
-    char mnemonic = 0;
+    char32_t mnemonic = 0;
     // The key shown beside the item, such as "Ctrl+N"; the frame fills it in from its
     // accelerator table.
     std::string shortcut = {};

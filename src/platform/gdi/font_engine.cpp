@@ -164,8 +164,63 @@ RealizedFont::RealizedFont(const LOGFONT& description) : m_lf(description)
 
 RealizedFont::~RealizedFont()
 {
+    for (auto& [file, face] : m_fallbacks)
+        if (face)
+            FT_Done_Face(static_cast<FT_Face>(face));
     if (m_face)
         FT_Done_Face(static_cast<FT_Face>(m_face));
+    if (m_fontSet)
+        FcFontSetDestroy(static_cast<FcFontSet*>(m_fontSet));
+}
+
+void* RealizedFont::FallbackFace(char32_t c)
+{
+    if (!m_fontSet && !m_fontSetTried) {
+        m_fontSetTried = true;
+        if (FcInit()) {
+            FcPattern* pattern = FcPatternCreate();
+            const char* family = m_lf.lfFaceName[0] ? m_lf.lfFaceName : kDefaultFace;
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result;
+            m_fontSet = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+            FcPatternDestroy(pattern);
+        }
+    }
+    auto* set = static_cast<FcFontSet*>(m_fontSet);
+    if (!set)
+        return nullptr;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcCharSet* chars = nullptr;
+        FcChar8* path = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+            !FcCharSetHasChar(chars, c) ||
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+        int index = 0;
+        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+        const std::string key =
+            reinterpret_cast<const char*>(path) + std::string(":") + std::to_string(index);
+        for (auto& [file, face] : m_fallbacks)
+            if (file == key)
+                return face;
+        FT_Face face = nullptr;
+        if (FT_New_Face(Library(), reinterpret_cast<const char*>(path), index, &face) != 0 ||
+            !FT_IS_SCALABLE(face)) {
+            if (face)
+                FT_Done_Face(face);
+            continue;
+        }
+        // The same em as the face it stands in for.
+        FT_Size_Metrics own = static_cast<FT_Face>(m_face)->size->metrics;
+        FT_Set_Char_Size(face, own.x_ppem * 64, own.y_ppem * 64, 72, 72);
+        m_fallbacks.emplace_back(key, face);
+        return face;
+    }
+    return nullptr;
 }
 
 const RealizedFont::Glyph& RealizedFont::GlyphOf(char32_t c)
@@ -176,6 +231,11 @@ const RealizedFont::Glyph& RealizedFont::GlyphOf(char32_t c)
         return *it->second;
     auto glyph = std::make_unique<Glyph>();
     auto* face = static_cast<FT_Face>(m_face);
+    // A character the face lacks (Japanese or Chinese in a Latin face) is drawn from the
+    // first font fontconfig would put after it that has it.
+    if (face && c >= 0x20 && FT_Get_Char_Index(face, c) == 0)
+        if (void* other = FallbackFace(c))
+            face = static_cast<FT_Face>(other);
     // Control characters take no room and leave no mark.
     if (face && c >= 0x20 && FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 &&
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {

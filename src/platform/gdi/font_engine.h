@@ -38,6 +38,8 @@ public:
 
 private:
     explicit RealizedFont(const LOGFONT& lf);
+    // A face of another font that has `c`, at this font's size; null when none has.
+    void* FallbackFace(char32_t c);
 
     LOGFONT m_lf;
     void* m_face = nullptr; // FT_Face
@@ -45,6 +47,9 @@ private:
     std::string m_faceName;
     int m_underline = 1, m_strike = -4, m_bar = 1;
     std::vector<std::pair<char32_t, std::unique_ptr<Glyph>>> m_glyphs; // sorted by code
+    void* m_fontSet = nullptr; // FcFontSet: the fonts after this one, best first
+    bool m_fontSetTried = false;
+    std::vector<std::pair<std::string, void*>> m_fallbacks; // "file:index", FT_Face
 };
 
 std::u32string DecodeUtf8(std::string_view text);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/framework/file_dialog.h"
+#include "platform/framework/translation.h"
 #include "platform/qt/window_placement.h"
 
 int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type)
@@ -39,6 +40,16 @@ int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string
         buttons = QMessageBox::Ok;
     }
     box.setStandardButtons(buttons);
+    // The buttons speak the program's language, whether or not Qt has a catalogue of it.
+    const std::pair<QMessageBox::StandardButton, const char*> words[] = {
+        {QMessageBox::Ok, TrLater("OK")},
+        {QMessageBox::Cancel, TrLater("Cancel")},
+        {QMessageBox::Yes, TrLater("&Yes")},
+        {QMessageBox::No, TrLater("&No")},
+    };
+    for (const auto& [which, english] : words)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(QString::fromUtf8(Tr(english)));
     if (buttons & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
     box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);

@@ -8,8 +8,10 @@
 
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/wnd.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/qt/top_level_window.h"
@@ -80,6 +82,9 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
         return 2;
     }
     std::unique_ptr<IWindowSystem> ws = CreateQtWindowSystem(argc, argv);
+    // After Qt's start, which sets the locale from the environment once more.
+    UseDesktopLanguage();
+    InstallQtTranslations();
     Framework::SetWindowSystem(ws.get());
     SingleInstance instance(QCoreApplication::applicationFilePath().toStdString());
     // The picture this start names goes to a running instance with its full path, as
@@ -112,7 +117,8 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
             // Two instances side by side are never silent.
             if (instance.OtherInstanceUnanswered()) {
                 std::fprintf(stderr, "daubery: another instance is running but does not answer\n");
-                AfxMessageBox("Another Daubery is running but does not answer; this one runs on its own.");
+                AfxMessageBox(
+                    Tr("Another Daubery is running but does not answer; this one runs on its own."));
             }
             auto* backend = static_cast<QtBackend*>(ws.get());
             instance.ListenForOtherInstances(

@@ -197,4 +197,44 @@ TEST(Text, TypefaceListHoldsTheTestFont)
     EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
 }
 
+// Characters the chosen face lacks come from another font that has them: two different
+// Japanese, Chinese or Cyrillic characters in the default face each leave their own
+// ink, not the same empty box.
+TEST(Text, CharactersTheFaceLacksAreDrawnFromAFontThatHasThem)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"\u65E5", "\u672C"}, // 日 本
+        {"\u30D5", "\u30A1"}, // フ ァ
+        {"\u7F16", "\u8F91"}, // 编 辑
+        {"\u0424", "\u0416"}, // Ф Ж
+    };
+    for (const auto& [first, second] : pairs) {
+        std::vector<COLORREF> inks[2];
+        int advance[2] = {};
+        const char* texts[2] = {first, second};
+        for (int k = 0; k < 2; ++k) {
+            Surface s(k24, 40, 40);
+            s.Fill(kWhite);
+            CDC& dc = s.dc();
+            CFont f;
+            LOGFONT lf = Font("DejaVu Sans", -16);
+            f.CreateFontIndirect(&lf);
+            CFont* old = dc.SelectObject(&f);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(kBlack);
+            dc.ExtTextOut(4, 4, 0, nullptr, texts[k]);
+            advance[k] = dc.GetTextExtent(texts[k]).cx;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    inks[k].push_back(dc.GetPixel(x, y));
+            dc.SelectObject(old);
+        }
+        SCOPED_TRACE(first);
+        EXPECT_GT(std::count(inks[0].begin(), inks[0].end(), kBlack), 10);
+        EXPECT_GT(std::count(inks[1].begin(), inks[1].end(), kBlack), 10);
+        EXPECT_NE(inks[0], inks[1]) << "both drawn as the same missing-glyph box";
+        EXPECT_GE(advance[0], 8);
+    }
+}
+
 } // namespace
