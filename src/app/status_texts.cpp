@@ -7,12 +7,9 @@
 #include "document/daubery_doc.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/window_system.h"
 #include "view/daubery_view.h"
-
-namespace {
-const char* const kTimes = "\u00D7";
-}
 
 std::string CursorText(int x, int y)
 {
@@ -21,14 +18,14 @@ std::string CursorText(int x, int y)
 
 std::string PictureText(int width, int height, int bitCount, bool alpha)
 {
-    return std::to_string(width) + " " + kTimes + " " + std::to_string(height) + ", " +
-           std::to_string(bitCount) + "-bit" + (alpha ? " with alpha" : "");
+    return Fill(alpha ? Tr("%d \u00D7 %d, %d-bit with alpha") : Tr("%d \u00D7 %d, %d-bit"),
+                {std::to_string(width), std::to_string(height), std::to_string(bitCount)});
 }
 
 std::string SelectionText(int width, int height, bool textBox)
 {
-    return std::string(textBox ? "Text box " : "Selection ") + std::to_string(width) + " " + kTimes + " " +
-           std::to_string(height);
+    return Fill(textBox ? Tr("Text box %d \u00D7 %d") : Tr("Selection %d \u00D7 %d"),
+                {std::to_string(width), std::to_string(height)});
 }
 
 std::string ZoomText(double factor)
