@@ -1,5 +1,6 @@
 #include "document/history_journal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -143,6 +144,10 @@ std::vector<BYTE> HistoryJournal::Save(const CPictureHistory& history)
 void HistoryJournal::RecordStep(std::vector<BYTE>& out, const CPictureHistory::Step& step,
                                 const CDIBSectionLite& picture)
 {
+    // Grown once for a big step rather than doubling through it.
+    const std::size_t need = out.size() + 64 + 2 * step.tiles.Bytes() + 4 * step.tiles.Count();
+    if (need > out.capacity())
+        out.reserve(std::max(need, 2 * out.capacity()));
     const std::size_t start = BeginRecord(out, "STEP");
     PutShape(out, step.tiles);
     std::vector<BYTE> now;

@@ -1,5 +1,6 @@
 #include "document/picture_history.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/history_journal.h"
@@ -82,7 +83,11 @@ void CPictureHistory::End(const CDIBSectionLite& picture)
     Step& step = *m_steps.back();
     step.tiles.DropUnchanged(picture);
     if (m_journal) {
-        if (step.picture)
+        // A record holds the tiles old and new: once that outgrows the picture (and a
+        // few megabytes) the copy written whole again is the smaller, and no buffer
+        // twice the step's size is made.
+        const std::size_t record = 2 * step.tiles.Bytes();
+        if (step.picture || record > std::max<std::size_t>(picture.RowBytes(), 4u << 20))
             m_rewrite = true;
         else
             HistoryJournal::RecordStep(m_records, step, picture);

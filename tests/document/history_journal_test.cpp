@@ -180,3 +180,35 @@ TEST_F(HistoryJournalTest, ChangesARecordCannotTellAskForTheCopyWhole)
     EXPECT_TRUE(records.empty());
     EXPECT_TRUE(doc.m_history.TakeJournal(records)) << "asked once";
 }
+
+// A change of most of a big picture is not told by a record, which would hold its
+// tiles twice (old and new): the copy is written whole again instead.
+TEST(HistoryJournalSize, AChangeOfMostOfABigPictureAsksForAWholeCopy)
+{
+    CDauberyDoc doc;
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 1500;
+    h.biHeight = 1000;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    ASSERT_TRUE(doc.m_picture.CreateFromInfo(&h, nullptr, nullptr));
+    doc.m_history.KeepJournal(true);
+    doc.m_history.DropJournal();
+    auto change = [&](const RECT& r) {
+        doc.BeginChange();
+        doc.WillChange(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                doc.m_picture.WritePixel(x, y, RGB(x & 0xFF, y & 0xFF, 9));
+        doc.EndChange();
+    };
+    std::vector<BYTE> records;
+    change(RECT{10, 10, 300, 200});
+    EXPECT_TRUE(doc.m_history.TakeJournal(records));
+    EXPECT_GT(records.size(), 2u * 290 * 190 * 3) << "a stroke's tiles old and new";
+    records.clear();
+    change(RECT{0, 0, 1500, 1000});
+    EXPECT_FALSE(doc.m_history.TakeJournal(records)) << "the whole picture changed";
+    EXPECT_TRUE(records.empty());
+}
