@@ -119,7 +119,9 @@ TEST_P(SaveKillEachFormat, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveC
     EXPECT_EQ(ReadBytes(target), newBytes);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string("pic") + ext}) << "no temporary file left";
     std::filesystem::remove(target);
-    EXPECT_TRUE(recorder.messages.empty());
+    // A format that cannot hold every colour asks before it saves; nothing else is said.
+    for (const std::string& message : recorder.messages)
+        EXPECT_EQ(message, format.LossText(newer.m_picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SaveKillEachFormat, ::testing::ValuesIn(WrittenFormats()),
