@@ -19,6 +19,14 @@ public:
     bool OnEraseBkgnd(CDC* dc) override { return true; }
     void OnLButtonDown(UINT flags, CPoint p) override { SetCapture(); }
     void OnLButtonUp(UINT flags, CPoint p) override;
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Link; }
+    bool DoAccessibleAction(int part) override
+    {
+        if (part >= 0)
+            return false;
+        OpenLink();
+        return true;
+    }
 
     COLORREF m_crLink = RGB(0x00, 0x00, 0xFF);
     COLORREF m_crVisited = RGB(0x80, 0x00, 0x80);

@@ -49,6 +49,25 @@ std::string CColorDlgBar::GetToolTip(CPoint p)
     return i < 0 ? std::string() : ColorHex(ColorOf(m_buttons[i].id));
 }
 
+std::string CColorDlgBar::GetItemName(int index)
+{
+    return index >= 0 && index < GetCount() ? ColorName(ColorOf(m_buttons[index].id)) : std::string();
+}
+
+std::string CColorDlgBar::GetItemDescription(int index)
+{
+    return index >= 0 && index < GetCount() ? ColorHex(ColorOf(m_buttons[index].id)) : std::string();
+}
+
+std::vector<AccessiblePart> CColorDlgBar::GetAccessibleParts()
+{
+    std::vector<AccessiblePart> parts = CToolBar::GetAccessibleParts();
+    // Parts are the buttons in order: the separator comes last.
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].state.checked = static_cast<int>(i) == m_nColorIndex;
+    return parts;
+}
+
 void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
 {
     CToolBar::PaintBar(dc, client);

@@ -20,6 +20,7 @@ public:
 
 class CColorDlgBar : public CToolBar {
 public:
+    CColorDlgBar() { m_bCheckableItems = true; }
     // The colour of a colour command: a palette slot for ID_COLOR_FIRST..ID_COLOR_LAST, g_crCustom for
     // ID_COLOR_CUSTOM.
     static COLORREF ColorOf(UINT id);
@@ -36,6 +37,11 @@ public:
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnRButtonDown(UINT flags, CPoint p) override;
     void OnTimer(UINT id) override;
+    // A screen reader reads a colour button by its colour's name, then its "#RRGGBB".
+    std::string GetItemName(int index) override;
+    std::string GetItemDescription(int index) override;
+    // The chosen colour's button reads as checked, though only the swatch shows it.
+    std::vector<AccessiblePart> GetAccessibleParts() override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
     int m_nColorIndex = 0;

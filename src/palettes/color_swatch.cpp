@@ -86,3 +86,8 @@ std::string CColorSwatch::TipAt(CPoint p) const
         return "";
     }
 }
+
+std::string CColorSwatch::GetAccessibleName() const
+{
+    return "Foreground colour: " + ColorName(m_crFore) + ", background colour: " + ColorName(m_crBack);
+}

@@ -17,6 +17,8 @@ public:
     Part PartAt(CPoint p) const;
     // The colour of the block under `p` as "#RRGGBB"; "" beside both.
     std::string TipAt(CPoint p) const;
+    // Both colours by name, for a screen reader.
+    std::string GetAccessibleName() const override;
 
     COLORREF m_crFore = RGB(0, 0, 0);
     COLORREF m_crBack = RGB(255, 255, 255);

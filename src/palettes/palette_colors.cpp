@@ -64,6 +64,21 @@ bool ParseColorHex(const std::string& text, COLORREF& color)
     return true;
 }
 
+const char* const g_szPaletteColorNames[kPaletteColorCount] = {
+    "Black",   "Dark grey",    "Dark red",     "Olive",      "Green",        "Teal",   "Navy",
+    "Purple",  "Khaki",        "Dark teal",    "Azure",      "Dark blue",    "Violet", "Brown",
+    "White",   "Light grey",   "Red",          "Yellow",     "Bright green", "Cyan",   "Blue",
+    "Magenta", "Light yellow", "Spring green", "Light cyan", "Light blue",   "Rose",   "Orange",
+};
+
+std::string ColorName(COLORREF c)
+{
+    for (int i = 0; i < kPaletteColorCount; ++i)
+        if (g_crDefaultPalette[i] == c)
+            return g_szPaletteColorNames[i];
+    return "Custom colour " + ColorHex(c);
+}
+
 std::string ColorHex(COLORREF c)
 {
     char buf[8];

@@ -14,6 +14,14 @@ extern std::array<COLORREF, kPaletteColorCount> g_crPalette;
 // Every button back to its default colour.
 void ResetPaletteColors();
 
+// The English names of the palette's colours, in slot order: what a screen reader
+// reads for each colour button. The one table, so that translations reach them all.
+extern const char* const g_szPaletteColorNames[kPaletteColorCount];
+
+// A default palette colour's name; any other colour (an edited button's too) is
+// "Custom colour #RRGGBB".
+std::string ColorName(COLORREF c);
+
 // "#RRGGBB": how the colour buttons' tips and the runner's state line name a colour.
 std::string ColorHex(COLORREF c);
 // "#RRGGBB" or "RRGGBB" with hexadecimal digits of either case, blanks around allowed;

@@ -10,6 +10,7 @@ class CToolSettings;
 
 class CToolsBar : public CToolBar {
 public:
+    CToolsBar() { m_bCheckableItems = true; }
     // Stylus-down on the bar, point in the bar's client coordinates: a tap on the
     // option picture changes the current tool's option; the tap then goes on to the
     // buttons.

@@ -8,6 +8,7 @@
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/resources.h"
 #include "tools/tool.h"
 #include "tools/tool_settings.h"
 #include "view/tool_table.h"
@@ -39,6 +40,20 @@ CDauberyDoc* CDauberyView::GetDocument() const
 CToolSettings* CDauberyView::Settings() const
 {
     return dynamic_cast<CToolSettings*>(m_pParent);
+}
+
+std::string CDauberyView::GetAccessibleDescription() const
+{
+    std::string text;
+    if (const CDauberyDoc* doc = GetDocument())
+        text = std::to_string(doc->m_picture.Width()) + " x " + std::to_string(doc->m_picture.Height()) +
+               " pixels";
+    if (const CToolSettings* st = Settings()) {
+        const std::string tool = PromptPart(static_cast<UINT>(st->m_nCurrentTool), true);
+        if (!tool.empty())
+            text += (text.empty() ? "" : ", ") + tool;
+    }
+    return text;
 }
 
 int CDauberyView::OnCreate()

@@ -45,6 +45,11 @@ public:
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnTimer(UINT id) override;
+    // A screen reader reads the view as the picture, with its size and the tool that
+    // draws on it.
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Graphic; }
+    std::string GetAccessibleName() const override { return "Picture"; }
+    std::string GetAccessibleDescription() const override;
 
     // Magnifies by `zoom` (1, 2 or 4), showing the picture at its size or larger.
     void SetZoom(int zoom);

@@ -27,6 +27,21 @@ void CButton::Click()
         top->OnCommand(GetDlgCtrlID(), 0);
 }
 
+AccessibleState CButton::GetAccessibleState() const
+{
+    AccessibleState st = CDialogControl::GetAccessibleState();
+    st.focusable = true;
+    return st;
+}
+
+bool CButton::DoAccessibleAction(int part)
+{
+    if (part >= 0)
+        return false;
+    Click();
+    return true;
+}
+
 bool CButton::Inside(CPoint p) const
 {
     CRect client;

@@ -18,6 +18,11 @@ public:
     void OnKillFocus() override { Invalidate(true); }
     void OnPaint(CDC* dc) override;
 
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::PushButton; }
+    AccessibleState GetAccessibleState() const override;
+    // Pressed as Space presses it.
+    bool DoAccessibleAction(int part) override;
+
 private:
     bool Inside(CPoint p) const;
 

@@ -36,6 +36,23 @@ void CCheckBox::Toggle()
         dlg->OnControlNotify(GetDlgCtrlID(), BN_CLICKED);
 }
 
+AccessibleState CCheckBox::GetAccessibleState() const
+{
+    AccessibleState st = CDialogControl::GetAccessibleState();
+    st.focusable = true;
+    st.checkable = true;
+    st.checked = m_bChecked;
+    return st;
+}
+
+bool CCheckBox::DoAccessibleAction(int part)
+{
+    if (part >= 0)
+        return false;
+    OnLButtonDown(0, CPoint());
+    return true;
+}
+
 void CCheckBox::OnLButtonDown(UINT, CPoint)
 {
     SetFocus();

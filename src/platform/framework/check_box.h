@@ -20,6 +20,11 @@ public:
     void OnKillFocus() override { Invalidate(true); }
     void OnPaint(CDC* dc) override;
 
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::CheckBox; }
+    AccessibleState GetAccessibleState() const override;
+    // As a tap: the focus and the tick turned over.
+    bool DoAccessibleAction(int part) override;
+
 private:
     bool m_bChecked = false;
 };

@@ -373,8 +373,17 @@ void CToolBar::OnLButtonUp(UINT, CPoint p)
     ReleaseCapture();
     InvalidateItem(i);
     UpdateWindow();
-    if (inside && m_pFrame)
-        m_pFrame->OnCommand(m_buttons[i].id, 0);
+    if (inside)
+        PressButton(i);
+}
+
+bool CToolBar::PressButton(int index)
+{
+    if (index < 0 || index >= GetCount() || (m_buttons[index].style & (TBBS_SEPARATOR | TBBS_DISABLED)) ||
+        !m_pFrame)
+        return false;
+    m_pFrame->OnCommand(m_buttons[index].id, 0);
+    return true;
 }
 
 void CToolBar::UpdateButtons()
@@ -402,9 +411,51 @@ void CToolBar::UpdateButtons()
 std::string CToolBar::GetToolTip(CPoint p)
 {
     int i = HitButton(p);
-    if (i < 0 || m_buttons[i].id == 0)
-        return {};
-    std::string prompt = LoadStringResource(m_buttons[i].id);
-    std::size_t br = prompt.find('\n');
-    return br == std::string::npos ? prompt : prompt.substr(br + 1);
+    return i < 0 ? std::string() : GetItemName(i);
+}
+
+std::string CToolBar::GetItemName(int index)
+{
+    return index >= 0 && index < GetCount() ? PromptPart(m_buttons[index].id, true) : std::string();
+}
+
+std::string CToolBar::GetItemDescription(int index)
+{
+    return index >= 0 && index < GetCount() ? PromptPart(m_buttons[index].id, false) : std::string();
+}
+
+std::vector<AccessiblePart> CToolBar::GetAccessibleParts()
+{
+    if (m_bLayoutDirty)
+        Layout();
+    std::vector<AccessiblePart> parts;
+    const int s = UiScale();
+    for (int i = 0; i < GetCount(); ++i) {
+        const Button& b = m_buttons[i];
+        if (b.style & TBBS_SEPARATOR)
+            continue;
+        AccessiblePart part;
+        part.name = GetItemName(i);
+        part.description = GetItemDescription(i);
+        const CRect& r = m_itemRects[i];
+        part.rect = CRect(r.left * s + m_ncInsets.left, r.top * s + m_ncInsets.top,
+                          r.right * s + m_ncInsets.left, r.bottom * s + m_ncInsets.top);
+        part.state.checkable = m_bCheckableItems;
+        part.state.checked = (b.style & TBBS_CHECKED) != 0;
+        part.state.disabled = (b.style & TBBS_DISABLED) != 0;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool CToolBar::DoAccessibleAction(int part)
+{
+    // Parts count the buttons only, separators left out.
+    for (int i = 0, n = 0; i < GetCount(); ++i) {
+        if (m_buttons[i].style & TBBS_SEPARATOR)
+            continue;
+        if (n++ == part)
+            return PressButton(i);
+    }
+    return false;
 }

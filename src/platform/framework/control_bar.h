@@ -72,6 +72,19 @@ public:
     std::string GetToolTip(CPoint p) override;
     // Refreshes every button's enabled and checked state from the update handlers.
     void UpdateButtons();
+    // Sends button `index`'s command to the frame, as a tap released on it does;
+    // false for a separator or a disabled button.
+    bool PressButton(int index);
+
+    // What a screen reader reads for button `index`: by default the short name of its
+    // command (as its tip) and the prompt's first part.
+    virtual std::string GetItemName(int index);
+    virtual std::string GetItemDescription(int index);
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::ToolBar; }
+    std::vector<AccessiblePart> GetAccessibleParts() override;
+    bool DoAccessibleAction(int part) override;
+    // The buttons stay down to show a choice (a tool, a colour), and say so.
+    bool m_bCheckableItems = false;
 
     int m_cxLeftBorder = 2;
     int m_cyTopBorder = 1;

@@ -66,6 +66,7 @@ public:
     virtual void OnControlNotify(UINT id, UINT code) {}
     bool TranslateAccelerator(UINT vk, UINT modifiers) override;
     void OnClose() override { OnCancel(); }
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Dialog; }
 
     // The platform dialog grows over its owner's whole client area; dialogs that keep
     // their template size clear this.

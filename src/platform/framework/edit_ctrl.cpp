@@ -178,6 +178,18 @@ void CEdit::OnLButtonDown(UINT, CPoint p)
     MoveCaret(best, false);
 }
 
+std::string CEdit::GetAccessibleName() const
+{
+    return LabelBefore(this);
+}
+
+AccessibleState CEdit::GetAccessibleState() const
+{
+    AccessibleState st = CDialogControl::GetAccessibleState();
+    st.focusable = true;
+    return st;
+}
+
 void CEdit::OnSetFocus()
 {
     Invalidate(true);

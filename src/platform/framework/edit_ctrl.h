@@ -54,6 +54,12 @@ public:
     bool OnEraseBkgnd(CDC* dc) override;
     void OnPaint(CDC* dc) override;
 
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Edit; }
+    // A field is named by the label before it, the static text just ahead of it in its
+    // dialog's order.
+    std::string GetAccessibleName() const override;
+    AccessibleState GetAccessibleState() const override;
+
 private:
     int Length() const { return static_cast<int>(m_strText.size()); }
     int Clamp(int pos) const;

@@ -308,6 +308,22 @@ void DeliverMenuCommand(CWnd* top, UINT id)
         top->OnCommand(id, 0);
 }
 
+bool DeliverAccessibleAction(CWnd* top, CWnd* wnd, int part)
+{
+    if (!IsLive(top) || FrameworkState::Get().stylusGrab)
+        return false;
+    // Only a window still in the tree: the reader may hold on to one that has gone.
+    std::vector<CWnd*> pending{top};
+    while (!pending.empty()) {
+        CWnd* w = pending.back();
+        pending.pop_back();
+        if (w == wnd)
+            return w->DoAccessibleAction(part);
+        pending.insert(pending.end(), w->Children().begin(), w->Children().end());
+    }
+    return false;
+}
+
 void RunDueTimers()
 {
     FrameworkState& st = FrameworkState::Get();

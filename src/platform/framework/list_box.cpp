@@ -234,6 +234,49 @@ void CListBox::OnKeyDown(UINT vk, UINT)
         SelectByUser(GetCount() - 1);
 }
 
+AccessibleState CListBox::GetAccessibleState() const
+{
+    AccessibleState st = CDialogControl::GetAccessibleState();
+    st.focusable = true;
+    return st;
+}
+
+std::vector<AccessiblePart> CListBox::GetAccessibleParts()
+{
+    std::vector<AccessiblePart> parts;
+    const int h = ItemHeight();
+    CRect client;
+    GetClientRect(&client);
+    for (int i = 0; i < GetCount(); ++i) {
+        AccessiblePart part;
+        part.role = AccessibleRole::ListItem;
+        part.name = m_items[static_cast<std::size_t>(i)];
+        // Entries out of view lie where they would be drawn, above or below the list.
+        const int y = m_ncInsets.top + 1 + (i - m_nTop) * h;
+        part.rect = CRect(m_ncInsets.left + 1, y, m_ncInsets.left + client.Width() - 1, y + h);
+        part.state.selected = i == m_nSel;
+        parts.push_back(part);
+    }
+    if (m_bVertBar) {
+        AccessiblePart bar;
+        bar.role = AccessibleRole::ScrollBar;
+        bar.rect = CRect(m_rect.Width() - m_ncInsets.right, 0, m_rect.Width(), m_rect.Height());
+        bar.value = m_nTop;
+        bar.maximum = std::max(0, GetCount() - VisibleRows());
+        parts.push_back(bar);
+    }
+    return parts;
+}
+
+bool CListBox::DoAccessibleAction(int part)
+{
+    if (part < 0 || part >= GetCount())
+        return false;
+    SetFocus();
+    SelectByUser(part);
+    return true;
+}
+
 bool CListBox::OnEraseBkgnd(CDC* dc)
 {
     CRect client;

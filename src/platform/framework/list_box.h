@@ -51,6 +51,15 @@ public:
     bool OnEraseBkgnd(CDC* dc) override;
     void OnPaint(CDC* dc) override;
 
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::List; }
+    std::string GetAccessibleName() const override { return LabelBefore(this); }
+    AccessibleState GetAccessibleState() const override;
+    // The entries, then the scroll bar while there is one.
+    std::vector<AccessiblePart> GetAccessibleParts() override;
+    int GetAccessiblePartCount() override { return GetCount() + (m_bVertBar ? 1 : 0); }
+    // An entry's: selected as a tap selects it.
+    bool DoAccessibleAction(int part) override;
+
 private:
     int ItemHeight();
     void EnsureVisible(int index);

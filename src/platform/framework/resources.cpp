@@ -113,3 +113,14 @@ std::string LoadStringResource(UINT id)
     auto it = Strings().find(id);
     return it == Strings().end() ? std::string() : Tr(it->second);
 }
+
+std::string PromptPart(UINT id, bool shortName)
+{
+    if (id == 0)
+        return {};
+    std::string prompt = LoadStringResource(id);
+    std::size_t br = prompt.find('\n');
+    if (br == std::string::npos)
+        return shortName ? prompt : std::string();
+    return shortName ? prompt.substr(br + 1) : prompt.substr(0, br);
+}

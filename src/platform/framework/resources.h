@@ -26,3 +26,6 @@ BitmapResource GetBitmapResource(UINT id);
 
 void RegisterStringResource(UINT id, std::string text);
 std::string LoadStringResource(UINT id);
+// A command's prompt string is "what it does\nShort name": the part after the break
+// (`shortName`) or before it. A prompt without a break is all short name.
+std::string PromptPart(UINT id, bool shortName);

@@ -11,6 +11,7 @@ public:
     HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const { return m_hBitmap; }
     void OnPaint(CDC* dc) override;
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Graphic; }
     // Where the centred image lies in client coordinates.
     CRect ImageRect() const;
 

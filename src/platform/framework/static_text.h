@@ -12,6 +12,7 @@ public:
     void SetAlignment(DWORD style);
     DWORD GetStyle() const { return m_dwStyle; }
     void OnPaint(CDC* dc) override;
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::StaticText; }
 
 protected:
     // DT_LEFT, DT_CENTER or DT_RIGHT for the control's style.

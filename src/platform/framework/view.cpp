@@ -89,6 +89,23 @@ void CScrollView::OnSize(UINT, int, int)
     UpdateBars();
 }
 
+std::vector<AccessiblePart> CScrollView::GetAccessibleParts()
+{
+    std::vector<AccessiblePart> parts;
+    const CSize most = MaxScroll();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? m_bHorzBar : m_bVertBar))
+            continue;
+        AccessiblePart bar;
+        bar.role = AccessibleRole::ScrollBar;
+        bar.rect = axis == 0 ? HorzBarRect() : VertBarRect();
+        bar.value = axis == 0 ? m_ptScroll.x : m_ptScroll.y;
+        bar.maximum = axis == 0 ? most.cx : most.cy;
+        parts.push_back(bar);
+    }
+    return parts;
+}
+
 CRect CScrollView::HorzBarRect() const
 {
     if (!m_bHorzBar)

@@ -60,6 +60,8 @@ public:
     void OnNcLButtonDown(CPoint p) override;
     void OnNcMouseMove(CPoint p) override;
     void OnNcLButtonUp(CPoint p) override;
+    // The scroll bars shown, horizontal first, each with its position.
+    std::vector<AccessiblePart> GetAccessibleParts() override;
 
 protected:
     CSize MaxScroll() const;

@@ -185,6 +185,9 @@ void DeliverSessionEnd();
 void DeliverClientResize(CWnd* top, int width, int height);
 void DeliverSettingChange();
 void DeliverMenuCommand(CWnd* top, UINT id);
+// A screen reader pressed `wnd` (a window of `top`'s tree) or its part `part` (-1 the
+// window itself): what a tap there does. False when nothing was done.
+bool DeliverAccessibleAction(CWnd* top, CWnd* wnd, int part);
 // Fires every timer due at the backend's NowMs.
 void RunDueTimers();
 // Runs posted messages.

@@ -375,3 +375,10 @@ bool CWnd::OnCommand(UINT id, long)
         return false;
     return RouteCommand(id, CmdMode::Execute, nullptr);
 }
+
+AccessibleState CWnd::GetAccessibleState() const
+{
+    AccessibleState st;
+    st.focused = FrameworkState::Get().focus == this;
+    return st;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/accessible.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/gdi/dc.h"
 
@@ -134,6 +135,20 @@ public:
     virtual void OnIdleUpdate() {}
     // A top-level window's chance to turn a key into a command.
     virtual bool TranslateAccelerator(UINT vk, UINT modifiers) { return false; }
+
+    // What a screen reader is told of the window. The default name is the window text
+    // without its mnemonic marks; the default state has the focus mark only.
+    virtual AccessibleRole GetAccessibleRole() const { return AccessibleRole::Pane; }
+    virtual std::string GetAccessibleName() const { return PlainLabel(m_strText); }
+    virtual std::string GetAccessibleDescription() const { return {}; }
+    virtual AccessibleState GetAccessibleState() const;
+    // The parts the window draws itself, in reading order.
+    virtual std::vector<AccessiblePart> GetAccessibleParts() { return {}; }
+    // How many there are, without making them.
+    virtual int GetAccessiblePartCount() { return static_cast<int>(GetAccessibleParts().size()); }
+    // Does what a tap on the window (`part` -1) or on one of its parts does; false when
+    // a tap does nothing there.
+    virtual bool DoAccessibleAction(int part) { return false; }
 
     COLORREF m_crBackground = RGB(0xC0, 0xC0, 0xC0);
     // Stylus input passes through to the parent (a static control without notify).

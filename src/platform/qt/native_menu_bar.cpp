@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,11 +29,35 @@ QString NativeMenuBar::ItemText(const MenuItem& item)
             text += u'&';
         text += plain[i] == u'&' ? QStringLiteral("&&") : QString(plain[i]);
     }
-    // Qt shows what follows a tab as the item's key, right-aligned, without binding it:
-    // the frame's accelerator table stays the one place keys are turned into commands.
-    if (!item.shortcut.empty())
-        text += u'\t' + QString::fromStdString(item.shortcut);
     return text;
+}
+
+namespace {
+// Eats the shortcut events of the actions it watches: the frame's accelerator table
+// stays the one place keys are turned into commands.
+class ShortcutEater : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        return e->type() == QEvent::Shortcut || QObject::eventFilter(watched, e);
+    }
+};
+} // namespace
+
+void NativeMenuBar::ShowShortcut(QAction* action, const std::string& shortcut)
+{
+    if (shortcut.empty())
+        return;
+    const QString written = QString::fromStdString(shortcut);
+    const QKeySequence keys = QKeySequence::fromString(written, QKeySequence::PortableText);
+    if (keys.count() != 1 || keys.toString(QKeySequence::PortableText) != written) {
+        action->setText(action->text() + u'\t' + written);
+        return;
+    }
+    static ShortcutEater* const eater = new ShortcutEater;
+    action->installEventFilter(eater);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcut(keys);
 }
 
 bool NativeMenuBar::SameShape(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b)
@@ -104,6 +130,7 @@ void NativeMenuBar::AddItems(QMenu* menu, const std::vector<MenuItem>& items)
             m_actions.emplace_back(menu->addSeparator());
         } else {
             QAction* action = menu->addAction(ItemText(item));
+            ShowShortcut(action, item.shortcut);
             if (!item.toolTip.empty()) {
                 action->setToolTip(QString::fromStdString(item.toolTip));
                 menu->setToolTipsVisible(true);

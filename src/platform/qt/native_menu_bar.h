@@ -21,9 +21,13 @@ public:
 
     void Set(const std::vector<MenuItem>& menu);
 
-    // The item's text with its mnemonic marked and its key after a tab; any '&' of the
-    // text itself is a character, not a mnemonic mark.
+    // The item's text with its mnemonic marked; any '&' of the text itself is a
+    // character, not a mnemonic mark.
     static QString ItemText(const MenuItem& item);
+    // The item's key as the action's shortcut, so that the menu shows it and screen
+    // readers read it apart from the name; it binds nothing. A key Qt would write
+    // otherwise is shown after a tab in the text instead.
+    static void ShowShortcut(QAction* action, const std::string& shortcut);
 
 private:
     void Build(const std::vector<MenuItem>& menu);

@@ -16,6 +16,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/wnd.h"
+#include "platform/qt/accessible_factory.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/session_end.h"
@@ -33,6 +34,7 @@ struct QtBackend::ModalLoop {
 QtBackend::QtBackend(std::unique_ptr<QApplication> app) : m_app(std::move(app))
 {
     m_clock.start();
+    InstallAccessibleFactory();
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, [this] {
@@ -136,6 +138,9 @@ void QtBackend::AfterDelivery()
 void QtBackend::RunIdle()
 {
     Framework::Idle();
+    for (auto& [wnd, window] : m_windows)
+        if (window)
+            window->Surface()->Mirror().Update();
     if (!m_modal.empty() && (*m_modal.back()->done)())
         m_modal.back()->loop.quit();
 }

@@ -14,7 +14,8 @@
 #include "platform/qt/qt_backend.h"
 
 SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
-    : QWidget(parent), m_backend(backend), m_wnd(wnd)
+    : QWidget(parent), m_backend(backend), m_wnd(wnd),
+      m_mirror(std::make_unique<AccessibleMirror>(backend, this, wnd))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -27,6 +28,17 @@ SurfaceWidget::SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent)
         if (m_drawer == Drawer::Touch && m_bFingerWaits)
             StartFingerStroke();
     });
+}
+
+SurfaceWidget::~SurfaceWidget()
+{
+    m_mirror->Detach();
+}
+
+void SurfaceWidget::Detach()
+{
+    m_wnd = nullptr;
+    m_mirror->Detach();
 }
 
 QSize SurfaceWidget::DeviceSize() const

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/framework/window_system.h"
+#include "platform/qt/accessible_mirror.h"
 
 class QtBackend;
 class QEventPoint;
@@ -20,8 +22,11 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(QtBackend& backend, CWnd* wnd, QWidget* parent);
 
-    // The window is gone: no more input goes to it.
-    void Detach() { m_wnd = nullptr; }
+    ~SurfaceWidget() override;
+    // The window is gone: no more input goes to it, and screen readers see nothing of it.
+    void Detach();
+    // The window's tree as screen readers see it.
+    AccessibleMirror& Mirror() { return *m_mirror; }
 
     // Copies `rect` (device pixels) of the 32-bit bottom-up surface and repaints it.
     void Present(const DibSection* surface, const RECT& rect);
@@ -73,6 +78,7 @@ private:
 
     QtBackend& m_backend;
     CWnd* m_wnd;
+    std::unique_ptr<AccessibleMirror> m_mirror;
     QImage m_front;
     QPointF m_wheelRest;
     Drawer m_drawer = Drawer::None;

@@ -11,6 +11,7 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,25 +133,34 @@ QAction* FindMenuAction(QWidget* window, const QString& shown)
 TEST_F(QtDesktopTest, MenusCarryMnemonicsAndTheirKeys)
 {
     struct Case {
-        QString shown, text;
+        QString shown, text, key;
     };
     const Case cases[] = {
-        {"File", "&File"},
-        {"New", "&New\tCtrl+N"},
-        {"Save As...", "Save &As..."},
-        {"Send...", "Sen&d..."},
-        {"Exit", "E&xit\tCtrl+Q"},
-        {"Undo", "&Undo\tCtrl+Z"},
-        {"Clear selection", "C&lear selection\tDel"},
-        {"Stretch...", "&Stretch...\tCtrl+W"},
-        {"About Daubery WindowsMobile 5.0 ...", "&About Daubery WindowsMobile 5.0 ..."},
+        {"File", "&File", ""},
+        {"New", "&New", "Ctrl+N"},
+        {"Save As...", "Save &As...", ""},
+        {"Send...", "Sen&d...", ""},
+        {"Exit", "E&xit", "Ctrl+Q"},
+        {"Undo", "&Undo", "Ctrl+Z"},
+        {"Clear selection", "C&lear selection", "Del"},
+        {"Stretch...", "&Stretch...", "Ctrl+W"},
+        {"About Daubery WindowsMobile 5.0 ...", "&About Daubery WindowsMobile 5.0 ...", ""},
     };
     for (const Case& c : cases) {
         QAction* a = FindMenuAction(widget->window(), c.shown);
         ASSERT_NE(a, nullptr) << c.shown.toStdString();
         EXPECT_TRUE(WaitFor([&] { return a->text() == c.text; })) << a->text().toStdString();
-        // The hint binds nothing: the frame's own table turns keys into commands.
-        EXPECT_TRUE(a->shortcut().isEmpty());
+        // The key is the shortcut a screen reader reads apart from the name, and what
+        // the menu shows; it binds nothing: the frame's own table turns keys into commands.
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), c.key);
+        if (c.key.isEmpty())
+            continue;
+        int triggered = 0;
+        auto connection = QObject::connect(a, &QAction::triggered, [&] { ++triggered; });
+        QShortcutEvent e(a->shortcut(), 0);
+        QCoreApplication::sendEvent(a, &e);
+        QObject::disconnect(connection);
+        EXPECT_EQ(triggered, 0) << c.shown.toStdString();
     }
 }
 

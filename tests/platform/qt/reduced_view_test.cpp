@@ -39,7 +39,7 @@ TEST(QtReducedViewTest, CtrlWheelGoesBelowActualSizeAndAStrokeLandsAtTheCanvasPi
     ASSERT_NE(bar, nullptr);
     QStringList texts;
     for (QAction* a : bar->findChildren<QAction*>())
-        texts << a->text();
+        texts << a->text() + (a->shortcut().isEmpty() ? QString() : u'\t' + a->shortcut().toString());
     EXPECT_TRUE(texts.contains("&View"));
     EXPECT_TRUE(texts.contains("&Fit"));
     EXPECT_TRUE(texts.contains("&Actual size\tCtrl+0")) << texts.join(", ").toStdString();

@@ -1,0 +1,419 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QAccessibleValueInterface>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include "app/main_frame.h"
+#include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
+#include "palettes/palette_colors.h"
+#include "platform/framework/check_box.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/edit_ctrl.h"
+#include "platform/framework/framework_state.h"
+#include "platform/qt/qt_backend.h"
+#include "qt_program.h"
+#include "qt_test_support.h"
+#include "view/daubery_view.h"
+
+namespace {
+std::vector<QAccessibleInterface*> Children(QAccessibleInterface* node)
+{
+    std::vector<QAccessibleInterface*> out;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        out.push_back(node->child(i));
+    return out;
+}
+
+QAccessibleInterface* Find(QAccessibleInterface* parent, QAccessible::Role role, const QString& name)
+{
+    for (QAccessibleInterface* c : Children(parent))
+        if (c && c->role() == role && c->text(QAccessible::Name) == name)
+            return c;
+    return nullptr;
+}
+
+std::vector<QAccessibleInterface*> WithRole(QAccessibleInterface* parent, QAccessible::Role role)
+{
+    std::vector<QAccessibleInterface*> out;
+    for (QAccessibleInterface* c : Children(parent))
+        if (c && c->role() == role)
+            out.push_back(c);
+    return out;
+}
+
+QString Name(QAccessibleInterface* node)
+{
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+// Presses through the action a screen reader calls, as Orca's "click" does.
+void Press(QAccessibleInterface* node, const QString& action = QAccessibleActionInterface::pressAction())
+{
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->actionInterface(), nullptr) << Name(node).toStdString();
+    ASSERT_TRUE(node->actionInterface()->actionNames().contains(action)) << Name(node).toStdString();
+    node->actionInterface()->doAction(action);
+}
+
+// The events a screen reader is told, while it lives: the tree's changes are told only
+// while a reader listens.
+class HeardEvents {
+public:
+    HeardEvents()
+    {
+        s_heard = &m_events;
+        m_previous = QAccessible::installUpdateHandler(&Record);
+        // As the desktop's bridge does when a reader asks for the tree.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~HeardEvents()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+        s_heard = nullptr;
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    struct Event {
+        QAccessible::Event type;
+        QString name;
+        QAccessible::State changed;
+    };
+    bool Heard(QAccessible::Event type, const QString& name) const
+    {
+        return std::any_of(m_events.begin(), m_events.end(),
+                           [&](const Event& e) { return e.type == type && e.name == name; });
+    }
+    const std::vector<Event>& Events() const { return m_events; }
+
+private:
+    static void Record(QAccessibleEvent* e)
+    {
+        if (!s_heard)
+            return;
+        Event seen{e->type(), Name(e->accessibleInterface()), {}};
+        if (e->type() == QAccessible::StateChanged)
+            seen.changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
+        s_heard->push_back(seen);
+    }
+    static inline std::vector<Event>* s_heard = nullptr;
+    QAccessible::UpdateHandler m_previous = nullptr;
+    std::vector<Event> m_events;
+};
+
+class QtAccessibleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtProgram program;
+        const bool started = program.Start();
+        app = std::move(program.app);
+        frame = program.frame;
+        widget = program.widget;
+        ASSERT_TRUE(started);
+        root = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(root, nullptr);
+    }
+    void TearDown() override
+    {
+        if (frame && frame->View())
+            frame->View()->GetDocument()->SetModifiedFlag(false);
+        app.reset();
+    }
+    QAccessibleInterface* Bar(const char* name) { return Find(root, QAccessible::ToolBar, name); }
+    // The framework's tip where a screen reader says the node lies: its centre.
+    std::string TipAtCentreOf(QAccessibleInterface* node) const
+    {
+        const QPointF local = widget->mapFromGlobal(node->rect().center()) * widget->devicePixelRatioF();
+        return Framework::ToolTipAt(
+            frame, POINT{static_cast<LONG>(std::floor(local.x())), static_cast<LONG>(std::floor(local.y()))});
+    }
+
+    std::unique_ptr<CDauberyApp> app;
+    CMainFrame* frame = nullptr;
+    QWidget* widget = nullptr;
+    QAccessibleInterface* root = nullptr;
+};
+} // namespace
+
+TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDrawn)
+{
+    EXPECT_EQ(root->role(), QAccessible::Client);
+    const QRect window = widget->window()->frameGeometry();
+    struct Case {
+        const char* bar;
+        int buttons;
+        // The colours' tips are their "#RRGGBB", which a reader is told after the name.
+        bool tipIsDescription;
+        bool checkable;
+    };
+    for (const Case& c : {Case{"Commands", 3, false, false}, Case{"Tools", 14, false, true},
+                          Case{"Colours", kPaletteColorCount, true, true}}) {
+        SCOPED_TRACE(c.bar);
+        QAccessibleInterface* bar = Bar(c.bar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->parent(), root);
+        EXPECT_EQ(root->indexOfChild(bar) >= 0, true);
+        const std::vector<QAccessibleInterface*> buttons = WithRole(bar, QAccessible::Button);
+        ASSERT_EQ(static_cast<int>(buttons.size()), c.buttons);
+        QStringList names;
+        int checked = 0;
+        for (QAccessibleInterface* b : buttons) {
+            const QString name = Name(b);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_FALSE(names.contains(name)) << "named twice";
+            names << name;
+            EXPECT_EQ(b->parent(), bar);
+            EXPECT_TRUE(bar->rect().contains(b->rect())) << "outside its bar";
+            EXPECT_TRUE(window.contains(b->rect()));
+            EXPECT_EQ(bar->childAt(b->rect().center().x(), b->rect().center().y()), b);
+            const QString tip = c.tipIsDescription ? b->text(QAccessible::Description) : name;
+            EXPECT_EQ(TipAtCentreOf(b), tip.toStdString());
+            EXPECT_EQ(b->state().checkable, c.checkable);
+            checked += b->state().checked;
+        }
+        EXPECT_EQ(checked, c.checkable ? 1 : 0) << "one tool and one colour are chosen";
+    }
+
+    // At start the brush draws in black.
+    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::Button, "Brush")->state().checked);
+    EXPECT_TRUE(Find(Bar("Colours"), QAccessible::Button, "Black")->state().checked);
+    const std::vector<QAccessibleInterface*> colours = WithRole(Bar("Colours"), QAccessible::Button);
+    struct Colour {
+        int slot;
+        const char* name;
+        const char* hex;
+    };
+    for (const Colour& c : {Colour{0, "Black", "#000000"}, Colour{1, "Dark grey", "#808080"},
+                            Colour{15, "Light grey", "#C0C0C0"}, Colour{16, "Red", "#FF0000"},
+                            Colour{27, "Orange", "#FF8040"}}) {
+        EXPECT_EQ(Name(colours[c.slot]), c.name);
+        EXPECT_EQ(colours[c.slot]->text(QAccessible::Description), c.hex);
+    }
+
+    // Undo has nothing to undo yet: disabled, and a reader cannot press it.
+    QAccessibleInterface* undo = Find(Bar("Commands"), QAccessible::Button, "Undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return undo->state().disabled; }));
+    EXPECT_TRUE(undo->actionInterface()->actionNames().isEmpty());
+    EXPECT_FALSE(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box")->state().disabled);
+
+    EXPECT_NE(Find(Bar("Tools"), QAccessible::Graphic, "Tool options"), nullptr);
+    EXPECT_NE(Find(Bar("Colours"), QAccessible::Graphic, "Foreground colour: Black, background colour: White"), nullptr);
+    QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
+    ASSERT_NE(canvas, nullptr);
+    const CDIBSectionLiteEx& picture = frame->View()->GetDocument()->m_picture;
+    EXPECT_EQ(canvas->text(QAccessible::Description),
+              QString("%1 x %2 pixels, Brush").arg(picture.Width()).arg(picture.Height()));
+    EXPECT_TRUE(window.contains(canvas->rect()));
+}
+
+TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
+{
+    HeardEvents heard;
+    QAccessibleInterface* pen = Find(Bar("Tools"), QAccessible::Button, "Pen");
+    Press(pen);
+    EXPECT_TRUE(WaitFor([&] { return frame->m_nCurrentTool == ID_TOOL_PEN; }));
+    EXPECT_TRUE(WaitFor([&] { return pen->state().checked; }));
+    EXPECT_FALSE(Find(Bar("Tools"), QAccessible::Button, "Brush")->state().checked);
+    QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
+    EXPECT_TRUE(canvas->text(QAccessible::Description).endsWith(", Pen"));
+    EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::DescriptionChanged, "Picture"); }));
+    EXPECT_TRUE(std::any_of(heard.Events().begin(), heard.Events().end(), [](const HeardEvents::Event& e) {
+        return e.type == QAccessible::StateChanged && e.name == "Pen" && e.changed.checked;
+    })) << "the checked mark's change is told";
+
+    Press(Find(Bar("Colours"), QAccessible::Button, "Red"));
+    EXPECT_TRUE(WaitFor([&] { return frame->m_crFore == RGB(255, 0, 0); }));
+    EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::NameChanged, "Foreground colour: Red, background colour: White"); }));
+
+    // The tool box hidden from the command bar leaves the tree, and comes back.
+    Press(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box"));
+    EXPECT_TRUE(WaitFor([&] { return Bar("Tools") == nullptr; }));
+    EXPECT_FALSE(pen->isValid()) << "a node of a hidden bar is gone";
+    Press(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box"));
+    EXPECT_TRUE(WaitFor([&] { return Bar("Tools") != nullptr; }));
+    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::Button, "Pen")->state().checked);
+}
+
+TEST_F(QtAccessibleTest, TheCanvasScrollBarsReadTheirPositions)
+{
+    HeardEvents heard;
+    // From the menu, as the window's own menu bar sends it.
+    dynamic_cast<QtBackend&>(QtSystem()).PostMenuCommand(frame, ID_VIEW_ZOOM_8);
+    QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
+    ASSERT_TRUE(WaitFor([&] { return WithRole(canvas, QAccessible::ScrollBar).size() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::ObjectCreated, ""); }))
+        << "the new bars are told";
+    QAccessibleInterface* horizontal = WithRole(canvas, QAccessible::ScrollBar)[0];
+    QAccessibleValueInterface* value = horizontal->valueInterface();
+    ASSERT_NE(value, nullptr);
+    const int before = value->currentValue().toInt();
+    EXPECT_EQ(before, frame->View()->GetDeviceScrollPosition().x);
+    EXPECT_GT(value->maximumValue().toInt(), before);
+    EXPECT_TRUE(canvas->rect().contains(horizontal->rect()));
+    EXPECT_GT(horizontal->rect().width(), horizontal->rect().height());
+    // Shift and the wheel scroll sideways, as a user does.
+    const QPointF at = widget->mapFromGlobal(QPointF(canvas->rect().center()));
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+    EXPECT_TRUE(WaitFor([&] { return value->currentValue().toInt() > before; }));
+    EXPECT_EQ(value->currentValue().toInt(), frame->View()->GetDeviceScrollPosition().x);
+    EXPECT_TRUE(WaitFor([&] {
+        return std::any_of(heard.Events().begin(), heard.Events().end(),
+                           [](const HeardEvents::Event& e) { return e.type == QAccessible::ValueChanged; });
+    }));
+}
+
+namespace {
+// Runs `look` on the program's dialog once it is up; the dialog is the caller's to end.
+void WhenDialogShows(std::function<void(CDialog*)> look)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        for (CWnd* w : FrameworkState::Get().topLevels)
+            if (auto* dialog = dynamic_cast<CDialog*>(w)) {
+                QWidget* surface = QtClientWidget(&QtSystem(), dialog);
+                if (!surface || !surface->isVisible() || dialog->HasInvalidArea())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                look(dialog);
+                return;
+            }
+    });
+    timer->start();
+}
+
+bool ADialogIsUp()
+{
+    const auto& tops = FrameworkState::Get().topLevels;
+    return std::any_of(tops.begin(), tops.end(),
+                       [](CWnd* w) { return dynamic_cast<CDialog*>(w) != nullptr; });
+}
+} // namespace
+
+TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlaces)
+{
+    struct Case {
+        const char* caption;
+        UINT command;
+        std::vector<QString> fields; // the edit fields' names, in order
+        std::vector<QString> checkBoxes;
+    };
+    const Case cases[] = {
+        {"Attributes", ID_IMAGE_ATTRIBUTES, {"Width:", "Height:", "File name:", "Size on disk:"}, {}},
+        {"Stretch", ID_IMAGE_STRETCH, {"Horizontal:", "Vertical:"}, {}},
+        {"Rotate", ID_IMAGE_ROTATE, {"Angle:"}, {}},
+        {"Resize", ID_IMAGE_RESIZE, {"Width:", "Height:"}, {"Keep aspect ratio", "Smooth"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        bool looked = false;
+        WhenDialogShows([&](CDialog* dialog) {
+            looked = true;
+            QAccessibleInterface* top =
+                QAccessible::queryAccessibleInterface(QtClientWidget(&QtSystem(), dialog));
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->role(), QAccessible::Dialog);
+            EXPECT_EQ(Name(top), c.caption);
+            const QRect area = top->rect();
+            int focused = 0;
+            for (QAccessibleInterface* node : Children(top)) {
+                ASSERT_NE(node, nullptr);
+                SCOPED_TRACE(Name(node).toStdString());
+                EXPECT_TRUE(area.contains(node->rect())) << "outside the dialog";
+                EXPECT_FALSE(node->rect().isEmpty());
+                focused += node->state().focused;
+                if (node->state().focused) {
+                    EXPECT_EQ(top->focusChild(), node);
+                }
+            }
+            EXPECT_EQ(focused, 1) << "the focus is on one control";
+
+            std::vector<QString> fields;
+            for (QAccessibleInterface* field : WithRole(top, QAccessible::EditableText)) {
+                fields.push_back(Name(field));
+                QAccessibleTextInterface* text = field->textInterface();
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->text(0, -1), field->text(QAccessible::Value));
+                EXPECT_TRUE(field->state().focusable);
+                EXPECT_LE(text->cursorPosition(), text->characterCount());
+            }
+            EXPECT_EQ(fields, c.fields);
+            // The first field has the focus with all its text selected, and says so.
+            QAccessibleInterface* first = top->focusChild();
+            ASSERT_NE(first, nullptr);
+            if (first->textInterface() && first->textInterface()->characterCount() > 0) {
+                int start = -1, end = -1;
+                first->textInterface()->selection(0, &start, &end);
+                EXPECT_EQ(start, 0);
+                EXPECT_EQ(end, first->textInterface()->characterCount());
+            }
+
+            std::vector<QString> boxes;
+            for (QAccessibleInterface* box : WithRole(top, QAccessible::CheckBox)) {
+                boxes.push_back(Name(box));
+                EXPECT_TRUE(box->state().checkable);
+                const bool was = box->state().checked;
+                Press(box, QAccessibleActionInterface::toggleAction());
+                EXPECT_TRUE(WaitFor([&] { return box->state().checked != was; }));
+                EXPECT_TRUE(box->state().focused) << "as a tap, the toggle takes the focus";
+            }
+            EXPECT_EQ(boxes, c.checkBoxes);
+
+            for (const char* label : {"OK", "Cancel"}) {
+                QAccessibleInterface* button = Find(top, QAccessible::Button, label);
+                ASSERT_NE(button, nullptr) << label;
+                EXPECT_TRUE(button->state().focusable);
+            }
+            Press(Find(top, QAccessible::Button, "Cancel"));
+        });
+        Framework::DeliverMenuCommand(frame, c.command);
+        EXPECT_TRUE(looked);
+        EXPECT_FALSE(ADialogIsUp()) << "Cancel pressed by a reader ends the dialog";
+    }
+}
+
+TEST_F(QtAccessibleTest, AReaderTypingInAFieldMovesItsCaretAndIsTold)
+{
+    bool looked = false;
+    WhenDialogShows([&](CDialog* dialog) {
+        looked = true;
+        HeardEvents heard;
+        QAccessibleInterface* top =
+            QAccessible::queryAccessibleInterface(QtClientWidget(&QtSystem(), dialog));
+        QAccessibleInterface* width = Find(top, QAccessible::EditableText, "Width:");
+        ASSERT_NE(width, nullptr);
+        auto* edit = dynamic_cast<CEdit*>(FrameworkState::Get().focus);
+        ASSERT_NE(edit, nullptr);
+        // Typed over the selection, as a user types.
+        QTest::keyClicks(QtClientWidget(&QtSystem(), dialog), "123");
+        EXPECT_TRUE(WaitFor([&] { return width->text(QAccessible::Value) == "123"; }));
+        EXPECT_EQ(width->textInterface()->cursorPosition(), 3);
+        EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::TextUpdated, "Width:"); }));
+        width->textInterface()->setCursorPosition(1);
+        EXPECT_EQ(edit->GetCaret(), 1);
+        EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::TextCaretMoved, "Width:"); }));
+        Press(Find(top, QAccessible::Button, "Cancel"));
+    });
+    Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES);
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(ADialogIsUp());
+}
