@@ -213,7 +213,9 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
     EXPECT_FALSE(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box")->state().disabled);
 
     EXPECT_NE(Find(Bar("Tools"), QAccessible::Graphic, "Tool options"), nullptr);
-    EXPECT_NE(Find(Bar("Colours"), QAccessible::Graphic, "Foreground colour: Black, background colour: White"), nullptr);
+    EXPECT_NE(
+        Find(Bar("Colours"), QAccessible::Graphic, "Foreground colour: Black, background colour: White"),
+        nullptr);
     QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
     ASSERT_NE(canvas, nullptr);
     const CDIBSectionLiteEx& picture = frame->View()->GetDocument()->m_picture;
@@ -239,7 +241,9 @@ TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
 
     Press(Find(Bar("Colours"), QAccessible::Button, "Red"));
     EXPECT_TRUE(WaitFor([&] { return frame->m_crFore == RGB(255, 0, 0); }));
-    EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::NameChanged, "Foreground colour: Red, background colour: White"); }));
+    EXPECT_TRUE(WaitFor([&] {
+        return heard.Heard(QAccessible::NameChanged, "Foreground colour: Red, background colour: White");
+    }));
 
     // The tool box hidden from the command bar leaves the tree, and comes back.
     Press(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box"));
