@@ -41,6 +41,7 @@ samples_of() {
     fuzz_png) echo "$testdata/pngsuite" ;;
     fuzz_ico) echo "$testdata/ico" ;;
     fuzz_webp) echo "$testdata/webp" ;;
+    fuzz_heif) echo "$testdata/heif" ;;
     fuzz_exif) echo "$here/seeds/exif" ;;
     fuzz_clipboard_foreign) echo "$testdata/pngsuite" ;;
     fuzz_recovery_copy) echo "$here/seeds/recovery" ;;

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev libdeflate-dev libwebp-dev libtiff-dev libgif-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libdeflate-dev libwebp-dev libtiff-dev libgif-dev libheif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # The translations: gettext extracts and compiles them; a font with Japanese and
   # Chinese glyphs; Qt's own words (the file dialog) in each language.

@@ -17,7 +17,8 @@
 namespace {
 const char kUsage[] =
     "Usage: daubery [OPTION...] [PICTURE]\n"
-    "A small raster paint program for BMP, JPEG and PNG pictures.\n"
+    "A small raster paint program for BMP, JPEG, PNG, WebP, TIFF and GIF pictures\n"
+    "(HEIC and AVIF photos and icons open too).\n"
     "\n"
     "  PICTURE                     open this picture (a running Daubery opens it instead)\n"
     "  --headless --script FILE    run a script on the in-memory window system, without a\n"

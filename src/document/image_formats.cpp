@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 
+#include "document/formats/avif_format.h"
 #include "document/formats/bmp_format.h"
 #include "document/formats/gif_format.h"
+#include "document/formats/heic_format.h"
 #include "document/formats/ico_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
@@ -24,8 +26,11 @@ std::span<const ImageFormat* const> Table()
     static const WebpFormat webp;
     static const TiffFormat tiff;
     static const GifFormat gif;
+    static const HeicFormat heic;
+    static const AvifFormat avif;
     static const IcoFormat ico;
-    static const std::array<const ImageFormat*, 7> formats = {&bmp, &jpeg, &png, &webp, &tiff, &gif, &ico};
+    static const std::array<const ImageFormat*, 9> formats = {&bmp, &jpeg, &png,  &webp, &tiff,
+                                                              &gif, &heic, &avif, &ico};
     return formats;
 }
 } // namespace

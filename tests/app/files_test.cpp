@@ -597,25 +597,40 @@ TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
     EXPECT_EQ(LastState().find("quality"), std::string::npos) << LastState();
 }
 
-// An icon opens (its largest image) but is never written: Save says which types can be
-// saved and leaves the file alone; Save As proposes the same name as a PNG.
-TEST_F(Files, AnIconOpensAndSaveAsProposesAPng)
+// A format read only (an icon, its largest image; a phone's HEIC, turned as it says; an
+// AVIF) opens but is never written: Save says which types can be saved and leaves the file
+// alone; Save As proposes the same name as a PNG.
+TEST_F(Files, AFormatReadOnlyOpensAndSaveAsProposesAPng)
 {
-    const std::string path = File("fav.ico");
-    std::filesystem::copy_file(TestData("ico/basn6a08.ico"), path);
-    const auto before = ReadBytes(path);
-    ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_SAVE) + "answer file cancel\n" +
-                  CommandLine(ID_FILE_SAVE_AS)),
-              0)
-        << err.str();
-    EXPECT_EQ(Doc()->m_picture.Width(), 32);
-    EXPECT_TRUE(Doc()->m_picture.HasAlpha());
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Cannot save fav.ico: Daubery saves " + kSavedTypes + " files."}));
-    EXPECT_EQ(ReadBytes(path), before);
-    const FileDialogRequest& req = Ws()->FileRequests().back();
-    EXPECT_EQ(req.fileName, File("fav.png"));
-    EXPECT_EQ(req.filterIndex, 3);
+    struct Case {
+        const char* data;
+        const char* name;
+        int width, height;
+        bool alpha;
+    } cases[] = {
+        {"ico/basn6a08.ico", "fav.ico", 32, 32, true},
+        {"heif/rotated.heic", "phone.heic", 24, 32, false},
+        {"heif/rgba-lossless.avif", "photo.avif", 32, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        std::filesystem::copy_file(TestData(c.data), path);
+        const auto before = ReadBytes(path);
+        ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_SAVE) + "answer file cancel\n" +
+                      CommandLine(ID_FILE_SAVE_AS)),
+                  0)
+            << err.str();
+        EXPECT_EQ(Doc()->m_picture.Width(), c.width);
+        EXPECT_EQ(Doc()->m_picture.Height(), c.height);
+        EXPECT_EQ(Doc()->m_picture.HasAlpha(), c.alpha);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot save " + std::string(c.name) +
+                                                        ": Daubery saves " + kSavedTypes + " files."}));
+        EXPECT_EQ(ReadBytes(path), before);
+        const FileDialogRequest& req = Ws()->FileRequests().back();
+        EXPECT_EQ(req.fileName, File(std::filesystem::path(c.name).stem().string() + ".png"));
+        EXPECT_EQ(req.filterIndex, 3);
+    }
 }
 
 TEST_F(Files, EveryJpegExtensionSavesAsJpeg)

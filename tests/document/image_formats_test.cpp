@@ -74,16 +74,20 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
         {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
         {"PNG File (*.PNG)", "*.PNG"},
         {"All files (*.*)", "*.*"},
-        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.ICO;*.CUR"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF;*."
+                         "HIF;*.AVIF;*.ICO;*.CUR"},
         {"WebP File (*.WEBP)", "*.WEBP"},
         {"TIFF File (*.TIF)", "*.TIF;*.TIFF"},
         {"GIF File (*.GIF)", "*.GIF"},
+        {"HEIC File (*.HEIC)", "*.HEIC;*.HEIF;*.HIF"},
+        {"AVIF File (*.AVIF)", "*.AVIF"},
         {"Icon File (*.ICO)", "*.ICO;*.CUR"}};
     EXPECT_EQ(ImageFileFilters(), expected);
     EXPECT_EQ(AllFilesFilterIndex(), 4);
     EXPECT_EQ(AllPicturesFilterIndex(), 5);
-    EXPECT_EQ(ImageTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
-                                "(.tif, .tiff), GIF (.gif) and ICO (.ico, .cur)");
+    EXPECT_EQ(ImageTypesText(),
+              "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
+              "(.tif, .tiff), GIF (.gif), HEIC (.heic, .heif, .hif), AVIF (.avif) and ICO (.ico, .cur)");
     EXPECT_EQ(SavedTypesText(), "BMP (.bmp), JPEG (.jpg, .jpeg, .jpe, .jfif), PNG (.png), WebP (.webp), TIFF "
                                 "(.tif, .tiff) and GIF (.gif)");
 }
@@ -110,15 +114,19 @@ TEST(ImageFormats, FiltersKeepNames)
         {"w.WebP", {4, 5, 6}, {5, 6}},
         {"scan.TIFF", {4, 5, 7}, {5, 7}},
         {"anim.gif", {4, 5, 8}, {5, 8}},
-        {"i.ICO", {4, 5, 9}, {5, 9}},
-        {"c.cur", {4, 5, 9}, {5, 9}},
+        {"phone.HEIC", {4, 5, 9}, {5, 9}},
+        {"p.heif", {4, 5, 9}, {5, 9}},
+        {"p.hif", {4, 5, 9}, {5, 9}},
+        {"p.avif", {4, 5, 10}, {5, 10}},
+        {"i.ICO", {4, 5, 11}, {5, 11}},
+        {"c.cur", {4, 5, 11}, {5, 11}},
         {"notes.txt", {}, {}},
         {"photo.xcf", {}, {}},
         {"", {}, {}},
     };
     for (const Case& c : cases) {
         std::vector<int> dialog, slides;
-        for (int index = 0; index <= 9; ++index) {
+        for (int index = 0; index <= 11; ++index) {
             if (FilterTakes(index, c.name))
                 dialog.push_back(index);
             if (SlideFilterTakes(index, c.name))

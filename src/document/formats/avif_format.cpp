@@ -1,0 +1,17 @@
+#include "document/formats/avif_format.h"
+
+#include "document/heif_adapter.h"
+
+AvifFormat::AvifFormat() : ReadOnlyFormat("AVIF", {"AVIF"}, {"image/avif"}, "AVIF File (*.AVIF)") {}
+
+bool AvifFormat::Sniff(std::span<const BYTE> head) const
+{
+    return HasHeifBrand(head, {"avif", "avis"});
+}
+
+bool AvifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, PictureMetadata& metadata,
+                      SaveOptions& options, std::string& reason) const
+{
+    options = SaveOptions{};
+    return ReadHeif(path, picture, metadata, reason);
+}
