@@ -8,6 +8,7 @@
 #include "ids/daubery_ids.h"
 #include "platform/framework/button.h"
 #include "platform/framework/static_text.h"
+#include "support/languages.h"
 
 namespace {
 struct Ink {
@@ -84,7 +85,8 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-class DialogTexts : public DialogsFixture, public ::testing::WithParamInterface<std::tuple<Case, int>> {
+class DialogTexts : public DialogsFixture,
+                    public ::testing::WithParamInterface<std::tuple<Case, int, std::string>> {
 protected:
     void TearDown() override
     {
@@ -94,7 +96,7 @@ protected:
 
     // Checks the text controls of the open dialog against template `templateId`, whose
     // items the dialog's children follow in order.
-    static void CheckTexts(UINT templateId, int scale)
+    static void CheckTexts(UINT templateId, int scale, bool translated)
     {
         CDialog* d = Dialog();
         const DialogTemplate* tmpl = FindDialogTemplate(templateId);
@@ -108,6 +110,7 @@ protected:
         dc.CreateCompatibleDC(nullptr);
         HGDIOBJ old = dc.SelectObject(d->GetSurface());
         int checked = 0;
+        int inOtherWords = 0;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const DialogItem& item = tmpl->items[i];
             CWnd* ctrl = children[i];
@@ -117,6 +120,7 @@ protected:
             if (text.empty() || !(label || button))
                 continue;
             SCOPED_TRACE("control " + std::to_string(item.id) + " \"" + text + "\"");
+            inOtherWords += text != item.text;
             auto* link = dynamic_cast<CHotStatic*>(ctrl);
             CFont* font = link ? &link->m_fontUnderline : static_cast<CDialogControl*>(ctrl)->GetFont();
             ASSERT_TRUE(font && font->GetSafeHandle());
@@ -149,6 +153,9 @@ protected:
         }
         dc.SelectObject(old);
         EXPECT_GT(checked, 0);
+        if (translated) {
+            EXPECT_GT(inOtherWords, 0) << "nothing is translated";
+        }
     }
 };
 } // namespace
@@ -158,23 +165,28 @@ TEST_P(DialogTexts, EveryTextIsWholeInsideItsControlAndAligned)
     // Plain names, not structured bindings, which clang 14 cannot capture in a lambda.
     const Case& c = std::get<0>(GetParam());
     const int scale = std::get<1>(GetParam());
+    const std::string language = std::get<2>(GetParam());
+    SetCatalogueFolder(DAUBERY_LOCALE_FOLDER);
     // A screen of that shape at that scale, where the dialog fits at the scale.
-    ASSERT_EQ(Run("", "screen " + std::to_string(c.screen.cx * scale) + " " +
+    ASSERT_EQ(Run("", "language " + language + "\nscreen " + std::to_string(c.screen.cx * scale) + " " +
                           std::to_string(c.screen.cy * scale) + "\nstart"),
               0);
     SetDialogScale(scale);
     Command(c.command, {[&] {
                 ASSERT_NE(Dialog(), nullptr);
-                CheckTexts(c.templateId, scale);
+                CheckTexts(c.templateId, scale, language != "C");
                 Press(IDCANCEL);
             }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTexts,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3),
+                                            ::testing::ValuesIn(EveryLanguage())),
                          [](const auto& info) {
+                             const std::string& language = std::get<2>(info.param);
                              return std::string(std::get<0>(info.param).name) + "At" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (language == "C" ? std::string() : "_" + language);
                          });
 
 // On a screen too small for a dialog at the UI scale the dialog opens at a smaller scale
