@@ -58,7 +58,7 @@ int CMainFrame::OnCreate()
     if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, ID_COMMAND_BAR))
         return -1;
     // The bars' names, for a screen reader; no bar shows its text.
-    m_wndCommandBar.CWnd::SetWindowText("Commands");
+    m_wndCommandBar.CWnd::SetWindowText(Tr("Commands"));
     RebuildMenu();
     SetAccelerators(MakeAccelerators());
     if (!m_wndCommandBar.LoadBitmap(IDB_COMMAND_BAR) || !m_wndCommandBar.SetButtons(kCommandBarButtons, 3))
@@ -124,7 +124,7 @@ bool CMainFrame::BuildColorBar()
     m_wndColorBar.SetSizes(CSize(16, 15), CSize(8, 8));
     if (!m_wndColorBar.CreateBar(this, CBRS_TOP, ID_COLOR_BAR))
         return false;
-    m_wndColorBar.CWnd::SetWindowText("Colours");
+    m_wndColorBar.CWnd::SetWindowText(Tr("Colours"));
     m_wndColorBar.LoadBitmap(IDB_COLOR_SWATCHES);
     UINT ids[29];
     for (int i = 0; i < 28; ++i)
@@ -151,7 +151,7 @@ bool CMainFrame::BuildToolsBar()
 {
     if (!m_wndToolsBar.CreateBar(this, CBRS_LEFT, ID_TOOLS_BAR))
         return false;
-    m_wndToolsBar.CWnd::SetWindowText("Tools");
+    m_wndToolsBar.CWnd::SetWindowText(Tr("Tools"));
     m_wndToolsBar.m_pSettings = this;
     // The tools' buttons in table order, then two separators: the second holds the
     // option picture.
@@ -177,7 +177,7 @@ bool CMainFrame::BuildToolsBar()
     if (!m_wndOptionPicture.Create(&m_wndToolsBar, OptionPictureRect(), ID_TOOL_OPTIONS))
         return true;
     m_wndOptionPicture.m_nImageScale = m_nBarScale;
-    m_wndOptionPicture.CWnd::SetWindowText("Tool options");
+    m_wndOptionPicture.CWnd::SetWindowText(Tr("Tool options"));
     m_wndToolsBar.m_pOptionPicture = &m_wndOptionPicture;
     m_hOptionBitmap = LoadBitmapResource(IDB_LINE_0);
     m_wndOptionPicture.SetBitmap(m_hOptionBitmap);

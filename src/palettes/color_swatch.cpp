@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "palettes/palette_colors.h"
+#include "platform/framework/translation.h"
 
 namespace {
 const COLORREF kBlockFrame = RGB(0x40, 0x40, 0x40);
@@ -89,5 +90,6 @@ std::string CColorSwatch::TipAt(CPoint p) const
 
 std::string CColorSwatch::GetAccessibleName() const
 {
-    return "Foreground colour: " + ColorName(m_crFore) + ", background colour: " + ColorName(m_crBack);
+    return Fill(Tr("Foreground colour: %s, background colour: %s"),
+                {ColorName(m_crFore), ColorName(m_crBack)});
 }

@@ -1,4 +1,5 @@
 #include "palettes/palette_colors.h"
+#include "platform/framework/translation.h"
 
 #include <cctype>
 #include <cstdio>
@@ -65,18 +66,21 @@ bool ParseColorHex(const std::string& text, COLORREF& color)
 }
 
 const char* const g_szPaletteColorNames[kPaletteColorCount] = {
-    "Black",   "Dark grey",    "Dark red",     "Olive",      "Green",        "Teal",   "Navy",
-    "Purple",  "Khaki",        "Dark teal",    "Azure",      "Dark blue",    "Violet", "Brown",
-    "White",   "Light grey",   "Red",          "Yellow",     "Bright green", "Cyan",   "Blue",
-    "Magenta", "Light yellow", "Spring green", "Light cyan", "Light blue",   "Rose",   "Orange",
+    TrLater("Black"),      TrLater("Dark grey"),  TrLater("Dark red"),     TrLater("Olive"),
+    TrLater("Green"),      TrLater("Teal"),       TrLater("Navy"),         TrLater("Purple"),
+    TrLater("Khaki"),      TrLater("Dark teal"),  TrLater("Azure"),        TrLater("Dark blue"),
+    TrLater("Violet"),     TrLater("Brown"),      TrLater("White"),        TrLater("Light grey"),
+    TrLater("Red"),        TrLater("Yellow"),     TrLater("Bright green"), TrLater("Cyan"),
+    TrLater("Blue"),       TrLater("Magenta"),    TrLater("Light yellow"), TrLater("Spring green"),
+    TrLater("Light cyan"), TrLater("Light blue"), TrLater("Rose"),         TrLater("Orange"),
 };
 
 std::string ColorName(COLORREF c)
 {
     for (int i = 0; i < kPaletteColorCount; ++i)
         if (g_crDefaultPalette[i] == c)
-            return g_szPaletteColorNames[i];
-    return "Custom colour " + ColorHex(c);
+            return Tr(g_szPaletteColorNames[i]);
+    return Fill(Tr("Custom colour %s"), {ColorHex(c)});
 }
 
 std::string ColorHex(COLORREF c)

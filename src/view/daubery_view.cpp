@@ -9,6 +9,7 @@
 #include "platform/framework/framework_state.h"
 #include "platform/framework/rect_tracker.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/translation.h"
 #include "tools/tool.h"
 #include "tools/tool_settings.h"
 #include "view/tool_table.h"
@@ -46,8 +47,8 @@ std::string CDauberyView::GetAccessibleDescription() const
 {
     std::string text;
     if (const CDauberyDoc* doc = GetDocument())
-        text = std::to_string(doc->m_picture.Width()) + " x " + std::to_string(doc->m_picture.Height()) +
-               " pixels";
+        text = Fill(Tr("%d x %d pixels"),
+                    {std::to_string(doc->m_picture.Width()), std::to_string(doc->m_picture.Height())});
     if (const CToolSettings* st = Settings()) {
         const std::string tool = PromptPart(static_cast<UINT>(st->m_nCurrentTool), true);
         if (!tool.empty())
