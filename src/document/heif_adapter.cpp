@@ -9,6 +9,7 @@
 #include <libheif/heif.h>
 
 #include "document/formats/whole_file.h"
+#include "platform/framework/translation.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool ReadHeif(const std::string& path, CDIBSectionLiteEx& picture, PictureMetada
 {
     picture.Reset();
     metadata.Clear();
-    reason = "Read Error";
+    reason = Tr("Read Error");
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(path, bytes))
         return false;
@@ -60,7 +61,7 @@ bool ReadHeif(const std::string& path, CDIBSectionLiteEx& picture, PictureMetada
     const heif_error read =
         heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded)
-        reason = "Load Error";
+        reason = Tr("Load Error");
     if (!Ok(read))
         return false;
     heif_image_handle* primary = nullptr;
@@ -75,7 +76,7 @@ bool ReadHeif(const std::string& path, CDIBSectionLiteEx& picture, PictureMetada
     // libheif's decoded image and the picture are both held at once.
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
     if (pixels * (alpha ? 4 : 3) > GetDibMemoryCap() / 2) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     BITMAPINFOHEADER header{};
@@ -87,7 +88,7 @@ bool ReadHeif(const std::string& path, CDIBSectionLiteEx& picture, PictureMetada
     header.biCompression = BI_RGB;
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
-        reason = "Load Error";
+        reason = Tr("Load Error");
         return false;
     }
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());

@@ -1,8 +1,9 @@
 #include "document/formats/avif_format.h"
 
 #include "document/heif_adapter.h"
+#include "platform/framework/translation.h"
 
-AvifFormat::AvifFormat() : ReadOnlyFormat("AVIF", {"AVIF"}, {"image/avif"}, "AVIF File (*.AVIF)") {}
+AvifFormat::AvifFormat() : ReadOnlyFormat("AVIF", {"AVIF"}, {"image/avif"}, TrLater("AVIF File (*.AVIF)")) {}
 
 bool AvifFormat::Sniff(std::span<const BYTE> head) const
 {

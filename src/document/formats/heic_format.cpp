@@ -1,9 +1,11 @@
 #include "document/formats/heic_format.h"
 
 #include "document/heif_adapter.h"
+#include "platform/framework/translation.h"
 
 HeicFormat::HeicFormat()
-    : ReadOnlyFormat("HEIC", {"HEIC", "HEIF", "HIF"}, {"image/heic", "image/heif"}, "HEIC File (*.HEIC)")
+    : ReadOnlyFormat("HEIC", {"HEIC", "HEIF", "HIF"}, {"image/heic", "image/heif"},
+                     TrLater("HEIC File (*.HEIC)"))
 {
 }
 
