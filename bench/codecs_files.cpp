@@ -27,6 +27,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "canvas/core_bands.h"
 #include "document/daubery_doc.h"
 #include "document/formats/bmp_format.h"
 #include "document/formats/jpeg_format.h"

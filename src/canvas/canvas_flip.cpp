@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "canvas/core_bands.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/pixel_format.h"
 
@@ -76,16 +77,31 @@ bool CDIBSectionLiteEx::Flip(bool horizontal)
 {
     if (IsEmpty())
         return true;
-    const int width = Width(), height = Height();
+    const int width = Width(), height = Height(), bitCount = BitCount();
     const std::size_t stride = Stride();
+    BYTE* bits = m_pBits;
     if (!horizontal) {
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(m_pBits + stride * top, m_pBits + stride * (top + 1), m_pBits + stride * bottom);
+        // Each band exchanges its own pairs of rows, a cache-sized piece at a time.
+        RunInBands(height / 2, RowBytes(), [&](int first, int end) {
+            BYTE held[4096];
+            for (int top = first; top < end; ++top) {
+                BYTE* a = bits + stride * static_cast<std::size_t>(top);
+                BYTE* b = bits + stride * static_cast<std::size_t>(height - 1 - top);
+                for (std::size_t at = 0; at < stride; at += sizeof held) {
+                    const std::size_t n = std::min(sizeof held, stride - at);
+                    std::memcpy(held, a + at, n);
+                    std::memcpy(a + at, b + at, n);
+                    std::memcpy(b + at, held, n);
+                }
+            }
+        });
         return true;
     }
-    std::vector<BYTE> scratch;
-    for (int y = 0; y < height; ++y)
-        ReverseRow(m_pBits + stride * static_cast<std::size_t>(y), width, BitCount(), scratch);
+    RunInBands(height, RowBytes(), [&](int first, int end) {
+        std::vector<BYTE> scratch;
+        for (int y = first; y < end; ++y)
+            ReverseRow(bits + stride * static_cast<std::size_t>(y), width, bitCount, scratch);
+    });
     return true;
 }
 
@@ -98,16 +114,20 @@ bool CDIBSectionLiteEx::MirrorInto(CDIBSectionLite& target, bool horizontal, boo
 {
     if (&target == this || !target.ShapeLike(*this))
         return false;
-    const int width = Width(), height = Height();
+    const int width = Width(), height = Height(), bitCount = BitCount();
     const std::size_t stride = Stride();
-    std::vector<BYTE> scratch;
+    const BYTE* from = m_pBits;
+    BYTE* into = target.m_pBits;
     // Each row is copied once to its place and, for a mirror, reversed there while it
-    // is still in the cache.
-    for (int y = 0; y < height; ++y) {
-        BYTE* to = target.m_pBits + stride * static_cast<std::size_t>(vertical ? height - 1 - y : y);
-        std::memcpy(to, m_pBits + stride * static_cast<std::size_t>(y), stride);
-        if (horizontal)
-            ReverseRow(to, width, BitCount(), scratch);
-    }
+    // is still in the cache; a fresh target's pages are first touched by that copy.
+    RunInBands(height, 2 * RowBytes(), [&](int first, int end) {
+        std::vector<BYTE> scratch;
+        for (int y = first; y < end; ++y) {
+            BYTE* to = into + stride * static_cast<std::size_t>(vertical ? height - 1 - y : y);
+            std::memcpy(to, from + stride * static_cast<std::size_t>(y), stride);
+            if (horizontal)
+                ReverseRow(to, width, bitCount, scratch);
+        }
+    });
     return true;
 }

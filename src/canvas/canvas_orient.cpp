@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "canvas/core_bands.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/pixel_format.h"
 
@@ -15,6 +16,14 @@ namespace {
 
 // Pixels are moved in square tiles so that both pictures are walked in cache-sized pieces.
 constexpr int kTile = 64;
+
+// New pixels x0..x1-1 of the row at `out` from column `sx` of the rows `in(x)` gives.
+template <std::size_t Bytes, class Rows> void MoveColumn(BYTE* out, int x0, int x1, int sx, const Rows& in)
+{
+    const std::size_t at = Bytes * static_cast<std::size_t>(sx);
+    for (int x = x0; x < x1; ++x)
+        std::memcpy(out + Bytes * static_cast<std::size_t>(x), in(x) + at, Bytes);
+}
 
 // The orientations 5 to 8 of `source` into a new bitmap in `fresh`.
 bool ExchangeInto(const CDIBSectionLite& source, CDIBSectionLite& fresh, int orientation)
@@ -32,28 +41,46 @@ bool ExchangeInto(const CDIBSectionLite& source, CDIBSectionLite& fresh, int ori
     fresh.m_bAlpha = source.m_bAlpha;
 
     const std::size_t stride = source.Stride(), freshStride = fresh.Stride();
-    const std::size_t bytes = bitCount >= 8 ? std::size_t(bitCount / 8) : 0;
     const bool fromRight = orientation == 7 || orientation == 8;
     const bool fromBottom = orientation == 6 || orientation == 7;
+    const BYTE* sourceBits = source.m_pBits;
+    BYTE* freshBits = fresh.m_pBits;
     // Rows are stored bottom-up; these take rows counted from the top.
-    auto sourceRow = [&](int y) { return source.m_pBits + stride * std::size_t(height - 1 - y); };
-    auto targetRow = [&](int y) { return fresh.m_pBits + freshStride * std::size_t(width - 1 - y); };
+    auto sourceRow = [=](int y) { return sourceBits + stride * std::size_t(height - 1 - y); };
+    auto targetRow = [=](int y) { return freshBits + freshStride * std::size_t(width - 1 - y); };
 
-    for (int y0 = 0; y0 < width; y0 += kTile) {
-        for (int x0 = 0; x0 < height; x0 += kTile) {
-            for (int y = y0; y < std::min(y0 + kTile, width); ++y) {
-                BYTE* out = targetRow(y);
-                const int sx = fromRight ? width - 1 - y : y;
-                for (int x = x0; x < std::min(x0 + kTile, height); ++x) {
-                    const BYTE* in = sourceRow(fromBottom ? height - 1 - x : x);
-                    if (bytes)
-                        std::memcpy(out + bytes * std::size_t(x), in + bytes * std::size_t(sx), bytes);
-                    else
-                        StoreIndex(out, x, bitCount, LoadIndex(in, sx, bitCount));
+    // New row y is old column y (or W - 1 - y): each band makes its own new rows.
+    RunInBands(width, 2 * source.RowBytes(), [&](int first, int end) {
+        for (int y0 = first; y0 < end; y0 += kTile) {
+            const int y1 = std::min(y0 + kTile, end);
+            for (int x0 = 0; x0 < height; x0 += kTile) {
+                const int x1 = std::min(x0 + kTile, height);
+                for (int y = y0; y < y1; ++y) {
+                    BYTE* out = targetRow(y);
+                    const int sx = fromRight ? width - 1 - y : y;
+                    auto in = [&](int x) { return sourceRow(fromBottom ? height - 1 - x : x); };
+                    switch (bitCount) {
+                    case 8:
+                        MoveColumn<1>(out, x0, x1, sx, in);
+                        break;
+                    case 16:
+                        MoveColumn<2>(out, x0, x1, sx, in);
+                        break;
+                    case 24:
+                        MoveColumn<3>(out, x0, x1, sx, in);
+                        break;
+                    case 32:
+                        MoveColumn<4>(out, x0, x1, sx, in);
+                        break;
+                    default:
+                        for (int x = x0; x < x1; ++x)
+                            StoreIndex(out, x, bitCount, LoadIndex(in(x), sx, bitCount));
+                        break;
+                    }
                 }
             }
         }
-    }
+    });
     return true;
 }
 

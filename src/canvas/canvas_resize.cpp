@@ -1,10 +1,37 @@
 // Resize and CopyRectFrom: a new bitmap of the new size and the same depth and
 // colours, filled through the raster layer from the old pixels.
+#include <atomic>
+
 #include "canvas/color_room.h"
+#include "canvas/core_bands.h"
 #include "canvas/create_like.h"
 #include "canvas/dib_section_lite_ex.h"
 #include "canvas/surface_dc.h"
 #include "canvas/transparency.h"
+
+namespace {
+
+// The whole of `from` stretched over the whole of `to`. A destination pixel's source
+// does not depend on the clip, so bands of rows, each clipped to its own, make
+// together what one stretch makes.
+bool StretchInBands(const CDIBSectionLite& from, CDIBSectionLite& to)
+{
+    const int width = to.Width(), height = to.Height();
+    std::atomic<bool> made{true};
+    RunInBands(height, from.RowBytes() + to.RowBytes(), [&](int first, int end) {
+        SurfaceDC source(from), target(to);
+        if (!source.Get() || !target.Get()) {
+            made = false;
+            return;
+        }
+        target.Get()->IntersectClipRect(RECT{0, first, width, end});
+        target.Get()->StretchBlt(0, 0, width, height, source.Get(), 0, 0, from.Width(), from.Height(),
+                                 SRCCOPY);
+    });
+    return made;
+}
+
+} // namespace
 
 bool CDIBSectionLiteEx::Resize(int width, int height, bool stretch)
 {
@@ -34,27 +61,29 @@ bool CDIBSectionLiteEx::ResizeInto(CDIBSectionLite& fresh, int width, int height
             fresh.Reset();
         return false;
     }
+    if (stretch) {
+        if (StretchInBands(*this, fresh))
+            return true;
+        fresh.Reset();
+        return false;
+    }
     {
         SurfaceDC source(*this);
         CDC* target = fresh.GetDrawingDC();
         if (source.Get() && target) {
-            if (stretch) {
-                target->StretchBlt(0, 0, width, height, source.Get(), 0, 0, oldWidth, oldHeight, SRCCOPY);
-            } else {
-                // Only what the old picture does not cover takes the fill.
-                CBrush brush;
-                brush.CreateSolidBrush(fill);
-                if (width > oldWidth) {
-                    const RECT right{oldWidth, 0, width, height};
-                    target->FillRect(&right, &brush);
-                }
-                if (height > oldHeight) {
-                    const RECT bottom{0, oldHeight, std::min(width, oldWidth), height};
-                    target->FillRect(&bottom, &brush);
-                }
-                target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0,
-                               0, SRCCOPY);
+            // Only what the old picture does not cover takes the fill.
+            CBrush brush;
+            brush.CreateSolidBrush(fill);
+            if (width > oldWidth) {
+                const RECT right{oldWidth, 0, width, height};
+                target->FillRect(&right, &brush);
             }
+            if (height > oldHeight) {
+                const RECT bottom{0, oldHeight, std::min(width, oldWidth), height};
+                target->FillRect(&bottom, &brush);
+            }
+            target->BitBlt(0, 0, std::min(width, oldWidth), std::min(height, oldHeight), source.Get(), 0, 0,
+                           SRCCOPY);
         }
         fresh.ReleaseDrawingDC();
     }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
+#include "canvas/core_bands.h"
 #include "canvas/pixel_format.h"
 
 namespace {
@@ -27,6 +30,26 @@ void ToneBgr(BYTE* p, Tone tone)
     } else {
         p[0] = p[1] = p[2] = Luma(p[2], p[1], p[0]);
     }
+}
+
+// Every byte of a 24-bit run is a channel: inverting is 255 - b for each, a word at a time.
+void InvertBytes(BYTE* p, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        word = ~word;
+        std::memcpy(p + i, &word, 8);
+    }
+    for (; i < n; ++i)
+        p[i] = static_cast<BYTE>(255 - p[i]);
+}
+
+// The memory a change of `r`'s rows touches.
+std::uint64_t BandBytes(const CDIBSectionLite& picture, const RECT& r)
+{
+    return static_cast<std::uint64_t>(picture.Stride()) * static_cast<std::uint64_t>(r.bottom - r.top);
 }
 
 RECT Clipped(const CDIBSectionLite& picture, const RECT& rect)
@@ -70,11 +93,13 @@ void ToneRect(CDIBSectionLiteEx& picture, const RECT& rect, Tone tone)
             to[i] = exact != table + count ? static_cast<int>(exact - table)
                                            : NearestColorIndex(table, count, want);
         }
-        for (int y = r.top; y < r.bottom; ++y) {
-            BYTE* row = RowOf(picture, y);
-            for (int x = r.left; x < r.right; ++x)
-                StoreIndex(row, x, bits, to[LoadIndex(row, x, bits) & 0xFF]);
-        }
+        RunInBands(r.bottom - r.top, BandBytes(picture, r), [&](int first, int end) {
+            for (int y = r.top + first; y < r.top + end; ++y) {
+                BYTE* row = RowOf(picture, y);
+                for (int x = r.left; x < r.right; ++x)
+                    StoreIndex(row, x, bits, to[LoadIndex(row, x, bits) & 0xFF]);
+            }
+        });
         return;
     }
     const MaskLayout layout = MaskLayout::Of(picture);
@@ -88,22 +113,29 @@ void ToneRect(CDIBSectionLiteEx& picture, const RECT& rect, Tone tone)
     };
     const bool plain32 = bits == 32 && layout.red.mask == 0x00FF0000 && layout.green.mask == 0x0000FF00 &&
                          layout.blue.mask == 0x000000FF;
-    for (int y = r.top; y < r.bottom; ++y) {
-        BYTE* row = RowOf(picture, y);
-        for (int x = r.left; x < r.right; ++x) {
-            if (bits == 24) {
-                ToneBgr(row + 3 * static_cast<std::size_t>(x), tone);
-            } else if (plain32) {
-                ToneBgr(row + 4 * static_cast<std::size_t>(x), tone);
-            } else if (bits == 32) {
-                BYTE* p = row + 4 * static_cast<std::size_t>(x);
-                StorePixel32(p, toned(LoadPixel32(p)));
-            } else {
-                BYTE* p = row + 2 * static_cast<std::size_t>(x);
-                StorePixel16(p, toned(LoadPixel16(p)));
+    RunInBands(r.bottom - r.top, BandBytes(picture, r), [&](int first, int end) {
+        for (int y = r.top + first; y < r.top + end; ++y) {
+            BYTE* row = RowOf(picture, y);
+            if (bits == 24 && tone == Tone::Invert) {
+                InvertBytes(row + 3 * static_cast<std::size_t>(r.left),
+                            3 * static_cast<std::size_t>(r.right - r.left));
+                continue;
+            }
+            for (int x = r.left; x < r.right; ++x) {
+                if (bits == 24) {
+                    ToneBgr(row + 3 * static_cast<std::size_t>(x), tone);
+                } else if (plain32) {
+                    ToneBgr(row + 4 * static_cast<std::size_t>(x), tone);
+                } else if (bits == 32) {
+                    BYTE* p = row + 4 * static_cast<std::size_t>(x);
+                    StorePixel32(p, toned(LoadPixel32(p)));
+                } else {
+                    BYTE* p = row + 2 * static_cast<std::size_t>(x);
+                    StorePixel16(p, toned(LoadPixel16(p)));
+                }
             }
         }
-    }
+    });
 }
 
 std::vector<COLORREF> TonedColorsIn(const CDIBSectionLiteEx& picture, const RECT& rect, Tone tone)

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "canvas/core_bands.h"
 #include "canvas/pixel_format.h"
 
 namespace {
@@ -120,8 +121,7 @@ void CReducedPicture::ReduceOnAllCores(const CDIBSectionLiteEx& source, int bx0,
 {
     // Below a few million canvas pixels a thread costs more than it saves.
     const long long pixels = static_cast<long long>(bx1 - bx0) * (by1 - by0) * m_nShrink * m_nShrink;
-    const int cores = g_threads > 0 ? g_threads.load()
-                                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = g_threads > 0 ? g_threads.load() : AvailableCores();
     const int parts = static_cast<int>(std::min<long long>({cores, by1 - by0, pixels / (1 << 21) + 1}));
     if (parts <= 1) {
         Reduce(source, bx0, by0, bx1, by1);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "canvas/blended_picture.h"
+#include "canvas/core_bands.h"
 
 namespace {
 
@@ -59,9 +61,9 @@ bool SmoothResizeInto(const CDIBSectionLiteEx& picture, CDIBSectionLite& target,
     const int oldWidth = picture.Width(), oldHeight = picture.Height(), bits = picture.BitCount();
     const auto across = Shares(oldWidth, width), down = Shares(oldHeight, height);
     const bool direct = bits == 24 || (bits == 32 && picture.m_info.bmiHeader.biCompression == BI_RGB);
-    // An old row resampled to the new width, as alpha-weighted b, g, r and alpha.
-    std::vector<float> pixels(4 * static_cast<std::size_t>(oldWidth));
-    auto resampled = [&](int y, std::vector<float>& out) {
+    // An old row resampled to the new width, as alpha-weighted b, g, r and alpha;
+    // `pixels` holds the old row so weighted.
+    auto resampled = [&](int y, std::vector<float>& pixels, std::vector<float>& out) {
         const BYTE* row = picture.m_pBits + picture.Stride() * static_cast<std::size_t>(oldHeight - 1 - y);
         for (int x = 0; x < oldWidth; ++x) {
             float b, g, r, a = 255;
@@ -85,37 +87,43 @@ bool SmoothResizeInto(const CDIBSectionLiteEx& picture, CDIBSectionLite& target,
                         static_cast<float>(s.weight) * pixels[4 * static_cast<std::size_t>(s.from) + k];
     };
 
-    // The rows a new row needs move down the picture, so the last few made are kept.
-    std::deque<std::pair<int, std::vector<float>>> made;
-    std::vector<double> sum(4 * static_cast<std::size_t>(width));
     const int outBytes = alpha ? 4 : 3;
-    for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0);
-        for (const Share& s : down[static_cast<std::size_t>(y)]) {
-            auto found =
-                std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == s.from; });
-            if (found == made.end()) {
-                made.emplace_back(s.from, std::vector<float>());
-                resampled(s.from, made.back().second);
-                found = made.end() - 1;
-                if (made.size() > 4) {
-                    made.pop_front();
+    // Each new row depends only on its old rows, so bands of new rows are made apart;
+    // a band resamples again the few old rows its first new row shares with the last band.
+    const std::uint64_t touched = picture.RowBytes() + target.RowBytes();
+    RunInBands(height, 8 * touched, [&](int first, int end) {
+        std::vector<float> pixels(4 * static_cast<std::size_t>(oldWidth));
+        // The rows a new row needs move down the picture, so the last few made are kept.
+        std::deque<std::pair<int, std::vector<float>>> made;
+        std::vector<double> sum(4 * static_cast<std::size_t>(width));
+        for (int y = first; y < end; ++y) {
+            std::fill(sum.begin(), sum.end(), 0.0);
+            for (const Share& s : down[static_cast<std::size_t>(y)]) {
+                auto found =
+                    std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == s.from; });
+                if (found == made.end()) {
+                    made.emplace_back(s.from, std::vector<float>());
+                    resampled(s.from, pixels, made.back().second);
                     found = made.end() - 1;
+                    if (made.size() > 4) {
+                        made.pop_front();
+                        found = made.end() - 1;
+                    }
                 }
+                const std::vector<float>& row = found->second;
+                for (std::size_t i = 0; i < sum.size(); ++i)
+                    sum[i] += s.weight * row[i];
             }
-            const std::vector<float>& row = found->second;
-            for (std::size_t i = 0; i < sum.size(); ++i)
-                sum[i] += s.weight * row[i];
+            BYTE* out = target.m_pBits + target.Stride() * static_cast<std::size_t>(height - 1 - y);
+            for (int x = 0; x < width; ++x) {
+                const double* q = &sum[4 * static_cast<std::size_t>(x)];
+                BYTE* p = out + outBytes * static_cast<std::size_t>(x);
+                for (int k = 0; k < 3; ++k)
+                    p[k] = q[3] > 0 ? static_cast<BYTE>(std::lround(std::clamp(q[k] / q[3], 0.0, 255.0))) : 0;
+                if (alpha)
+                    p[3] = static_cast<BYTE>(255 - std::lround(std::clamp(q[3], 0.0, 255.0)));
+            }
         }
-        BYTE* out = target.m_pBits + target.Stride() * static_cast<std::size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const double* q = &sum[4 * static_cast<std::size_t>(x)];
-            BYTE* p = out + outBytes * static_cast<std::size_t>(x);
-            for (int k = 0; k < 3; ++k)
-                p[k] = q[3] > 0 ? static_cast<BYTE>(std::lround(std::clamp(q[k] / q[3], 0.0, 255.0))) : 0;
-            if (alpha)
-                p[3] = static_cast<BYTE>(255 - std::lround(std::clamp(q[3], 0.0, 255.0)));
-        }
-    }
+    });
     return true;
 }

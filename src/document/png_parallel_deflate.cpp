@@ -1,8 +1,7 @@
 #include "document/png_parallel_deflate.h"
 
+#include "canvas/core_bands.h"
 #include "document/deflate_reopen.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -273,19 +272,6 @@ bool WriteChunk(std::FILE* file, const char* type, const BYTE* data, std::size_t
 }
 
 } // namespace
-
-int AvailableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0)
-            return n;
-    }
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? static_cast<int>(n) : 1;
-}
 
 void SetPngSaveThreads(int threads)
 {

@@ -35,9 +35,6 @@ bool DeflatePngRows(const PngRows& rows, int level, int threads, const PngDataSi
 bool WritePngImageData(std::FILE* file, const PngRows& rows, int level, int threads,
                        const std::function<void()>& written = {});
 
-// The cores this process may run on; at least 1.
-int AvailableCores();
-
 // Threads a PNG save uses: 0, the default, for every core this process may use.
 void SetPngSaveThreads(int threads);
 int PngSaveThreads();
