@@ -5,6 +5,8 @@
 //   7  (x, y) = stored (W - 1 - y, H - 1 - x)  8  (x, y) = stored (W - 1 - y, x)
 // A quarter turn clockwise is orientation 6, anticlockwise 8.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -14,15 +16,35 @@
 
 namespace {
 
-// Pixels are moved in square tiles so that both pictures are walked in cache-sized pieces.
-constexpr int kTile = 64;
+// Pixels are moved in square tiles so that both pictures are walked in pieces the
+// cache holds; at 24 bits 256 x 256 pixels (192 KB each side, in a core's second-level
+// cache) turned 100 Mpixel in half the time 64 x 64 took.
+constexpr int kTile = 256;
 
-// New pixels x0..x1-1 of the row at `out` from column `sx` of the rows `in(x)` gives.
-template <std::size_t Bytes, class Rows> void MoveColumn(BYTE* out, int x0, int x1, int sx, const Rows& in)
+// New pixels x0..x1-1 of the row at `out`, from column `sx` of old rows: `in` is the
+// first of them, each next one `step` bytes on. `lastColumn` and `lastPixel` say the
+// old pixel ends its row and the run ends the new row: there a wider word would reach
+// past the row, into memory another band may be writing or past the picture's end.
+template <std::size_t Bytes>
+void MoveColumn(BYTE* out, int x0, int x1, const BYTE* in, std::ptrdiff_t step, bool lastColumn,
+                bool lastPixel)
 {
-    const std::size_t at = Bytes * static_cast<std::size_t>(sx);
-    for (int x = x0; x < x1; ++x)
-        std::memcpy(out + Bytes * static_cast<std::size_t>(x), in(x) + at, Bytes);
+    out += Bytes * static_cast<std::size_t>(x0);
+    const int n = x1 - x0;
+    int i = 0;
+    if constexpr (Bytes == 3) {
+        // Three-byte pixels move as four-byte words, each one's extra byte written over
+        // by the next pixel.
+        if (!lastColumn) {
+            for (const int wide = lastPixel ? n - 1 : n; i < wide; ++i) {
+                std::uint32_t word;
+                std::memcpy(&word, in + i * step, 4);
+                std::memcpy(out + 3 * static_cast<std::size_t>(i), &word, 4);
+            }
+        }
+    }
+    for (; i < n; ++i)
+        std::memcpy(out + Bytes * static_cast<std::size_t>(i), in + i * step, Bytes);
 }
 
 // The orientations 5 to 8 of `source` into a new bitmap in `fresh`.
@@ -58,23 +80,27 @@ bool ExchangeInto(const CDIBSectionLite& source, CDIBSectionLite& fresh, int ori
                 for (int y = y0; y < y1; ++y) {
                     BYTE* out = targetRow(y);
                     const int sx = fromRight ? width - 1 - y : y;
-                    auto in = [&](int x) { return sourceRow(fromBottom ? height - 1 - x : x); };
+                    const BYTE* in = sourceRow(fromBottom ? height - 1 - x0 : x0);
+                    const std::ptrdiff_t step = fromBottom ? static_cast<std::ptrdiff_t>(stride)
+                                                           : -static_cast<std::ptrdiff_t>(stride);
+                    const bool lastColumn = sx == width - 1, lastPixel = x1 == height;
                     switch (bitCount) {
                     case 8:
-                        MoveColumn<1>(out, x0, x1, sx, in);
+                        MoveColumn<1>(out, x0, x1, in + sx, step, lastColumn, lastPixel);
                         break;
                     case 16:
-                        MoveColumn<2>(out, x0, x1, sx, in);
+                        MoveColumn<2>(out, x0, x1, in + 2 * std::size_t(sx), step, lastColumn, lastPixel);
                         break;
                     case 24:
-                        MoveColumn<3>(out, x0, x1, sx, in);
+                        MoveColumn<3>(out, x0, x1, in + 3 * std::size_t(sx), step, lastColumn, lastPixel);
                         break;
                     case 32:
-                        MoveColumn<4>(out, x0, x1, sx, in);
+                        MoveColumn<4>(out, x0, x1, in + 4 * std::size_t(sx), step, lastColumn, lastPixel);
                         break;
                     default:
                         for (int x = x0; x < x1; ++x)
-                            StoreIndex(out, x, bitCount, LoadIndex(in(x), sx, bitCount));
+                            StoreIndex(out, x, bitCount,
+                                       LoadIndex(sourceRow(fromBottom ? height - 1 - x : x), sx, bitCount));
                         break;
                     }
                 }

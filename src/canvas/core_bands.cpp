@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@ std::atomic<int> g_threads{0};
 // Starting a thread costs some tens of microseconds: a band below this much memory
 // would take less than that.
 constexpr std::uint64_t kLeastBandBytes = std::uint64_t{1} << 20;
+constexpr long long kBandsPerThread = 4;
 
 } // namespace
 
@@ -51,20 +54,39 @@ void RunInBands(int count, std::uint64_t bytes, const std::function<void(int fir
         work(0, count);
         return;
     }
-    auto band = [&](long long i) {
-        work(static_cast<int>(count * i / parts), static_cast<int>(count * (i + 1) / parts));
+    // More bands than threads, taken in turn: a thread the system holds back (the
+    // machine busy with other programs) leaves its share to the others instead of
+    // keeping them all waiting at the end.
+    const long long bands = std::min<long long>(count, parts * kBandsPerThread);
+    std::atomic<long long> next{0};
+    // A band that throws (memory for its scratch rows ran out) stops the rest; the
+    // first exception reaches the caller, as it would on one thread.
+    std::mutex failing;
+    std::exception_ptr failure;
+    auto takeBands = [&] {
+        try {
+            for (long long i = next++; i < bands; i = next++)
+                work(static_cast<int>(count * i / bands), static_cast<int>(count * (i + 1) / bands));
+        } catch (...) {
+            next = bands;
+            std::lock_guard<std::mutex> lock(failing);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(parts - 1));
     for (long long i = 1; i < parts; ++i) {
         try {
-            helpers.emplace_back(band, i);
+            helpers.emplace_back(takeBands);
         } catch (const std::system_error&) {
-            // No thread to be had: this one does the band.
-            band(i);
+            // No thread to be had: the others share its bands.
+            break;
         }
     }
-    band(0);
+    takeBands();
     for (std::thread& t : helpers)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }

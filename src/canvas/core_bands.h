@@ -12,8 +12,8 @@ int AvailableCores();
 // the picture, so one thread and many can be compared on small pictures.
 void SetPictureThreads(int threads);
 
-// Calls `work(first, end)` on consecutive bands covering [0, count), one band a thread,
-// the calling thread taking the first; returns when every band is done. `bytes` is about
+// Calls `work(first, end)` on consecutive bands covering [0, count), on as many threads
+// as chosen, the calling thread one of them; returns when every band is done. `bytes` is about
 // how much memory the whole work touches, to keep small work on one thread. Bands must
 // not write the same bytes.
 void RunInBands(int count, std::uint64_t bytes, const std::function<void(int first, int end)>& work);

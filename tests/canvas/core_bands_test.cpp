@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "canvas/core_bands.h"
@@ -38,8 +39,9 @@ struct Size {
 };
 
 // Odd sizes: fewer rows than threads, one row, one column, rows not shared out evenly,
-// widths that end inside a byte at the packed depths.
-const Size kSizes[] = {{1, 1}, {5, 2}, {2, 41}, {37, 23}, {129, 67}};
+// widths that end inside a byte at the packed depths, sides longer than the pieces a
+// turn moves pixels in.
+const Size kSizes[] = {{1, 1}, {5, 2}, {2, 41}, {37, 23}, {129, 67}, {300, 9}, {9, 300}};
 const int kThreads[] = {2, 3, 7};
 
 std::vector<DepthCase> DepthsWithAlpha()
@@ -154,17 +156,25 @@ TEST_F(CoreBands, BandsCoverEveryRowOnce)
         SCOPED_TRACE(::testing::Message() << c.count << " rows on " << c.threads);
         SetPictureThreads(c.threads);
         std::vector<std::atomic<int>> seen(static_cast<std::size_t>(c.count));
-        std::atomic<int> bands{0};
         RunInBands(c.count, 0, [&](int first, int end) {
             EXPECT_LT(first, end);
-            ++bands;
             for (int i = first; i < end; ++i)
                 ++seen[static_cast<std::size_t>(i)];
         });
         for (const std::atomic<int>& n : seen)
             EXPECT_EQ(1, n.load());
-        EXPECT_EQ(std::min(c.count, c.threads), bands.load());
     }
+}
+
+TEST_F(CoreBands, AThrowingBandReachesTheCallerAfterEveryThreadEnds)
+{
+    SetPictureThreads(4);
+    EXPECT_THROW(RunInBands(64, 0,
+                            [&](int first, int) {
+                                if (first >= 32)
+                                    throw std::bad_alloc();
+                            }),
+                 std::bad_alloc);
 }
 
 TEST_F(CoreBands, SmallWorkStaysOnOneThreadUnlessThreadsAreChosen)

@@ -9,33 +9,38 @@ namespace {
 
 class EveryDepthCommands : public ::testing::TestWithParam<DepthCase> {};
 
-// Odd sizes exercise the partly used last byte of packed rows; the turned picture keeps
-// depth, masks and colour table.
+// Odd sizes exercise the partly used last byte of packed rows, the larger one the seams
+// between the pieces pixels are moved in; the turned picture keeps depth, masks and
+// colour table.
 TEST_P(EveryDepthCommands, QuarterTurnsMovePixelsAndFourComeBack)
 {
     const DepthCase& d = GetParam();
     std::mt19937 rng(31);
-    CDIBSectionLiteEx canvas;
-    ASSERT_TRUE(MakeCanvas(canvas, d, 13, 6, rng));
-    RandomRows(canvas, rng);
-    const std::vector<COLORREF> before = Pixels(canvas);
-    for (int quarters : {1, 2, 3}) {
-        CDIBSectionLiteEx turned;
-        ASSERT_TRUE(canvas.TurnInto(turned, quarters));
-        EXPECT_EQ(turned.BitCount(), d.bits);
-        EXPECT_EQ(turned.m_info.bmiHeader.biCompression, d.compression);
-        ASSERT_EQ(turned.Width(), quarters == 2 ? 13 : 6);
-        for (int y = 0; y < turned.Height(); ++y)
-            for (int x = 0; x < turned.Width(); ++x) {
-                const int ox = quarters == 1 ? y : quarters == 2 ? 12 - x : 12 - y;
-                const int oy = quarters == 1 ? 5 - x : quarters == 2 ? 5 - y : x;
-                ASSERT_EQ(turned.ReadPixel(x, y), before[oy * 13 + ox]) << quarters << ": " << x << "," << y;
-            }
+    for (const auto& [w, h] : {std::pair{13, 6}, {517, 263}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        CDIBSectionLiteEx canvas;
+        ASSERT_TRUE(MakeCanvas(canvas, d, w, h, rng));
+        RandomRows(canvas, rng);
+        const std::vector<COLORREF> before = Pixels(canvas);
+        for (int quarters : {1, 2, 3}) {
+            CDIBSectionLiteEx turned;
+            ASSERT_TRUE(canvas.TurnInto(turned, quarters));
+            EXPECT_EQ(turned.BitCount(), d.bits);
+            EXPECT_EQ(turned.m_info.bmiHeader.biCompression, d.compression);
+            ASSERT_EQ(turned.Width(), quarters == 2 ? w : h);
+            for (int y = 0; y < turned.Height(); ++y)
+                for (int x = 0; x < turned.Width(); ++x) {
+                    const int ox = quarters == 1 ? y : quarters == 2 ? w - 1 - x : w - 1 - y;
+                    const int oy = quarters == 1 ? h - 1 - x : quarters == 2 ? h - 1 - y : x;
+                    ASSERT_EQ(turned.ReadPixel(x, y), before[oy * w + ox])
+                        << quarters << ": " << x << "," << y;
+                }
+        }
+        CDIBSectionLiteEx a, b;
+        ASSERT_TRUE(canvas.TurnInto(a, 1));
+        ASSERT_TRUE(a.TurnInto(b, 3));
+        EXPECT_EQ(Pixels(b), before);
     }
-    CDIBSectionLiteEx a, b;
-    ASSERT_TRUE(canvas.TurnInto(a, 1));
-    ASSERT_TRUE(a.TurnInto(b, 3));
-    EXPECT_EQ(Pixels(b), before);
 }
 
 TEST_P(EveryDepthCommands, RotateByWholeQuartersIsTheLosslessTurn)
