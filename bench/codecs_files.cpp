@@ -1,6 +1,6 @@
-// Opening and saving a 6000 x 4000 picture as JPEG (quality 100) and as PNG through
-// the document. Run without arguments for the in-process benchmarks; the side-by-side
-// script drives the whole-process modes:
+// Opening and saving a 6000 x 4000 picture as JPEG (quality 100) and as PNG, and saving
+// it as GIF (its colours merged), through the document. Run without arguments for the
+// in-process benchmarks; the side-by-side script drives the whole-process modes:
 //   --make OUT.ppm          writes the synthetic test picture
 //   --make-bmp OUT.bmp      writes it as a BMP file
 //   --open-save IN OUT      opens IN and saves OUT by their extensions, then exits
@@ -30,6 +30,7 @@
 #include "canvas/core_bands.h"
 #include "document/daubery_doc.h"
 #include "document/formats/bmp_format.h"
+#include "document/formats/gif_format.h"
 #include "document/formats/jpeg_format.h"
 #include "document/formats/png_format.h"
 #include "document/jpeg_adapter.h"
@@ -237,6 +238,15 @@ void BM_JpegSave(benchmark::State& state)
         benchmark::DoNotOptimize(f.doc.WritePicture(JpegFormat(), f.out + ".jpg"));
 }
 
+// More colours than a GIF holds: the median cut and the indexing.
+void BM_GifSave(benchmark::State& state)
+{
+    Fixture& f = Fixture::Get();
+    f.doc.ReadPicture(JpegFormat(), f.jpeg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.WritePicture(GifFormat(), f.out + ".gif"));
+}
+
 void BM_PngOpen(benchmark::State& state)
 {
     Fixture& f = Fixture::Get();
@@ -326,6 +336,7 @@ void BM_PngIdatInflate(benchmark::State& state)
 BENCHMARK(BM_JpegOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JpegDecodeReduced)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GifSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PngOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PngSaveThreads)
