@@ -51,12 +51,14 @@ function(daubery_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  string(REPLACE ";" " " languages "${DAUBERY_LANGUAGES}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     DAUBERY_TESTDATA="${DAUBERY_TESTDATA}"
     DAUBERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    DAUBERY_LOCALE_FOLDER="${DAUBERY_BUILD_LOCALEDIR}")
+    DAUBERY_LOCALE_FOLDER="${DAUBERY_BUILD_LOCALEDIR}"
+    DAUBERY_LANGUAGES="${languages}")
   add_dependencies(${name} daubery-translations)
   if(ARG_SLOW)
     string(REPLACE ";" ":" slow "${ARG_SLOW}")

@@ -1,8 +1,8 @@
-// The shipped translations, as the build compiled them: their names from po/LINGUAS and
-// the folder the build put their catalogues in.
+// The shipped translations, as the build compiled them: their names (po/LINGUAS) and the
+// folder the build put their catalogues in.
 #pragma once
 
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +11,9 @@
 inline std::vector<std::string> ShippedLanguages()
 {
     std::vector<std::string> names;
-    std::ifstream in(std::string(DAUBERY_SOURCE_DIR) + "/po/LINGUAS");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#')
-            names.push_back(line);
+    std::istringstream in(DAUBERY_LANGUAGES);
+    for (std::string name; in >> name;)
+        names.push_back(name);
     return names;
 }
 
