@@ -17,6 +17,8 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev lintian
   # A headless Wayland compositor for the Qt tests under Wayland.
   weston
+  # The accessibility bus, pyatspi and a virtual X screen: the program as a screen reader sees it.
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi xvfb
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   # Other programs' readers, for the tests that reopen written files in them.
   webp libtiff-tools giflib-tools imagemagick

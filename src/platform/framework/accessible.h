@@ -18,7 +18,8 @@ enum class AccessibleRole {
     ListItem,
     Graphic,
     ScrollBar,
-    Link
+    Link,
+    StatusBar
 };
 
 struct AccessibleState {

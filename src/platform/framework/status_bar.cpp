@@ -102,3 +102,17 @@ void CStatusBar::OnPaint(CDC* dc)
     if (old)
         dc->SelectObject(old);
 }
+
+std::vector<AccessiblePart> CStatusBar::GetAccessibleParts()
+{
+    std::vector<AccessiblePart> parts;
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        AccessiblePart pane;
+        pane.role = AccessibleRole::StaticText;
+        pane.name = GetPaneText(i);
+        pane.rect = GetPaneRect(i);
+        pane.rect.OffsetRect(m_ncInsets.left, m_ncInsets.top);
+        parts.push_back(pane);
+    }
+    return parts;
+}

@@ -22,6 +22,9 @@ public:
 
     CSize CalcFixedSize(int available) override;
     void OnPaint(CDC* dc) override;
+    // A screen reader reads each pane as a text of its own.
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::StatusBar; }
+    std::vector<AccessiblePart> GetAccessibleParts() override;
 
     // Unscaled: the bar's height, the gap between panes and the text's inset.
     static constexpr int kHeight = 20;

@@ -37,6 +37,8 @@ QAccessible::Role QtRole(AccessibleRole role)
         return QAccessible::ScrollBar;
     case AccessibleRole::Link:
         return QAccessible::Link;
+    case AccessibleRole::StatusBar:
+        return QAccessible::StatusBar;
     }
     return QAccessible::Pane;
 }

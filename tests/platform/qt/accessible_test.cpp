@@ -25,6 +25,7 @@
 #include "platform/qt/qt_backend.h"
 #include "qt_program.h"
 #include "qt_test_support.h"
+#include "support/temp_dir.h"
 #include "view/daubery_view.h"
 
 namespace {
@@ -118,6 +119,11 @@ class QtAccessibleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The tools and colours pressed here are kept in a settings folder of the test's
+        // own, not handed to the next program the test process starts.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_oldConfig = config ? config : "";
+        setenv("XDG_CONFIG_HOME", m_config.Path("config").c_str(), 1);
         QtProgram program;
         const bool started = program.Start();
         app = std::move(program.app);
@@ -132,6 +138,7 @@ protected:
         if (frame && frame->View())
             frame->View()->GetDocument()->SetModifiedFlag(false);
         app.reset();
+        setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
     }
     QAccessibleInterface* Bar(const char* name) { return Find(root, QAccessible::ToolBar, name); }
     // The framework's tip where a screen reader says the node lies: its centre.
@@ -146,6 +153,10 @@ protected:
     CMainFrame* frame = nullptr;
     QWidget* widget = nullptr;
     QAccessibleInterface* root = nullptr;
+
+private:
+    TempDir m_config;
+    std::string m_oldConfig;
 };
 } // namespace
 
@@ -222,6 +233,15 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
     EXPECT_EQ(canvas->text(QAccessible::Description),
               QString("%1 x %2 pixels, Brush").arg(picture.Width()).arg(picture.Height()));
     EXPECT_TRUE(window.contains(canvas->rect()));
+
+    // The status bar's panes read as texts; one of them is the picture's size.
+    const std::vector<QAccessibleInterface*> statusBars = WithRole(root, QAccessible::StatusBar);
+    ASSERT_EQ(statusBars.size(), 1u);
+    const std::vector<QAccessibleInterface*> panes = WithRole(statusBars[0], QAccessible::StaticText);
+    EXPECT_TRUE(std::any_of(panes.begin(), panes.end(), [&](QAccessibleInterface* pane) {
+        return Name(pane).startsWith(QString("%1 × %2").arg(picture.Width()).arg(picture.Height())) &&
+               statusBars[0]->rect().contains(pane->rect());
+    }));
 }
 
 TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
