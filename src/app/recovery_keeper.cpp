@@ -112,7 +112,7 @@ void CRecoveryKeeper::OnTimer(CDauberyDoc* doc, bool busy)
 void CRecoveryKeeper::Finish(CDauberyDoc* doc)
 {
     // The history as it stands goes with the picture; the records so far are in it.
-    m_writer.Finish(HistoryJournal::Save(doc->m_history));
+    m_writer.Finish(HistoryJournal::Freeze(doc->m_history));
     doc->m_history.DropJournal();
     m_appended = 0;
     m_seen = Seen{doc->m_nChanges, doc->GetPathName(), doc->GetTitle()};

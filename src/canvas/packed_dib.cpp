@@ -1,5 +1,6 @@
 #include "canvas/packed_dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -73,6 +74,47 @@ std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG he
                 at[i] = static_cast<BYTE>(255 - at[i]);
     }
     return block;
+}
+
+std::uint64_t PackedDibSize(const CDIBSectionLite& canvas)
+{
+    if (canvas.IsEmpty())
+        return 0;
+    if (canvas.HasAlpha())
+        return kV5HeaderSize + canvas.RowBytes();
+    return sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * static_cast<std::size_t>(canvas.m_nColorCount) +
+           canvas.m_info.bmiHeader.biSizeImage;
+}
+
+bool WritePackedDib(const CDIBSectionLite& canvas, const PackedDibSink& put)
+{
+    if (canvas.IsEmpty())
+        return true;
+    const BITMAPINFOHEADER& info = canvas.m_info.bmiHeader;
+    if (!canvas.HasAlpha()) {
+        return put(reinterpret_cast<const BYTE*>(&info), sizeof info) &&
+               put(reinterpret_cast<const BYTE*>(canvas.m_info.bmiColors),
+                   sizeof(RGBQUAD) * static_cast<std::size_t>(canvas.m_nColorCount)) &&
+               put(canvas.m_pBits, info.biSizeImage);
+    }
+    // Alpha goes straight, as other programs read it: turned a piece at a time.
+    const std::size_t rows = canvas.RowBytes();
+    BYTE head[kV5HeaderSize];
+    WriteAlphaDibHeader(head, info.biWidth, info.biHeight, info.biXPelsPerMeter, info.biYPelsPerMeter,
+                        static_cast<DWORD>(rows));
+    if (!put(head, sizeof head))
+        return false;
+    std::vector<BYTE> piece;
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::size_t at = 0; at < rows; at += kPiece) {
+        const std::size_t n = std::min(kPiece, rows - at);
+        piece.assign(canvas.m_pBits + at, canvas.m_pBits + at + n);
+        for (std::size_t i = 3; i < n; i += 4)
+            piece[i] = static_cast<BYTE>(255 - piece[i]);
+        if (!put(piece.data(), n))
+            return false;
+    }
+    return true;
 }
 
 bool ReadPackedDib(const BYTE* block, std::size_t length, CDIBSectionLite& canvas)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,12 @@
 
 // The block for a canvas (empty for an empty canvas).
 std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas);
+
+// The same block handed to `put` in pieces as it is made, with no block-size buffer;
+// false as soon as `put` fails. PackedDibSize is its length.
+using PackedDibSink = std::function<bool(const BYTE* data, std::size_t size)>;
+bool WritePackedDib(const CDIBSectionLite& canvas, const PackedDibSink& put);
+std::uint64_t PackedDibSize(const CDIBSectionLite& canvas);
 
 // Writes stored row `row` (0 the bottom one) of a picture into `out`, a whole row.
 using PackedRowSource = std::function<void(int row, BYTE* out)>;

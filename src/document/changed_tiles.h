@@ -22,6 +22,12 @@ public:
     // Tiles of a picture of this one's size and depth.
     explicit CChangedTiles(const CDIBSectionLite& picture);
     CChangedTiles(CChangedTiles&&) noexcept = default;
+    // A set holding the same tiles, shared.
+    CChangedTiles Shared() const
+    {
+        CChangedTiles same(*this);
+        return same;
+    }
     CChangedTiles& operator=(CChangedTiles&&) noexcept = default;
 
     // True when `picture` has the size and depth the tiles were made for.
@@ -81,6 +87,7 @@ public:
     void WriteTile(CDIBSectionLite& picture, std::uint32_t key, const BYTE* data) const;
 
 private:
+    CChangedTiles(const CChangedTiles&) = default;
     struct Span {
         int column, tileRow, firstRow, rows;
         std::size_t offset, width;

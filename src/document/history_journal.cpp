@@ -115,29 +115,73 @@ bool ReadShape(Reader& in, CChangedTiles& tiles, std::uint32_t& count)
 
 } // namespace
 
-std::vector<BYTE> HistoryJournal::Save(const CPictureHistory& history)
+std::shared_ptr<const HistoryJournal::Frozen> HistoryJournal::Freeze(const CPictureHistory& history)
 {
+    auto frozen = std::make_shared<Frozen>();
+    frozen->m_done = history.m_done;
+    frozen->m_steps.reserve(history.m_steps.size());
+    for (const auto& step : history.m_steps)
+        frozen->m_steps.push_back(Frozen::Part{step->kind, step->tiles.Shared(), step->picture});
+    return frozen;
+}
+
+std::uint64_t HistoryJournal::Frozen::Size() const
+{
+    std::uint64_t size = 8 + 4;
+    for (const Part& step : m_steps) {
+        size += 3;
+        if (step.tiles.Width() > 0)
+            size += 4 + 4 + 4 + 8 + 4 + 4 * std::uint64_t(step.tiles.Count()) + step.tiles.Bytes();
+        if (step.picture)
+            size += 8 + PackedDibSize(*step.picture);
+    }
+    return size;
+}
+
+bool HistoryJournal::Frozen::WriteTo(const std::function<bool(const BYTE*, std::size_t)>& put) const
+{
+    // The small fields gather in `out` and go before each run of bytes.
     std::vector<BYTE> out;
-    PutU64(out, history.m_done);
-    PutU32(out, static_cast<std::uint32_t>(history.m_steps.size()));
-    for (const auto& step : history.m_steps) {
-        PutU8(out, step->kind);
-        const bool tiles = step->tiles.Width() > 0;
+    auto flush = [&] {
+        const bool ok = out.empty() || put(out.data(), out.size());
+        out.clear();
+        return ok;
+    };
+    PutU64(out, m_done);
+    PutU32(out, static_cast<std::uint32_t>(m_steps.size()));
+    for (const Part& step : m_steps) {
+        PutU8(out, step.kind);
+        const bool tiles = step.tiles.Width() > 0;
         PutU8(out, tiles);
         if (tiles) {
-            PutShape(out, step->tiles);
-            step->tiles.ForEachTile([&](std::uint32_t key, const BYTE* data, std::size_t size) {
+            PutShape(out, step.tiles);
+            bool ok = true;
+            step.tiles.ForEachTile([&](std::uint32_t key, const BYTE* data, std::size_t size) {
                 PutU32(out, key);
-                PutBytes(out, data, size);
+                ok = ok && flush() && put(data, size);
             });
+            if (!ok)
+                return false;
         }
-        PutU8(out, step->picture != nullptr);
-        if (step->picture) {
-            const std::vector<BYTE> dib = MakePackedDib(*step->picture);
-            PutU64(out, dib.size());
-            PutBytes(out, dib.data(), dib.size());
+        PutU8(out, step.picture != nullptr);
+        if (step.picture) {
+            PutU64(out, PackedDibSize(*step.picture));
+            if (!flush() || !WritePackedDib(*step.picture, put))
+                return false;
         }
     }
+    return flush();
+}
+
+std::vector<BYTE> HistoryJournal::Save(const CPictureHistory& history)
+{
+    const auto frozen = Freeze(history);
+    std::vector<BYTE> out;
+    out.reserve(frozen->Size());
+    frozen->WriteTo([&](const BYTE* data, std::size_t size) {
+        PutBytes(out, data, size);
+        return true;
+    });
     return out;
 }
 

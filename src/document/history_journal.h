@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,26 @@ struct HistoryJournal {
 
     // The payload of "HIST": every step as kept and how many are done.
     static std::vector<BYTE> Save(const CPictureHistory& history);
+    // The same payload as the history stands now, written later in pieces (on another
+    // thread too) without a history-size buffer: it shares the steps' tiles and
+    // pictures, which the history leaves as they are while shared.
+    class Frozen {
+    public:
+        std::uint64_t Size() const;
+        // Hands the payload to `put` in order; false as soon as `put` fails.
+        bool WriteTo(const std::function<bool(const BYTE*, std::size_t)>& put) const;
+
+    private:
+        friend struct HistoryJournal;
+        struct Part {
+            unsigned kind = 0;
+            CChangedTiles tiles;
+            std::shared_ptr<const CDIBSectionLite> picture;
+        };
+        std::uint64_t m_done = 0;
+        std::vector<Part> m_steps;
+    };
+    static std::shared_ptr<const Frozen> Freeze(const CPictureHistory& history);
     // Appends the record of a step of tiles just ended on `picture`.
     static void RecordStep(std::vector<BYTE>& out, const CPictureHistory::Step& step,
                            const CDIBSectionLite& picture);

@@ -7,6 +7,23 @@
 #include "document/picture_history_step.h"
 #include "platform/gdi/gdi_objects.h"
 
+namespace {
+
+// A step's picture shared with a frozen copy being written is copied before it is
+// exchanged, so the copy keeps what it was given; false when memory ran out.
+bool OwnPicture(CPictureHistory::Step& step)
+{
+    if (!step.picture || step.picture.use_count() == 1)
+        return true;
+    auto own = std::make_shared<CDIBSectionLite>();
+    if (!own->CopyFrom(*step.picture))
+        return false;
+    step.picture = std::move(own);
+    return true;
+}
+
+} // namespace
+
 CPictureHistory::CPictureHistory() : m_budget(GetDibMemoryCap() / 4) {}
 
 CPictureHistory::~CPictureHistory() = default;
@@ -102,7 +119,8 @@ void CPictureHistory::GiveUp(CDIBSectionLite& picture)
     m_open = false;
     Step& step = *m_steps.back();
     step.tiles.SwapWith(picture);
-    if (step.picture)
+    // Without memory for it the form gained stays; the pixels are back either way.
+    if (step.picture && OwnPicture(step))
         picture.Swap(*step.picture);
     m_steps.pop_back();
     m_done = m_steps.size();
@@ -186,6 +204,8 @@ void CPictureHistory::AddFlip(bool horizontal)
 
 bool CPictureHistory::Apply(Step& step, CDIBSectionLiteEx& picture, bool undo)
 {
+    if (!OwnPicture(step))
+        return false;
     switch (step.kind) {
     case Step::Tiles:
         // A step that began by changing the picture's form holds the picture of the old

@@ -16,7 +16,9 @@ struct CPictureHistory::Step {
     Kind kind = Tiles;
     std::uint64_t id = 0;
     CChangedTiles tiles;
-    std::unique_ptr<CDIBSectionLite> picture;
+    // Shared with a frozen copy of the history being written; given a copy of its own
+    // before it is exchanged with the picture.
+    std::shared_ptr<CDIBSectionLite> picture;
 
     std::size_t Bytes() const { return sizeof(Step) + tiles.Bytes() + (picture ? picture->RowBytes() : 0); }
 };

@@ -346,13 +346,41 @@ int BeginTemporary(const std::string& file, const RecoveryCopy& copy, std::uint6
     return fd;
 }
 
+// Writes the "HIST" record of a frozen history through a buffer of a megabyte.
+bool WriteHistory(int fd, const HistoryJournal::Frozen& history)
+{
+    const std::uint64_t size = history.Size();
+    std::vector<BYTE> buffer;
+    buffer.reserve(1 << 20);
+    PutRecord(buffer, "HIST", nullptr, 0);
+    for (int i = 0; i < 8; ++i)
+        buffer[4 + i] = BYTE(size >> (8 * i));
+    std::uint64_t written = 0;
+    const bool ok = history.WriteTo([&](const BYTE* data, std::size_t n) {
+        written += n;
+        if (buffer.size() + n > buffer.capacity()) {
+            if (!WriteAll(fd, buffer.data(), buffer.size()))
+                return false;
+            buffer.clear();
+            if (n >= buffer.capacity())
+                return WriteAll(fd, data, n);
+        }
+        buffer.insert(buffer.end(), data, data + n);
+        return true;
+    });
+    // A payload other than its size said would leave a copy that reads wrong.
+    return ok && written == size && WriteAll(fd, buffer.data(), buffer.size());
+}
+
 // Ends a begun copy with the history and syncs it; on failure the temporary goes.
-bool FinishTemporary(int fd, const std::string& temp, const std::vector<BYTE>& history)
+bool FinishTemporary(int fd, const std::string& temp, const std::vector<BYTE>& history,
+                     const HistoryJournal::Frozen* frozen = nullptr)
 {
     std::vector<BYTE> record;
     if (!history.empty())
         PutRecord(record, "HIST", history.data(), history.size());
-    if (WriteAll(fd, record.data(), record.size()) && fsync(fd) == 0)
+    if (WriteAll(fd, record.data(), record.size()) && (!frozen || WriteHistory(fd, *frozen)) &&
+        fsync(fd) == 0)
         return true;
     unlink(temp.c_str());
     close(fd);
@@ -484,6 +512,13 @@ void RecoveryWriter::Finish(std::vector<BYTE> history)
     Post(Request{Kind::Finish, {}, std::nullopt, std::move(history)});
 }
 
+void RecoveryWriter::Finish(std::shared_ptr<const HistoryJournal::Frozen> history)
+{
+    Request request{Kind::Finish, {}, std::nullopt, {}};
+    request.history = std::move(history);
+    Post(std::move(request));
+}
+
 void RecoveryWriter::Remove(const std::string& file)
 {
     {
@@ -565,8 +600,9 @@ void RecoveryWriter::Streamed(std::unique_lock<std::mutex>& lock, Request& reque
         return;
     const int fd = m_stream.fd;
     lock.unlock();
-    const bool ok = request.kind == Kind::Slice ? WriteAll(fd, request.records.data(), request.records.size())
-                                                : FinishTemporary(fd, m_stream.temp, request.records);
+    const bool ok = request.kind == Kind::Slice
+                        ? WriteAll(fd, request.records.data(), request.records.size())
+                        : FinishTemporary(fd, m_stream.temp, request.records, request.history.get());
     lock.lock();
     if (!ok) {
         // FinishTemporary has let the temporary go itself.

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -106,6 +107,8 @@ public:
     void Begin(const std::string& file, const RecoveryCopy& head, std::uint64_t dibBytes);
     void Slice(std::vector<BYTE> bytes);
     void Finish(std::vector<BYTE> history);
+    // The same with the history frozen, written out in pieces by the writer's thread.
+    void Finish(std::shared_ptr<const HistoryJournal::Frozen> history);
     // Returns once at most `most` requests are left, the one in hand included.
     void WaitForBacklog(std::size_t most);
     // Appends records (the history's journal) to the copy in place, in turn after the
@@ -127,6 +130,7 @@ private:
         std::vector<BYTE> records;        // Append: the records; Slice: rows; Finish: history
         std::uint64_t dibBytes = 0;       // Begin
         unsigned generation = 0;
+        std::shared_ptr<const HistoryJournal::Frozen> history = nullptr; // Finish, instead of records
     };
     // The streamed copy being written: its locked temporary.
     struct Stream {

@@ -4,6 +4,7 @@
 #include "document/history_journal.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -211,4 +212,59 @@ TEST(HistoryJournalSize, AChangeOfMostOfABigPictureAsksForAWholeCopy)
     change(RECT{0, 0, 1500, 1000});
     EXPECT_FALSE(doc.m_history.TakeJournal(records)) << "the whole picture changed";
     EXPECT_TRUE(records.empty());
+}
+
+// The history frozen for a copy written in pieces on the writer's thread: whatever the
+// history does meanwhile (undo across new sizes and a gained alpha, a change dropping
+// what could be redone), the copy holds the history as it was frozen, byte for byte
+// the copy written whole at that moment.
+TEST_F(HistoryJournalTest, AFrozenHistoryIsWrittenAsItWasWhateverTheHistoryDoesMeanwhile)
+{
+    Stroke();
+    doc.ApplyResize(170, 90, true);
+    Stroke();
+    ASSERT_TRUE(doc.HoldAlpha());
+    Stroke();
+    doc.ApplyFlip(true);
+    Stroke();
+    doc.OnEditUndo();
+    const std::vector<BYTE> saved = HistoryJournal::Save(doc.m_history);
+    RecoveryCopy whole = SnapshotForRecovery(doc);
+    whole.history = saved;
+    const std::string wholeFile = dir.Path("whole.recovery"), streamedFile = dir.Path("streamed.recovery");
+    ASSERT_TRUE(WriteRecoveryCopy(wholeFile, whole));
+
+    const auto frozen = HistoryJournal::Freeze(doc.m_history);
+    EXPECT_EQ(frozen->Size(), saved.size());
+    RecoveryWriter writer;
+    {
+        RecoverySnapshot snapshot(doc, true);
+        writer.Begin(streamedFile, snapshot.Head(), snapshot.DibBytes());
+        for (bool done = false; !done;) {
+            std::vector<BYTE> slice;
+            done = snapshot.NextSlice(4096, slice);
+            writer.Slice(std::move(slice));
+        }
+    }
+    writer.Finish(frozen);
+    // The history walks on while the writer may be writing it.
+    while (doc.CanUndo())
+        doc.OnEditUndo();
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    Stroke();
+    writer.Wait();
+    ASSERT_TRUE(writer.LastWriteMade());
+    std::vector<BYTE> written;
+    ASSERT_TRUE(frozen->WriteTo([&](const BYTE* data, std::size_t size) {
+        written.insert(written.end(), data, data + size);
+        return true;
+    }));
+    EXPECT_EQ(written, saved) << "the frozen history";
+    EXPECT_NE(HistoryJournal::Save(doc.m_history), saved) << "the history itself moved on";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes(streamedFile), bytes(wholeFile));
 }
