@@ -65,7 +65,7 @@ TEST_P(MenuLanguages, TextsAndKeysAreTheLanguages)
     ASSERT_TRUE(UseBuiltLanguage(GetParam()));
     const std::vector<MenuItem> bar = MakeMainMenu();
     const bool english = GetParam() == "C";
-    EXPECT_EQ(bar[0].text == "File", english) << bar[0].text;
+    EXPECT_EQ(bar[1].text == "Edit", english) << bar[1].text;
     EXPECT_EQ(bar[0].items[0].text == "New", english) << bar[0].items[0].text;
     const std::string save = AcceleratorText({'S', MOD_CONTROL, ID_FILE_SAVE});
     EXPECT_EQ(save.back(), 'S');
