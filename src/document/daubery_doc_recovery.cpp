@@ -25,7 +25,7 @@ bool CDauberyDoc::RestoreRecovered(const RecoveryCopy& copy)
     if (!before.IsEmpty())
         m_history.AddOldest(before);
     m_metadata = copy.metadata;
-    m_saveOptions.quality = copy.quality;
+    m_saveOptions = copy.options;
     if (copy.path.empty())
         m_strPathName.clear();
     else

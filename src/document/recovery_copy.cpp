@@ -128,7 +128,17 @@ bool ReadCopy(int fd, RecoveryCopy& copy, bool headOnly)
             copy.title = text;
         } else if (tag == "QUAL") {
             const long quality = std::strtol(text.c_str(), nullptr, 10);
-            copy.quality = quality >= 1 && quality <= 100 ? int(quality) : 0;
+            copy.options.quality = quality >= 1 && quality <= 100 ? int(quality) : 0;
+        } else if (tag == "PALT") {
+            // Its depth, then B G R A a entry; one of another shape is left out.
+            const BYTE depth = data.empty() ? 0 : data[0];
+            if ((depth == 1 || depth == 2 || depth == 4 || depth == 8) && data.size() % 4 == 1 &&
+                data.size() / 4 <= 256) {
+                copy.options.paletteDepth = depth;
+                copy.options.palette.clear();
+                for (std::size_t i = 1; i + 4 <= data.size(); i += 4)
+                    copy.options.palette.push_back(RGBQUAD{data[i], data[i + 1], data[i + 2], data[i + 3]});
+            }
         } else if (tag == "EXIF") {
             copy.metadata.exif = std::move(data);
         } else if (tag == "ICCP") {
@@ -193,7 +203,7 @@ RecoverySnapshot::RecoverySnapshot(const CDauberyDoc& doc, bool streamed)
     m_copy.path = doc.GetPathName();
     m_copy.title = doc.GetTitle();
     m_copy.metadata = doc.m_metadata;
-    m_copy.quality = doc.m_saveOptions.quality;
+    m_copy.options = doc.m_saveOptions;
     m_changes = doc.m_nChanges;
     // Every row the picture holds, whatever its header's image size says; the bytes are
     // copied once, into room that is not cleared first.
@@ -325,8 +335,14 @@ int BeginTemporary(const std::string& file, const RecoveryCopy& copy, std::uint6
     PutText(head, "PATH", copy.path);
     PutText(head, "TITL", copy.title);
     // Older copies have none: a JPEG then saves at 100, as it did.
-    if (copy.quality > 0)
-        PutText(head, "QUAL", std::to_string(copy.quality));
+    if (copy.options.quality > 0)
+        PutText(head, "QUAL", std::to_string(copy.options.quality));
+    if (!copy.options.palette.empty() && copy.options.palette.size() <= 256) {
+        std::vector<BYTE> palette{BYTE(copy.options.paletteDepth)};
+        for (const RGBQUAD& e : copy.options.palette)
+            palette.insert(palette.end(), {e.rgbBlue, e.rgbGreen, e.rgbRed, e.rgbReserved});
+        PutRecord(head, "PALT", palette.data(), palette.size());
+    }
     PutRecord(head, "EXIF", copy.metadata.exif.data(), copy.metadata.exif.size());
     PutRecord(head, "ICCP", copy.metadata.icc.data(), copy.metadata.icc.size());
     PutRecord(head, "XMP ", copy.metadata.xmp.data(), copy.metadata.xmp.size());
@@ -498,7 +514,7 @@ void RecoveryWriter::Begin(const std::string& file, const RecoveryCopy& head, st
     copy.path = head.path;
     copy.title = head.title;
     copy.metadata = head.metadata;
-    copy.quality = head.quality;
+    copy.options = head.options;
     Post(Request{Kind::Begin, file, std::move(copy), {}, dibBytes});
 }
 

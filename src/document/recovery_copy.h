@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/formats/image_format.h"
 #include "document/history_journal.h"
 #include "document/picture_metadata.h"
 
@@ -27,7 +28,9 @@ struct RecoveryCopy {
     std::string path;          // the picture's file, empty for a new picture
     std::string title;
     PictureMetadata metadata;
-    int quality = 0;       // the JPEG quality it was opened with, 0 for none
+    // What a save of it keeps from the file it was opened from: the JPEG quality, a
+    // palette file's entries.
+    SaveOptions options;
     std::vector<BYTE> dib; // the picture as a packed DIB, at its own depth
     // Written: the history as kept when the copy is written whole (may be empty).
     std::vector<BYTE> history;
@@ -41,7 +44,7 @@ std::string RecoveryFolder();
 // This process's copy in `folder`.
 std::string OwnRecoveryFile(const std::string& folder);
 
-// The document's picture, path, title, metadata and JPEG quality, copied so that they can be
+// The document's picture, path, title, metadata and save options, copied so that they can be
 // written while the document goes on changing.
 RecoveryCopy SnapshotForRecovery(const CDauberyDoc& doc);
 

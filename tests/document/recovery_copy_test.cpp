@@ -70,6 +70,8 @@ protected:
         doc.m_metadata.icc = std::vector<BYTE>(300, 9);
         doc.m_metadata.xmp = {'<', 'x', '/', '>'};
         doc.m_saveOptions.quality = bitCount; // any quality from 1 to 100
+        doc.m_saveOptions.palette = {{1, 2, 3, 0}, {4, 5, 6, 255}, {7, 8, 9, 128}};
+        doc.m_saveOptions.paletteDepth = 2;
         RecoveryCopy copy = SnapshotForRecovery(doc);
         copy.pid = pid;
         return copy;
@@ -97,7 +99,7 @@ TEST_F(RecoveryFolders, TheFolderIsPrivateUnderTheStateHome)
     EXPECT_EQ(RecoveryFolder(), dir.Path(".local/state/daubery/recovery"));
 }
 
-TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleMetadataAndQuality)
+TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleMetadataAndSaveOptions)
 {
     for (int bitCount : {1, 4, 8, 24, 32}) {
         const RecoveryCopy copy = Copy(bitCount, 1234);
@@ -123,6 +125,10 @@ TEST_F(RecoveryFolders, ACopyGivesBackThePictureAtItsDepthWithPathTitleMetadataA
         EXPECT_TRUE(restored.m_metadata.icc == doc.m_metadata.icc);
         EXPECT_EQ(restored.m_metadata.xmp, doc.m_metadata.xmp);
         EXPECT_EQ(restored.m_saveOptions.quality, bitCount);
+        ASSERT_EQ(restored.m_saveOptions.palette.size(), 3u);
+        EXPECT_EQ(restored.m_saveOptions.palette[2].rgbRed, 9);
+        EXPECT_EQ(restored.m_saveOptions.palette[2].rgbReserved, 128);
+        EXPECT_EQ(restored.m_saveOptions.paletteDepth, 2);
     }
 }
 
