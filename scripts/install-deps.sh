@@ -19,6 +19,8 @@ packages=(
   weston
   # The accessibility bus, pyatspi and a virtual X screen: the program as a screen reader sees it.
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi xvfb
+  # The print tests read the printed PDF's page with pdftoppm.
+  poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   # Other programs' readers, for the tests that reopen written files in them.
   webp libtiff-tools giflib-tools imagemagick

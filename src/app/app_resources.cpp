@@ -29,6 +29,7 @@ std::vector<MenuItem> MakeMainMenu(const std::vector<std::string>& recent)
                                   item(TrLater("&Open..."), ID_FILE_OPEN),
                                   item(TrLater("&Save"), ID_FILE_SAVE),
                                   item(TrLater("Save &As..."), ID_FILE_SAVE_AS),
+                                  item(TrLater("&Print..."), ID_FILE_PRINT),
                                   item(TrLater("Sen&d..."), ID_FILE_SEND_MAIL),
                                   sep,
                                   item(TrLater("S&lide show..."), ID_FILE_SLIDESHOW),
@@ -84,6 +85,7 @@ std::vector<ACCEL> MakeAccelerators()
         {'N', MOD_CONTROL, ID_FILE_NEW},
         {'O', MOD_CONTROL, ID_FILE_OPEN},
         {'S', MOD_CONTROL, ID_FILE_SAVE},
+        {'P', MOD_CONTROL, ID_FILE_PRINT},
         // Ctrl+Q first: the menu shows the first key of a command.
         {'Q', MOD_CONTROL, ID_APP_EXIT},
         {VK_F1 + 3, MOD_ALT, ID_APP_EXIT},
@@ -140,6 +142,7 @@ void RegisterAppResources()
         {ID_FILE_OPEN, TrLater("Open an existing document\nOpen")},
         {ID_FILE_SAVE, TrLater("Save the active document\nSave")},
         {ID_FILE_SAVE_AS, TrLater("Save the active document with a new name\nSave As")},
+        {ID_FILE_PRINT, TrLater("Print the picture, after a preview\nPrint")},
         {ID_APP_EXIT, TrLater("Quit the application; prompts to save documents\nExit")},
         {ID_EDIT_UNDO, TrLater("Undo the last action\nUndo")},
         {ID_EDIT_REDO, TrLater("Redo the action last undone\nRedo")},

@@ -449,6 +449,7 @@ bool CDauberyDoc::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
         CmdEntry(ID_IMAGE_GREYSCALE, &CDauberyDoc::OnImageGreyscale),
         CmdEntry(ID_IMAGE_AUTOCROP, &CDauberyDoc::OnImageAutocrop),
         CmdEntry(ID_FILE_SEND_MAIL, &CDauberyDoc::OnFileSendMail),
+        CmdEntry(ID_FILE_PRINT, &CDauberyDoc::OnFilePrint),
     };
     return DispatchCommandMap(this, map, id, mode, ui) || CDocument::OnCmdMsg(id, mode, ui);
 }

@@ -92,6 +92,9 @@ public:
     void OnImageGreyscale();
     void OnImageAutocrop();
     void OnFileSendMail();
+    // File > Print...: the picture through the platform's print service, with a preview;
+    // a failure or a missing service is said.
+    void OnFilePrint();
 
     // Opens the file into this document as OnOpenDocument does, without a message: it
     // returns the message saying why it could not, empty when it opened.

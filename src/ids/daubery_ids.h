@@ -7,6 +7,7 @@ inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
+inline constexpr unsigned ID_FILE_PRINT = 57607;
 inline constexpr unsigned ID_FILE_SEND_MAIL = 57612;
 // Recent file k (0 newest) is ID_FILE_MRU_FIRST + k.
 inline constexpr unsigned ID_FILE_MRU_FIRST = 57616;

@@ -84,6 +84,20 @@ struct FileDialogRequest {
     bool fileMustExist = false;
 };
 
+// A picture to print: a packed DIB block (a block with alpha behind a V5 header for a
+// picture with alpha) and the name the print queue shows.
+struct PrintRequest {
+    std::vector<BYTE> block;
+    std::string title;
+};
+
+struct PrintOutcome {
+    enum Kind { Printed, Cancelled, Failed, Unavailable };
+    Kind kind = Cancelled;
+    // Why it failed or is not available, in words for the user.
+    std::string reason;
+};
+
 class IWindowSystem {
 public:
     virtual ~IWindowSystem() = default;
@@ -122,6 +136,9 @@ public:
     // Modal interaction the platform itself provides.
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
     virtual bool FileDialog(FileDialogRequest& request) = 0;
+    // The picture through the system's print service, with a preview first; a backend
+    // without one says it is not available.
+    virtual PrintOutcome PrintPicture(const PrintRequest& request) { return {PrintOutcome::Unavailable, {}}; }
     virtual void Beep(UINT type) = 0;
     // The wait cursor over the program's windows, on or off; see CWaitCursor.
     virtual void SetBusyCursor(bool busy) {}

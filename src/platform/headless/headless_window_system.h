@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/framework/shell.h"
+#include "platform/framework/translation.h"
 #include "platform/framework/window_system.h"
 
 // Raised when the headless run cannot go on (a question without a queued answer, the
@@ -126,6 +127,12 @@ public:
     void QuitMessageLoop(int code) override;
     int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
     bool FileDialog(FileDialogRequest& request) override;
+    // Nothing to print on: the command says so, and a script goes on.
+    PrintOutcome PrintPicture(const PrintRequest&) override
+    {
+        return {PrintOutcome::Unavailable,
+                Tr("The headless runner has no print service: nothing was printed.")};
+    }
     void Beep(UINT type) override;
     bool ClipboardHeldByOther() override { return m_clipboardHeld; }
     void ClipboardSetDib(const std::vector<BYTE>& block) override

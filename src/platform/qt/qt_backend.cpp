@@ -19,6 +19,7 @@
 #include "platform/qt/accessible_factory.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_print.h"
 #include "platform/qt/session_end.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/surface_widget.h"
@@ -466,6 +467,19 @@ bool QtBackend::FileDialog(FileDialogRequest& request)
     GiveKeysBack(parent);
     AfterDelivery();
     return ok;
+}
+
+PrintOutcome QtBackend::PrintPicture(const PrintRequest& request)
+{
+    QPointer<QWidget> parent = DialogParent();
+    if (!m_bEnding)
+        WaitForPlacement(parent);
+    if (m_bEnding)
+        return {PrintOutcome::Cancelled, {}};
+    PrintOutcome outcome = ShowQtPrintPreview(parent, request);
+    GiveKeysBack(parent);
+    AfterDelivery();
+    return outcome;
 }
 
 void QtBackend::Beep(UINT)

@@ -61,6 +61,7 @@ public:
     void QuitMessageLoop(int code) override;
     int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
     bool FileDialog(FileDialogRequest& request) override;
+    PrintOutcome PrintPicture(const PrintRequest& request) override;
     void Beep(UINT type) override;
     void SetBusyCursor(bool busy) override;
     bool ClipboardHeldByOther() override { return false; }
