@@ -52,36 +52,98 @@ struct Band {
     bool ok = false;
 };
 
+// One colour channel of a 16- or 32-bit pixel: narrow channels widen to 8 bits by
+// repeating their bits, as the program itself reads them.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0, bits = 0;
+
+    Channel() = default;
+    explicit Channel(std::uint32_t m) : mask(m)
+    {
+        for (; m && !(m & 1u); m >>= 1)
+            ++shift;
+        for (; m & 1u; m >>= 1)
+            ++bits;
+    }
+    BYTE Decode(std::uint32_t pixel) const
+    {
+        if (bits == 0)
+            return 0;
+        const std::uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return BYTE(v >> (bits - 8));
+        std::uint32_t out = 0;
+        for (int pos = 8 - bits; pos > -bits; pos -= bits)
+            out |= pos >= 0 ? v << pos : v >> -pos;
+        return BYTE(out);
+    }
+};
+
 struct Rows {
     const BYTE* pixels;
     std::size_t count, stride;
     std::int32_t width, height;
+    unsigned bits;
     bool alpha;
+    // 16 and 32 bits: the channels; 32 bits without masks keep the bytes as they are.
+    bool masked = false;
+    Channel red{}, green{}, blue{};
+
+    bool Paletted() const { return bits <= 8; }
+    // PNG bytes a row: indexes packed as they are, else RGB or RGBA.
+    std::size_t RowBytes() const
+    {
+        return Paletted() ? (std::size_t(width) * bits + 7) / 8 : std::size_t(width) * (alpha ? 4 : 3);
+    }
 };
+
+// Row `y` (top first) with its filter byte as PNG has it.
+void FilterRow(const Rows& rows, std::size_t y, BYTE* out)
+{
+    // Bottom-up unless the height says otherwise.
+    const BYTE* in = rows.pixels + rows.stride * (rows.height < 0 ? y : rows.count - 1 - y);
+    if (rows.Paletted()) {
+        *out++ = 0;
+        std::memcpy(out, in, rows.RowBytes());
+        return;
+    }
+    // Sub: each byte less the same byte of the pixel to its left; it costs next to
+    // nothing and makes smooth pictures smaller.
+    *out++ = 1;
+    const int step = rows.alpha ? 4 : 3;
+    const unsigned size = rows.bits / 8;
+    BYTE left[4] = {};
+    for (std::int32_t x = 0; x < rows.width; ++x, in += size, out += step) {
+        BYTE now[4];
+        if (rows.masked) {
+            const std::uint32_t pixel =
+                size == 2 ? std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 : U32(in);
+            now[0] = rows.red.Decode(pixel);
+            now[1] = rows.green.Decode(pixel);
+            now[2] = rows.blue.Decode(pixel);
+        } else {
+            // BGR(A) to RGB(A).
+            now[0] = in[2];
+            now[1] = in[1];
+            now[2] = in[0];
+        }
+        now[3] = rows.alpha ? in[3] : BYTE(0);
+        for (int c = 0; c < step; ++c) {
+            out[c] = BYTE(now[c] - left[c]);
+            left[c] = now[c];
+        }
+    }
+}
 
 // Filters and deflates one band as a raw stream: a band before the last ends
 // in a sync flush, on a byte boundary and without the final bit, so the bands join.
 void DeflateBand(const Rows& rows, Band& band, bool last)
 {
-    const int step = rows.alpha ? 4 : 3;
-    const std::size_t filtered = 1 + std::size_t(rows.width) * step;
+    const std::size_t filtered = 1 + rows.RowBytes();
     std::vector<BYTE> data((band.end - band.first) * filtered);
-    BYTE* out = data.data();
-    for (std::size_t y = band.first; y < band.end; ++y) {
-        // Bottom-up unless the height says otherwise; BGR(A) to RGB(A).
-        const BYTE* in = rows.pixels + rows.stride * (rows.height < 0 ? y : rows.count - 1 - y);
-        // Sub: each byte less the same byte of the pixel to its left; it costs next to
-        // nothing and makes smooth pictures smaller.
-        *out++ = 1;
-        BYTE left[4] = {};
-        for (std::int32_t x = 0; x < rows.width; ++x, in += step, out += step) {
-            const BYTE now[4] = {in[2], in[1], in[0], rows.alpha ? in[3] : BYTE(0)};
-            for (int c = 0; c < step; ++c) {
-                out[c] = BYTE(now[c] - left[c]);
-                left[c] = now[c];
-            }
-        }
-    }
+    for (std::size_t y = band.first; y < band.end; ++y)
+        FilterRow(rows, y, data.data() + (y - band.first) * filtered);
     band.adler = adler32(1, data.data(), uInt(data.size()));
     band.length = uLong(data.size());
     z_stream z{};
@@ -98,6 +160,13 @@ void DeflateBand(const Rows& rows, Band& band, bool last)
     deflateEnd(&z);
 }
 
+// Colour-table entries a block carries after its header.
+std::uint32_t TableEntries(unsigned bits, std::uint32_t clrUsed)
+{
+    const std::uint32_t n = bits <= 8 ? 1u << bits : bits == 16 || bits == 32 ? 3u : 0u;
+    return clrUsed != 0 && clrUsed <= n ? clrUsed : n;
+}
+
 } // namespace
 
 QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::atomic<bool>* stop)
@@ -108,19 +177,31 @@ QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::
     const std::uint32_t headerSize = U32(block);
     const auto width = static_cast<std::int32_t>(U32(block + 4));
     const auto height = static_cast<std::int32_t>(U32(block + 8));
-    const unsigned bits = U32(block + 12) >> 16;
+    const unsigned bits = alpha ? 32 : U32(block + 12) >> 16;
     const std::uint32_t compression = U32(block + 16);
-    if (!alpha && (headerSize != 40 || bits != 24 || compression != BI_RGB))
+    const bool known =
+        bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const bool masks = !alpha && compression == BI_BITFIELDS && (bits == 16 || bits == 32);
+    if (!alpha && (headerSize != 40 || !known || (compression != BI_RGB && !masks)))
         return {};
     if (width <= 0 || height == 0 || headerSize > size)
         return {};
+    const std::uint32_t entries = alpha ? 0 : TableEntries(bits, U32(block + 32));
+    const std::size_t rowsAt = headerSize + 4 * std::size_t(entries);
     const std::size_t count = std::size_t(height < 0 ? -std::int64_t(height) : height);
-    const std::size_t stride = alpha ? std::size_t(width) * 4 : (std::size_t(width) * 24 + 31) / 32 * 4;
-    if ((size - headerSize) / stride < count || count > 0x7FFFFFFF)
+    const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
+    if (rowsAt > size || (size - rowsAt) / stride < count || count > 0x7FFFFFFF)
         return {};
-    const Rows rows{block + headerSize, count, stride, width, height, alpha};
+    Rows rows{block + rowsAt, count, stride, width, height, bits, alpha, false, {}, {}, {}};
+    if (!alpha && (bits == 16 || masks)) {
+        rows.masked = true;
+        const BYTE* m = block + headerSize;
+        rows.red = Channel(masks ? U32(m) : 0x7C00u);
+        rows.green = Channel(masks ? U32(m + 4) : 0x03E0u);
+        rows.blue = Channel(masks ? U32(m + 8) : 0x001Fu);
+    }
 
-    const std::size_t filtered = 1 + std::size_t(width) * (alpha ? 4 : 3);
+    const std::size_t filtered = 1 + rows.RowBytes();
     const std::size_t perBand = std::max<std::size_t>(1, kBandBytes / filtered);
     std::vector<Band> bands((count + perBand - 1) / perBand);
     for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -159,9 +240,20 @@ QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::
         ihdr[i] = BYTE(std::uint32_t(width) >> (24 - 8 * i));
         ihdr[4 + i] = BYTE(std::uint32_t(count) >> (24 - 8 * i));
     }
-    ihdr[8] = 8;
-    ihdr[9] = alpha ? 6 : 2; // RGBA or RGB
+    ihdr[8] = BYTE(rows.Paletted() ? bits : 8);
+    ihdr[9] = rows.Paletted() ? 3 : alpha ? 6 : 2; // palette, RGBA or RGB
     PutChunk(file, "IHDR", ihdr, sizeof ihdr);
+    if (rows.Paletted()) {
+        // Every index the depth can hold has an entry: those past the table are black.
+        std::vector<BYTE> palette(3 * (std::size_t(1) << bits), 0);
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            const BYTE* q = block + headerSize + 4 * i;
+            palette[3 * i] = q[2];
+            palette[3 * i + 1] = q[1];
+            palette[3 * i + 2] = q[0];
+        }
+        PutChunk(file, "PLTE", palette.data(), palette.size());
+    }
     // The calling thread works too, and joins the bands in order as they finish.
     bool ok = true;
     uLong adler = 1;

@@ -9,6 +9,8 @@
 
 #include "platform/gdi/win_types.h"
 
-// The PNG of a whole 24-bit block or a block with alpha (zlib level 1, no filter: a
-// pasted picture is read once); a null array for other depths, a failure, or once `stop` is set.
+// The PNG of a whole uncompressed block of any depth or a block with alpha (zlib level
+// 1: a pasted picture is read once): paletted rows keep their indexes and table, 16-
+// and 32-bit rows are read through their masks. A null array for a compressed block,
+// a failure, or once `stop` is set.
 QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::atomic<bool>* stop = nullptr);

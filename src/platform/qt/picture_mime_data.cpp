@@ -72,7 +72,7 @@ QByteArray PictureMimeData::MakePng() const
     QByteArray png = PngFromPackedDibRows(block, size, &m_stop);
     if (!png.isNull() || m_stop)
         return png;
-    // Other depths go through an image; their pictures are small ones.
+    // Only a compressed block, which the program never makes, goes through an image.
     const QImage image = ImageFromPackedDib(std::vector<BYTE>(block, block + size));
     if (image.isNull())
         return {};

@@ -122,6 +122,69 @@ TEST_F(QtClipboardTest, TheBmpFileSkipsTheColourTableTheBlockCarries)
     EXPECT_EQ(image.pixel(2, 1) & 0xFFFFFF, 0x808080u);
 }
 
+// The PNG of every depth is made from the block's rows, not through a picture-size
+// image: paletted rows keep their table (indexes past it black), 16- and 32-bit rows
+// are read through their masks, narrow channels widened by repeating their bits.
+TEST_F(QtClipboardTest, ThePngOfEveryDepthComesFromTheRows)
+{
+    struct Case {
+        const char* name;
+        std::vector<BYTE> block;
+        std::vector<QRgb> row;
+    };
+    auto masked = [](int bits, std::vector<std::uint32_t> masks, std::vector<BYTE> rows) {
+        std::vector<BYTE> b = Block(int(rows.size() * 8 / bits), 1, bits, 0, masks, rows);
+        Put32(b, 16, BI_BITFIELDS);
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"2-bit",
+         Block(4, 1, 2, 0, {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF}, {0x1B, 0, 0, 0}),
+         {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}},
+        {"4-bit, an index past the 3 entries used",
+         Block(3, 1, 4, 3, {0x00102030, 0x00405060, 0x00708090}, {0x21, 0x70, 0, 0}),
+         {0x708090, 0x405060, 0x000000}},
+        {"8-bit",
+         Block(3, 1, 8, 0, std::vector<std::uint32_t>(256, 0x00ABCDEF), {0, 7, 255, 0}),
+         {0xABCDEF, 0xABCDEF, 0xABCDEF}},
+        // 5-5-5 without masks: 0x7FFF white, 0x4210 a middle grey, 0x001F blue.
+        {"16-bit",
+         Block(3, 1, 16, 0, {0, 0, 0}, {0xFF, 0x7F, 0x10, 0x42, 0x1F, 0x00, 0, 0}),
+         {0xFFFFFF, 0x848484, 0x0000FF}},
+        {"16-bit 5-6-5",
+         masked(16, {0xF800, 0x07E0, 0x001F}, {0x00, 0x84, 0xE0, 0x07}),
+         {0x848200, 0x00FF00}},
+        {"32-bit masks",
+         masked(32, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0x11, 0x22, 0x33, 0, 0xFF, 0, 0, 0}),
+         {0x112233, 0xFF0000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(c.block));
+        const QImage image = DecodedAs(data.get(), "image/png");
+        ASSERT_EQ(image.size(), QSize(int(c.row.size()), 1));
+        for (std::size_t x = 0; x < c.row.size(); ++x)
+            EXPECT_EQ(image.pixel(int(x), 0) & 0xFFFFFF, c.row[x]) << "pixel " << x;
+    }
+    // A paletted picture big enough for several bands on the thread: as its BMP reads.
+    const int w = 1500, h = 1000;
+    std::vector<std::uint32_t> table(256);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = std::uint32_t(i * 0x010203u) & 0xFFFFFF;
+    std::vector<BYTE> rows(std::size_t(w) * h);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = BYTE(i * 13 + i / 1499);
+    const std::vector<BYTE> big = Block(w, h, 8, 0, table, rows);
+    std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(big));
+    const QImage png = DecodedAs(data.get(), "image/png"), bmp = DecodedAs(data.get(), "image/bmp");
+    ASSERT_EQ(png.size(), QSize(w, h));
+    int differ = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; ++x)
+            differ += (png.pixel(x, y) & 0xFFFFFF) != (bmp.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(QtClipboardTest, ABlockShorterThanItsHeaderClaimsIsOfferedOnlyToUs)
 {
     std::vector<BYTE> block = Block24();
