@@ -597,9 +597,9 @@ TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
     EXPECT_EQ(LastState().find("quality"), std::string::npos) << LastState();
 }
 
-// A format read only (an icon, its largest image; a phone's HEIC, turned as it says; an
-// AVIF) opens but is never written: Save says which types can be saved and leaves the file
-// alone; Save As proposes the same name as a PNG.
+// A format read only (an icon, its largest image; a phone's HEIC, turned as it says,
+// handed over by the desktop; an AVIF) opens but is never written: Save says which types can be saved and
+// leaves the file alone; Save As proposes the same name as a PNG.
 TEST_F(Files, AFormatReadOnlyOpensAndSaveAsProposesAPng)
 {
     struct Case {
@@ -607,19 +607,20 @@ TEST_F(Files, AFormatReadOnlyOpensAndSaveAsProposesAPng)
         const char* name;
         int width, height;
         bool alpha;
+        bool dropped; // handed over by the desktop (a drop, a second start), else File Open
     } cases[] = {
-        {"ico/basn6a08.ico", "fav.ico", 32, 32, true},
-        {"heif/rotated.heic", "phone.heic", 24, 32, false},
-        {"heif/rgba-lossless.avif", "photo.avif", 32, 24, true},
+        {"ico/basn6a08.ico", "fav.ico", 32, 32, true, false},
+        {"heif/rotated.heic", "phone.heic", 24, 32, false, true},
+        {"heif/rgba-lossless.avif", "photo.avif", 32, 24, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = File(c.name);
         std::filesystem::copy_file(TestData(c.data), path);
         const auto before = ReadBytes(path);
-        ASSERT_EQ(Run(OpenFile(path) + CommandLine(ID_FILE_SAVE) + "answer file cancel\n" +
-                      CommandLine(ID_FILE_SAVE_AS)),
-                  0)
+        const std::string open = c.dropped ? "drop \"" + path + "\"\n" : OpenFile(path);
+        ASSERT_EQ(
+            Run(open + CommandLine(ID_FILE_SAVE) + "answer file cancel\n" + CommandLine(ID_FILE_SAVE_AS)), 0)
             << err.str();
         EXPECT_EQ(Doc()->m_picture.Width(), c.width);
         EXPECT_EQ(Doc()->m_picture.Height(), c.height);

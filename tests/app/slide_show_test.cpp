@@ -329,3 +329,24 @@ TEST_F(SlideShow, ADeclinedChangeStaysDeclinedPastAFailedSlide)
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(ReadBytes(File("b1.bmp")), before);
 }
+
+// Phone photos are slides: the HEIC filter keeps them alone, turned as the file says;
+// All pictures keeps them beside the rest.
+TEST_F(SlideShow, PhonePhotosAreSlidesTurnedAsTheirFilesSay)
+{
+    std::filesystem::copy_file(TestData("heif/rotated.heic"), File("phone.heic"));
+    std::filesystem::copy_file(TestData("heif/rgba-lossless.avif"), File("photo.avif"));
+    ASSERT_EQ(Run(Start("b1.bmp", FilterIndexOf("x.heic")) + "state\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("\"slides\": [" + Quoted(File("phone.heic")) + "]"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(Doc()->m_picture.Width(), 24);
+    EXPECT_EQ(Doc()->m_picture.Height(), 32);
+    ASSERT_EQ(Run(Start("b1.bmp", kAllPictures) + "state\n"), 0) << err.str();
+    const std::string all = out.str();
+    const std::size_t from = all.find("\"slides\": [");
+    ASSERT_NE(from, std::string::npos) << all;
+    const std::string slides = all.substr(from, all.find(']', from) - from);
+    EXPECT_NE(slides.find(Quoted(File("phone.heic"))), std::string::npos) << slides;
+    EXPECT_NE(slides.find(Quoted(File("photo.avif"))), std::string::npos) << slides;
+    EXPECT_TRUE(Messages().empty());
+}
