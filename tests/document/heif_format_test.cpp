@@ -86,6 +86,24 @@ TEST(HeifFormats, FilesOfLibheifsEncodersReadAsTheyWereMade)
     }
 }
 
+// A 10-bit file (as phones write them) reads at 8 bits: a red-to-blue gradient, top to
+// bottom, through heif-enc at quality 90.
+TEST(HeifFormats, TenBitFilesReadAtEightBits)
+{
+    FormatRead r;
+    ReadWith(HeicFormat(), TestData("heif/gradient-10bit.heic"), r);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(r.picture.Width(), 40);
+    ASSERT_EQ(r.picture.Height(), 30);
+    for (int y = 0; y < 30; ++y) {
+        const int red = 255 - y * 255 / 29;
+        const COLORREF got = r.picture.ReadPixel(20, y);
+        EXPECT_NEAR(GetRValue(got), red, 12) << y;
+        EXPECT_NEAR(GetBValue(got), 255 - red, 12) << y;
+        EXPECT_LE(GetGValue(got), 12) << y;
+    }
+}
+
 TEST(HeifFormats, BrokenFilesAndPicturesOverTheCapAreRefused)
 {
     TempDir dir;
