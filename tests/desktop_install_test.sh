@@ -112,7 +112,8 @@ lintian --info --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian" 2
 grep -E "^[EW]: " "$scratch/lintian" && fail "lintian finds faults in the package"
 grep -E "^I: " "$scratch/lintian" || true
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libpng16-16 libjpeg62-turbo libdeflate0 fonts-dejavu-core xdg-utils; do
+for need in libqt6widgets6 libpng16-16 libjpeg62-turbo libdeflate0 libwebp7 libtiff6 libgif7 libheif1 \
+  fonts-dejavu-core xdg-utils; do
   [[ $depends == *"$need"* ]] || fail "the package does not depend on $need: $depends"
 done
 dpkg-deb -x "$deb" "$scratch/unpacked"
