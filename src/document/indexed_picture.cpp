@@ -1,5 +1,6 @@
 #include "document/indexed_picture.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,16 +68,21 @@ bool IndexPaletted(const CDIBSectionLite& picture, IndexedPicture& out)
 {
     const int width = picture.Width(), height = picture.Height(), bits = picture.BitCount();
     const int count = picture.m_nColorCount > 0 ? std::min(picture.m_nColorCount, 256) : 1 << bits;
-    out.entries.assign(picture.m_info.bmiColors, picture.m_info.bmiColors + count);
-    for (RGBQUAD& e : out.entries)
-        e.rgbReserved = 0;
     out.indexes.resize(std::size_t(width) * std::size_t(height));
+    int highest = 0;
     for (int y = 0; y < height; ++y) {
         const BYTE* row = picture.m_pBits + picture.Stride() * std::size_t(height - 1 - y);
-        for (int x = 0; x < width; ++x)
-            out.indexes[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                static_cast<BYTE>(LoadIndex(row, x, bits));
+        for (int x = 0; x < width; ++x) {
+            const int index = LoadIndex(row, x, bits);
+            highest = std::max(highest, index);
+            out.indexes[std::size_t(y) * std::size_t(width) + std::size_t(x)] = static_cast<BYTE>(index);
+        }
     }
+    // An index past a short table still gets an entry (black, as the table's unused room
+    // is), so no pixel of the file points outside its colour map.
+    out.entries.assign(picture.m_info.bmiColors, picture.m_info.bmiColors + std::max(count, highest + 1));
+    for (RGBQUAD& e : out.entries)
+        e.rgbReserved = 0;
     return true;
 }
 

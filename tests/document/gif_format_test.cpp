@@ -6,6 +6,7 @@
 // the transparent entry.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -194,6 +195,26 @@ TEST(GifFormat, APalettedPictureKeepsItsTableAndIndexes)
                 ASSERT_EQ(f.indexes[std::size_t(y * 13 + x)], index) << x << "," << y;
             }
     }
+}
+
+// An 8-bit picture whose table is shorter than its indexes: every index keeps an entry.
+TEST(GifFormat, IndexesPastAShortTableStayInsideTheColourMap)
+{
+    TempDir dir;
+    BITMAPINFOHEADER h{sizeof h, 4, 1, 1, 8, BI_RGB, 0, 0, 0, 3, 0};
+    const RGBQUAD table[3] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
+    CDIBSectionLiteEx picture;
+    ASSERT_TRUE(picture.CreateFromInfo(&h, table, nullptr));
+    ASSERT_EQ(picture.m_nColorCount, 3);
+    const BYTE indexes[4] = {0, 2, 9, 1};
+    std::memcpy(picture.m_pBits, indexes, 4);
+    WriteFailure failure;
+    ASSERT_TRUE(GifFormat().Write(dir.Path("s.gif"), picture, {}, {}, failure));
+    const GifFile f = ReadGif(dir.Path("s.gif"));
+    ASSERT_EQ(f.map.size(), 16u);
+    EXPECT_EQ(f.map[2], RGB(90, 80, 70));
+    EXPECT_EQ(f.map[9], RGB(0, 0, 0));
+    EXPECT_EQ(f.indexes, (std::vector<int>{0, 2, 9, 1}));
 }
 
 TEST(GifFormat, FewColoursAreKeptExactlyWithTheirTransparency)
