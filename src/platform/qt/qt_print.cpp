@@ -1,6 +1,7 @@
 #include "platform/qt/qt_print.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -46,15 +47,23 @@ PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request)
     printer.setDocName(QString::fromStdString(request.title));
     // On the heap, as a message box: a session end may close it under us.
     QPointer<QPrintPreviewDialog> shown = new QPrintPreviewDialog(&printer, parent);
-    bool painted = true;
-    QObject::connect(shown.data(), &QPrintPreviewDialog::paintRequested, shown.data(),
-                     [&](QPrinter* target) { painted = PaintPictureOnPage(*target, request.block); });
+    bool printed = false, failed = false;
+    QObject::connect(shown.data(), &QPrintPreviewDialog::paintRequested, shown.data(), [&](QPrinter* target) {
+        // The preview paints its pages as pictures; any other engine is the printer itself.
+        const QPaintEngine* engine = target->paintEngine();
+        const bool real = !engine || engine->type() != QPaintEngine::Picture;
+        const bool ok = PaintPictureOnPage(*target, request.block);
+        if (!real)
+            return;
+        printed = ok;
+        failed = !ok;
+        // Its page has gone to the printer: the preview has done its work.
+        QMetaObject::invokeMethod(shown.data(), &QDialog::accept, Qt::QueuedConnection);
+    });
     shown->setWindowTitle(QString::fromStdString(Fill(Tr("Print %s"), {request.title})));
-    const bool printed = shown->exec() == QDialog::Accepted;
+    shown->exec();
     delete shown.data();
-    if (!printed)
-        return {PrintOutcome::Cancelled, {}};
-    if (!painted)
+    if (failed)
         return {PrintOutcome::Failed, Tr("the printer could not be started.")};
-    return {PrintOutcome::Printed, {}};
+    return {printed ? PrintOutcome::Printed : PrintOutcome::Cancelled, {}};
 }

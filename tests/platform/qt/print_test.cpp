@@ -196,11 +196,13 @@ TEST(QtPrintTest, FilePrintShowsThePreviewAndPrintsTheOpenedPicture)
         // As "Print to File" would: the dialog's own printer, writing a PDF.
         ToA4Pdf(*preview->printer(), pdf);
         widget->print();
-        preview->accept();
     });
     poll.start(20);
     print->trigger();
     ASSERT_TRUE(WaitFor([&] { return pages >= 0; })) << "no preview opened";
+    // Printed from, it closes by itself.
+    EXPECT_TRUE(
+        WaitFor([&] { return !qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); }));
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(caption, "Print red.bmp");
     const Rendered page = RenderPage(pdf, dir.Path("printed"));
