@@ -55,3 +55,42 @@ void CToolsBar::ChooseOption(CToolSettings& st, CPoint q)
         st.ShowOptionBitmap(band->picture);
     row->choose(st, band);
 }
+
+std::vector<AccessiblePart> CToolsBar::GetAccessibleParts()
+{
+    std::vector<AccessiblePart> parts = CToolBar::GetAccessibleParts();
+    const CToolRow* row = m_pSettings ? FindToolRow(static_cast<UINT>(m_pSettings->m_nCurrentTool)) : nullptr;
+    if (!row || !row->option || !m_pOptionPicture || !m_pOptionPicture->IsCreated() ||
+        !m_pOptionPicture->IsVisibleFlag())
+        return parts;
+    const int s = UiScale();
+    const CRect picture = m_pOptionPicture->GetWindowRectInParent();
+    const CRect inset = m_pOptionPicture->GetNonClientInsets();
+    const CPoint origin(m_ncInsets.left + picture.left + inset.left,
+                        m_ncInsets.top + picture.top + inset.top);
+    const int present = row->option(*m_pSettings);
+    for (const CToolBand& band : row->bands) {
+        AccessiblePart part;
+        part.name = OptionBandName(row->id, band);
+        part.rect = CRect(origin.x + band.left * s, origin.y + band.top * s, origin.x + band.right * s,
+                          origin.y + band.bottom * s);
+        part.state.checkable = true;
+        part.state.checked = band.value == present;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool CToolsBar::DoAccessibleAction(int part)
+{
+    const int buttons = static_cast<int>(CToolBar::GetAccessibleParts().size());
+    if (part < buttons)
+        return CToolBar::DoAccessibleAction(part);
+    const CToolRow* row = m_pSettings ? FindToolRow(static_cast<UINT>(m_pSettings->m_nCurrentTool)) : nullptr;
+    const std::size_t band = static_cast<std::size_t>(part - buttons);
+    if (!row || !row->option || band >= row->bands.size())
+        return false;
+    const CToolBand& b = row->bands[band];
+    ChooseOption(*m_pSettings, CPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2));
+    return true;
+}

@@ -16,6 +16,10 @@ public:
     // buttons.
     void OnOptionTap(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint p) override;
+    // After the tool buttons, the current tool's options as buttons of their own, where
+    // they lie on the option picture, the present one checked; pressed as a tap there.
+    std::vector<AccessiblePart> GetAccessibleParts() override;
+    bool DoAccessibleAction(int part) override;
 
     CStatic* m_pOptionPicture = nullptr;
     CToolSettings* m_pSettings = nullptr;

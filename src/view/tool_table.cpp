@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ids/daubery_ids.h"
+#include "platform/framework/translation.h"
 #include "tools/air_tool.h"
 #include "tools/brush_tool.h"
 #include "tools/erase_tool.h"
@@ -293,4 +294,34 @@ UINT OptionPicture(const CToolRow& row, const CToolSettings& st)
     if (row.optionIsZoom)
         return IDB_ZOOM_CLOSER;
     return 0;
+}
+
+std::string OptionBandName(UINT id, const CToolBand& band)
+{
+    const std::string value = std::to_string(band.value);
+    switch (id) {
+    case ID_TOOL_ERASER:
+        return Fill(Tr("Eraser size %d"), {value});
+    case ID_TOOL_ZOOM:
+        return Fill(Tr("Zoom %dx"), {value});
+    case ID_TOOL_BRUSH:
+        return Fill(Tr("Brush tip %d"), {value});
+    case ID_TOOL_FILL:
+        return Fill(Tr("Tolerance %d%%"), {value});
+    case ID_TOOL_LINE: {
+        const int width = band.value >= 0 && band.value < 4 ? std::max(1, kLineWidths[band.value]) : 1;
+        return Fill(TrN("Line %d pixel wide", "Line %d pixels wide", static_cast<unsigned long>(width)),
+                    {std::to_string(width)});
+    }
+    case ID_TOOL_RECT:
+    case ID_TOOL_ROUNDRECT:
+    case ID_TOOL_ELLIPSE:
+        return band.value == 0   ? Tr("Outline")
+               : band.value == 2 ? Tr("Outline filled with the background colour")
+                                 : Tr("Filled, no outline");
+    case ID_TOOL_AIR:
+        return Fill(Tr("Spray size %d"), {std::to_string(band.value + 1)});
+    default:
+        return value;
+    }
 }

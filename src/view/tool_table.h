@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/gdi/win_types.h"
 
@@ -66,6 +67,8 @@ struct CToolRow {
 };
 
 std::span<const CToolRow> ToolTable();
+// What a screen reader reads for a band of tool `id`'s option picture ("Line width 3").
+std::string OptionBandName(UINT id, const CToolBand& band);
 // The row of tool command `id`, or null.
 const CToolRow* FindToolRow(UINT id);
 // The option picture that shows the tool's present option: IDB_OPTIONS_NONE for a tool

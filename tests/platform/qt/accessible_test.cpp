@@ -22,11 +22,13 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
+#include "platform/framework/resources.h"
 #include "platform/qt/qt_backend.h"
 #include "qt_program.h"
 #include "qt_test_support.h"
 #include "support/temp_dir.h"
 #include "view/daubery_view.h"
+#include "view/tool_table.h"
 
 namespace {
 std::vector<QAccessibleInterface*> Children(QAccessibleInterface* node)
@@ -178,8 +180,10 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->parent(), root);
         EXPECT_EQ(root->indexOfChild(bar) >= 0, true);
-        const std::vector<QAccessibleInterface*> buttons = WithRole(bar, QAccessible::Button);
-        ASSERT_EQ(static_cast<int>(buttons.size()), c.buttons);
+        std::vector<QAccessibleInterface*> buttons = WithRole(bar, QAccessible::Button);
+        // The tool bar's buttons are followed by the current tool's options.
+        ASSERT_GE(static_cast<int>(buttons.size()), c.buttons);
+        buttons.resize(static_cast<std::size_t>(c.buttons));
         QStringList names;
         int checked = 0;
         for (QAccessibleInterface* b : buttons) {
@@ -272,6 +276,53 @@ TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
     Press(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box"));
     EXPECT_TRUE(WaitFor([&] { return Bar("Tools") != nullptr; }));
     EXPECT_TRUE(Find(Bar("Tools"), QAccessible::Button, "Pen")->state().checked);
+}
+
+TEST_F(QtAccessibleTest, TheCurrentToolsOptionsArePressedWhereTheOptionPictureShowsThem)
+{
+    const int tools = static_cast<int>(ToolTable().size());
+    for (const CToolRow& row : ToolTable()) {
+        SCOPED_TRACE(PromptPart(row.id, true));
+        Press(
+            WithRole(Bar("Tools"), QAccessible::Button)[static_cast<std::size_t>(&row - ToolTable().data())]);
+        ASSERT_TRUE(WaitFor([&] { return frame->m_nCurrentTool == static_cast<int>(row.id); }));
+        std::vector<QAccessibleInterface*> options = WithRole(Bar("Tools"), QAccessible::Button);
+        options.erase(options.begin(), options.begin() + tools);
+        ASSERT_EQ(options.size(), row.option ? row.bands.size() : 0u);
+        if (options.empty())
+            continue;
+        const QRect picture = Find(Bar("Tools"), QAccessible::Graphic, "Tool options")->rect();
+        QStringList names;
+        QAccessibleInterface* other = nullptr;
+        for (QAccessibleInterface* option : options) {
+            EXPECT_FALSE(names.contains(Name(option))) << Name(option).toStdString();
+            names << Name(option);
+            EXPECT_TRUE(picture.contains(option->rect())) << Name(option).toStdString();
+            EXPECT_TRUE(option->state().checkable);
+            if (!option->state().checked)
+                other = option;
+        }
+        EXPECT_EQ(std::count_if(options.begin(), options.end(), [](auto* o) { return o->state().checked; }),
+                  1);
+        // Another option pressed is the tool's option, as a tap on its band makes it.
+        ASSERT_NE(other, nullptr);
+        const int band = static_cast<int>(std::find(options.begin(), options.end(), other) - options.begin());
+        Press(other);
+        EXPECT_TRUE(
+            WaitFor([&] { return row.option(*frame) == row.bands[static_cast<std::size_t>(band)].value; }));
+        if (row.optionIsZoom) {
+            // The zoom is a one-shot tool: the zoom chosen, the tool before it comes back;
+            // the text tool that follows is chosen only at zoom 1.
+            Framework::DeliverMenuCommand(frame, ID_VIEW_ACTUAL_SIZE);
+            EXPECT_TRUE(WaitFor([&] { return row.option(*frame) == 1; }));
+            continue;
+        }
+        EXPECT_TRUE(other->state().checked);
+        if (row.id == ID_TOOL_LINE) {
+            EXPECT_EQ(names, QStringList({"Line 1 pixel wide", "Line 3 pixels wide", "Line 5 pixels wide",
+                                          "Line 7 pixels wide"}));
+        }
+    }
 }
 
 TEST_F(QtAccessibleTest, TheCanvasScrollBarsReadTheirPositions)
