@@ -391,12 +391,16 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
         UINT command;
         std::vector<QString> fields; // the edit fields' names, in order
         std::vector<QString> checkBoxes;
+        std::vector<QString> lists;
+        std::vector<QString> buttons = {"OK", "Cancel"};
     };
     const Case cases[] = {
-        {"Attributes", ID_IMAGE_ATTRIBUTES, {"Width:", "Height:", "File name:", "Size on disk:"}, {}},
-        {"Stretch", ID_IMAGE_STRETCH, {"Horizontal:", "Vertical:"}, {}},
-        {"Rotate", ID_IMAGE_ROTATE, {"Angle:"}, {}},
-        {"Resize", ID_IMAGE_RESIZE, {"Width:", "Height:"}, {"Keep aspect ratio", "Smooth"}},
+        {"Attributes", ID_IMAGE_ATTRIBUTES, {"Width:", "Height:", "File name:", "Size on disk:"}, {}, {}},
+        {"Stretch", ID_IMAGE_STRETCH, {"Horizontal:", "Vertical:"}, {}, {}},
+        {"Rotate", ID_IMAGE_ROTATE, {"Angle:"}, {}, {}},
+        {"Resize", ID_IMAGE_RESIZE, {"Width:", "Height:"}, {"Keep aspect ratio", "Smooth"}, {}},
+        // Its labels stand above the fields and lists.
+        {"Font", ID_FONT_INFO, {"Size", "Sample"}, {}, {"Typeface", "Font style"}, {"Ok", "Cancel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -453,9 +457,31 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
             }
             EXPECT_EQ(boxes, c.checkBoxes);
 
-            for (const char* label : {"OK", "Cancel"}) {
+            // A list reads its entries, the chosen one selected; a reader selects another
+            // as a tap does.
+            std::vector<QString> lists;
+            for (QAccessibleInterface* list : WithRole(top, QAccessible::List)) {
+                lists.push_back(Name(list));
+                const std::vector<QAccessibleInterface*> items = WithRole(list, QAccessible::ListItem);
+                ASSERT_GE(items.size(), 2u) << Name(list).toStdString();
+                EXPECT_LE(
+                    std::count_if(items.begin(), items.end(), [](auto* i) { return i->state().selected; }),
+                    1);
+                // Entries in view lie inside the list; a reader presses one of those.
+                auto inView = std::find_if(items.begin(), items.end(), [&](QAccessibleInterface* i) {
+                    return !i->state().selected && list->rect().contains(i->rect());
+                });
+                ASSERT_NE(inView, items.end()) << Name(list).toStdString();
+                QAccessibleInterface* other = *inView;
+                Press(other);
+                EXPECT_TRUE(WaitFor([&] { return other->state().selected; })) << Name(other).toStdString();
+                EXPECT_TRUE(list->state().focused);
+            }
+            EXPECT_EQ(lists, c.lists);
+
+            for (const QString& label : c.buttons) {
                 QAccessibleInterface* button = Find(top, QAccessible::Button, label);
-                ASSERT_NE(button, nullptr) << label;
+                ASSERT_NE(button, nullptr) << label.toStdString();
                 EXPECT_TRUE(button->state().focusable);
             }
             Press(Find(top, QAccessible::Button, "Cancel"));
