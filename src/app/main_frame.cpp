@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <filesystem>
+#include <iterator>
 
 #include "app/app_resources.h"
 #include "app/daubery_app.h"
@@ -21,6 +22,7 @@
 #include "platform/framework/path_names.h"
 #include "platform/framework/regular_file.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/system_colors.h"
 #include "platform/framework/translation.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
@@ -52,7 +54,7 @@ void CMainFrame::OnDestroy()
 
 int CMainFrame::OnCreate()
 {
-    m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+    m_crBackground = SysColors().face;
     m_nBarScale = CToolBar::UiScale();
     // Menu bar: the native menu plus the command bar with its three buttons.
     if (!m_wndCommandBar.CreateBar(this, CBRS_TOP, ID_COMMAND_BAR))
@@ -219,6 +221,8 @@ bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
             CmdRange(ID_COLOR_FIRST, ID_COLOR_LAST, &CMainFrame::OnColorRange),
             CmdRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CMainFrame::OnOpenRecent),
             CmdEntry(ID_FILE_CLEAR_RECENT, &CMainFrame::OnClearRecent),
+            CmdEntry(ID_NEXT_PANE, &CMainFrame::OnNextPane),
+            CmdEntry(ID_PREV_PANE, &CMainFrame::OnPrevPane),
         };
         for (const CToolRow& row : ToolTable())
             m.push_back(CmdRange(row.id, row.id, &CMainFrame::OnToolRange));
@@ -313,6 +317,38 @@ void CMainFrame::SetViewZoom(int zoom)
 {
     if (CDauberyView* view = View())
         view->SetZoom(zoom);
+}
+
+void CMainFrame::CyclePane(int step)
+{
+    CToolBar* const panes[] = {nullptr, &m_wndToolsBar, &m_wndColorBar, &m_wndCommandBar};
+    const int count = static_cast<int>(std::size(panes));
+    int at = 0;
+    for (int i = 1; i < count; ++i)
+        if (GetFocus() == panes[i])
+            at = i;
+    for (int n = 1; n < count; ++n) {
+        const int i = ((at + step * n) % count + count) % count;
+        if (!panes[i]) {
+            FocusView();
+            return;
+        }
+        if (panes[i]->IsCreated() && panes[i]->IsWindowVisible()) {
+            panes[i]->TakeKeyFocus();
+            return;
+        }
+    }
+}
+
+void CMainFrame::FocusView()
+{
+    CDauberyView* view = View();
+    if (!view) {
+        CFrameWnd::FocusView();
+        return;
+    }
+    view->SetFocus();
+    view->FocusTextBox();
 }
 
 void CMainFrame::OnToggleToolBox()
@@ -434,6 +470,8 @@ void CMainFrame::SetSlideShow(bool on)
         SetTimer(ID_SLIDE_TIMER, 2000);
         m_wndToolsBar.ShowWindow(SW_HIDE);
         m_wndColorBar.ShowWindow(SW_HIDE);
+        if (GetFocus() == &m_wndToolsBar || GetFocus() == &m_wndColorBar)
+            FocusView();
         m_bToolBoxVisible = 0;
         m_bPaletteBoxVisible = 0;
         RecalcLayout();

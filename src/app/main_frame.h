@@ -51,6 +51,13 @@ public:
     // A recent file opens as File Open opens a chosen one; a missing one is said and dropped.
     void OnOpenRecent(UINT id);
     void OnClearRecent();
+    // F6 and Shift+F6: the keyboard goes round the view, the tool palette, the colour
+    // palette and the command bar, passing hidden ones.
+    void OnNextPane() { CyclePane(1); }
+    void OnPrevPane() { CyclePane(-1); }
+    void CyclePane(int step);
+    // The view, or its open text box.
+    void FocusView() override;
     void OnToggleToolBox();
     void OnTogglePaletteBox();
     void OnUpdateToolBox(CCmdUI* ui);

@@ -2,11 +2,11 @@
 
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
+#include "platform/framework/system_colors.h"
 
 COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
-const COLORREF kSwatchFrame = RGB(0x40, 0x40, 0x40);
 // A press held this long on a colour is taken for the secondary button: the long
 // press a touch screen gives for it.
 constexpr UINT kHoldMs = 600;
@@ -34,7 +34,7 @@ void FrameAround(CDC* dc, const CRect& inner)
                            {inner.left - 1, inner.top, inner.left, inner.bottom},
                            {inner.right, inner.top, inner.right + 1, inner.bottom}};
     for (const CRect& e : edges)
-        dc->FillSolidRect(&e, kSwatchFrame);
+        dc->FillSolidRect(&e, SysColors().dark);
 }
 } // namespace
 
@@ -66,6 +66,12 @@ std::vector<AccessiblePart> CColorDlgBar::GetAccessibleParts()
     for (std::size_t i = 0; i < parts.size(); ++i)
         parts[i].state.checked = static_cast<int>(i) == m_nColorIndex;
     return parts;
+}
+
+int CColorDlgBar::FirstFocus() const
+{
+    const int i = CommandToIndex(ID_COLOR_FIRST + static_cast<UINT>(m_nColorIndex));
+    return i >= 0 ? i : CToolBar::FirstFocus();
 }
 
 void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)

@@ -42,6 +42,8 @@ public:
     std::string GetItemDescription(int index) override;
     // The chosen colour's button reads as checked, though only the swatch shows it.
     std::vector<AccessiblePart> GetAccessibleParts() override;
+    // The keyboard starts on the chosen colour's button.
+    int FirstFocus() const override;
 
     // The selected colour: 0..27 a palette slot, 29 the custom colour.
     int m_nColorIndex = 0;

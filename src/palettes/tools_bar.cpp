@@ -8,6 +8,27 @@ void CToolsBar::OnLButtonDown(UINT flags, CPoint p)
     OnOptionTap(flags, p);
 }
 
+std::string CToolsBar::GetToolTip(CPoint p)
+{
+    std::string tip = CToolBar::GetToolTip(p);
+    const CToolRow* row = FindToolRow(GetItemID(HitButton(p)));
+    if (tip.empty() || !row || !row->key)
+        return tip;
+    // One pattern for the tip and its key, so that a language may place the key its way.
+    const std::string pattern = "%1 (%2)";
+    const std::string key(1, row->key);
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            out += pattern[i + 1] == '1' ? tip : key;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 CWnd* CToolsBar::ChildAt(CPoint point) const
 {
     // The option picture lets the stylus through to the bar, so the framework's own

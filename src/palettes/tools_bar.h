@@ -20,6 +20,8 @@ public:
     // they lie on the option picture, the present one checked; pressed as a tap there.
     std::vector<AccessiblePart> GetAccessibleParts() override;
     bool DoAccessibleAction(int part) override;
+    // A tool's tip names the letter that picks it: "Pen (P)".
+    std::string GetToolTip(CPoint p) override;
 
     CStatic* m_pOptionPicture = nullptr;
     CToolSettings* m_pSettings = nullptr;

@@ -471,7 +471,7 @@ constexpr std::pair<const char*, UINT> kKeyNames[] = {
     {"Return", VK_RETURN}, {"Escape", VK_ESCAPE},   {"Tab", VK_TAB},        {"Left", VK_LEFT},
     {"Right", VK_RIGHT},   {"Up", VK_UP},           {"Down", VK_DOWN},      {"Home", VK_HOME},
     {"End", VK_END},       {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT},  {"Plus", VK_OEM_PLUS},
-    {"=", VK_OEM_PLUS},    {"Minus", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},
+    {"=", VK_OEM_PLUS},    {"Minus", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},    {"Space", VK_SPACE},
 };
 } // namespace
 

@@ -129,6 +129,38 @@ std::string ScriptRunner::StateJson()
         j.Str(view->m_pTextEdit->GetWindowText());
     else
         j.Null();
+    // Where the keys go: the pane (named as in `layout`) and its ringed button; the
+    // view's keyboard cursor and whether the keys hold the stylus down there.
+    j.Key("keys").Begin();
+    {
+        CWnd* focus = CWnd::GetFocus();
+        const CToolBar* bar = dynamic_cast<const CToolBar*>(focus);
+        const char* pane = "view";
+        if (frame && focus == &frame->m_wndToolsBar)
+            pane = "toolBar";
+        else if (frame && focus == &frame->m_wndColorBar)
+            pane = "colorBar";
+        else if (frame && focus == &frame->m_wndCommandBar)
+            pane = "commandBar";
+        else if (view && focus && focus == view->m_pTextEdit)
+            pane = "textBox";
+        else if (focus && frame && focus->GetTopLevel() != frame)
+            pane = "dialog";
+        j.Key("pane").Str(pane);
+        j.Key("button");
+        if (bar && bar->FocusedButton() >= 0)
+            j.Int(static_cast<int>(bar->GetItemID(bar->FocusedButton())));
+        else
+            j.Null();
+        j.Key("cursor");
+        if (view && view->KeyCursorShown())
+            j.BeginArray().Int(view->KeyCursor().x).Int(view->KeyCursor().y).EndArray();
+        else
+            j.Null();
+        j.Key("pressed").Bool(view && view->KeyPressed());
+        j.Key("corner").Bool(view && view->KeyCornerMarked());
+    }
+    j.End();
     j.Key("messages").BeginArray();
     for (const std::string& m : m_ws->TakeMessages())
         j.Str(m);

@@ -195,6 +195,8 @@ void CDauberyView::OnDraw(CDC* dc)
         DrawGrid(dc, shown);
     if (m_pTracker)
         m_pTracker->Draw(dc);
+    if (m_bKeyCursor)
+        InvertKeyCursor(dc);
 }
 
 void CDauberyView::DrawGrid(CDC* dc, const CRect& shown) const
@@ -359,6 +361,14 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
     CDauberyDoc* doc = GetDocument();
     if (!st || !doc)
         return;
+    // While the keys hold the stylus a pointer's press waits; a pointer's press hides
+    // the keyboard's cursor.
+    if (!m_bKeyStep) {
+        if (KeyPressed())
+            return;
+        m_bKeyAnchor = false;
+        ShowKeyCursor(false);
+    }
     if (st->m_bSlideShow) {
         st->SetSlideShow(false);
         doc->UpdateAllViews(nullptr, 0, nullptr);
@@ -394,7 +404,7 @@ void CDauberyView::OnLButtonDown(UINT, CPoint p)
 
 void CDauberyView::OnMouseMove(UINT, CPoint p)
 {
-    if (!m_bPressed || !m_pPressedRow)
+    if (!m_bPressed || !m_pPressedRow || (KeyPressed() && !m_bKeyStep))
         return;
     // Below actual size a sample lands on a block of canvas pixels; the move's own point does.
     if (m_nZoom == 1 && m_nShrink == 1 && m_pPressedRow->followsHistory) {
@@ -434,7 +444,7 @@ void CDauberyView::MoveStep(CPoint p)
 
 void CDauberyView::OnLButtonUp(UINT, CPoint p)
 {
-    if (!m_bPressed)
+    if (!m_bPressed || (KeyPressed() && !m_bKeyStep))
         return;
     m_bPressed = false;
     ReleaseCapture();

@@ -65,9 +65,17 @@ public:
     // it lies below 1/8), keeping the picture point under the pointer in place; without
     // Ctrl the base scrolls.
     bool OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p) override;
-    // Ctrl+Plus and Ctrl+Minus zoom in and out (Ctrl+0, back to 1, is the frame's key for
-    // Actual size); other keys scroll.
+    // The arrows move the keyboard cursor and Space presses the stylus at it; a tool's
+    // letter picks the tool; Ctrl+Plus and Ctrl+Minus zoom in and out (Ctrl+0, back to 1,
+    // is the frame's key for Actual size); Ctrl+arrows and the other keys scroll.
     void OnKeyDown(UINT vk, UINT modifiers) override;
+    // The keyboard cursor's picture pixel, shown once an arrow or Space was pressed on
+    // the view and until a pointer presses it; whether the keys hold the stylus down,
+    // and whether a frame's first corner is marked.
+    bool KeyCursorShown() const { return m_bKeyCursor; }
+    CPoint KeyCursor() const { return m_ptKeyCursor; }
+    bool KeyPressed() const { return m_bKeyPressed && m_bPressed; }
+    bool KeyCornerMarked() const { return m_bKeyAnchor; }
     // Moves `steps` zoom levels up (negative: down), keeping window point `anchor` over
     // the same picture point; false when the zoom stays.
     bool StepZoom(int steps, CPoint anchor);
@@ -160,6 +168,8 @@ public:
     void SelectionDown(CPoint windowPoint);
     // The text tool's stylus-down: drags out the text box.
     void TextDown(CPoint windowPoint);
+    // Opens the text box over `frame` (window pixels, normalised, not empty).
+    void OpenTextBox(CRect frame);
 
     CEdit* m_pTextEdit = nullptr;
     CFont m_font;
@@ -199,6 +209,29 @@ public:
 
 private:
     void MoveStep(CPoint windowPoint);
+    // Keyboard cursor.
+    bool OnCursorKey(UINT vk, UINT modifiers);
+    // A tool's letter without Ctrl or Alt, while no text box is open.
+    bool OnToolKey(UINT vk, UINT modifiers);
+    void RevealKeyCursor();
+    // Moves the cursor to the picture pixel nearest `canvas` and scrolls it into sight.
+    void PlaceKeyCursor(CPoint canvas);
+    void ShowKeyCursor(bool show);
+    void InvertKeyCursor(CDC* dc) const;
+    // The window pixels of the cursor's picture pixel.
+    CRect KeyCursorPixel() const;
+    CPoint KeyCursorWindowPoint() const;
+    // The stylus at the cursor: 0 down, 1 a move, 2 up.
+    void KeyStylus(UINT message);
+    // Space with the selection or the text tool: a frame's first corner, then its last.
+    void KeyFrameCorner();
+    CPoint m_ptKeyCursor{-1, -1};
+    bool m_bKeyCursor = false;
+    bool m_bKeyPressed = false;
+    // Set while the keys, not a pointer, call the stylus handlers.
+    bool m_bKeyStep = false;
+    bool m_bKeyAnchor = false;
+    CPoint m_ptKeyAnchor;
     // New scroll sizes and a whole repaint after a change of scale or picture.
     void Rescale();
     // Moves the selection frame and the text box by (dx, dy) window pixels.

@@ -144,9 +144,10 @@ template <class T> std::unique_ptr<CTool> MakeOnSettings(CDauberyView&, CToolSet
 }
 
 const CToolRow kTools[] = {
-    {.id = ID_TOOL_SELECT, .image = 0, .keepsSelection = true, .make = MakeOnView<CSelectTool>},
+    {.id = ID_TOOL_SELECT, .image = 0, .key = 'S', .keepsSelection = true, .make = MakeOnView<CSelectTool>},
     {.id = ID_TOOL_ERASER,
      .image = 1,
+     .key = 'E',
      .stateKey = "eraserSize",
      .followsHistory = true,
      .takesUp = true,
@@ -158,9 +159,10 @@ const CToolRow kTools[] = {
      .make = [](CDauberyView& v, CToolSettings& st) -> std::unique_ptr<CTool> {
          return std::make_unique<CEraseTool>(&v, st.m_crBack, st.m_nEraserSize);
      }},
-    {.id = ID_TOOL_PICKER, .image = 2, .takesUp = true, .make = MakeOnSettings<CPickerTool>},
+    {.id = ID_TOOL_PICKER, .image = 2, .key = 'I', .takesUp = true, .make = MakeOnSettings<CPickerTool>},
     {.id = ID_TOOL_ZOOM,
      .image = 3,
+     .key = 'Z',
      .stateKey = "zoom",
      .optionIsZoom = true,
      .bands = kZoomBands,
@@ -169,6 +171,7 @@ const CToolRow kTools[] = {
      .make = MakeOnSettings<CZoomTool>},
     {.id = ID_TOOL_PEN,
      .image = 4,
+     .key = 'P',
      .followsHistory = true,
      .takesUp = true,
      .drawingTool = true,
@@ -178,6 +181,7 @@ const CToolRow kTools[] = {
      }},
     {.id = ID_TOOL_BRUSH,
      .image = 5,
+     .key = 'B',
      .stateKey = "brushShape",
      .followsHistory = true,
      .takesUp = true,
@@ -191,6 +195,7 @@ const CToolRow kTools[] = {
      }},
     {.id = ID_TOOL_FILL,
      .image = 6,
+     .key = 'F',
      .stateKey = "fillTolerance",
      .drawingTool = true,
      .bands = kToleranceBands,
@@ -198,9 +203,15 @@ const CToolRow kTools[] = {
      .choose = Store<&CToolSettings::m_nFillTolerance>,
      .paints = PaintsFore,
      .make = MakeOnSettings<CFillTool>},
-    {.id = ID_TOOL_TEXT, .image = 7, .drawingTool = true, .onlyAtZoom1 = true, .make = MakeOnView<CTextTool>},
+    {.id = ID_TOOL_TEXT,
+     .image = 7,
+     .key = 'T',
+     .drawingTool = true,
+     .onlyAtZoom1 = true,
+     .make = MakeOnView<CTextTool>},
     {.id = ID_TOOL_LINE,
      .image = 8,
+     .key = 'L',
      .stateKey = "lineWidthOption",
      .takesUp = true,
      .cancellable = true,
@@ -212,6 +223,7 @@ const CToolRow kTools[] = {
      .make = MakeShape<CShapeTool::Line, nullptr>},
     {.id = ID_TOOL_RECT,
      .image = 9,
+     .key = 'R',
      .stateKey = "rectFill",
      .takesUp = true,
      .cancellable = true,
@@ -224,6 +236,7 @@ const CToolRow kTools[] = {
      .make = MakeShape<CShapeTool::Rectangle, &CToolSettings::m_nRectFill>},
     {.id = ID_TOOL_ROUNDRECT,
      .image = 10,
+     .key = 'U',
      .stateKey = "roundRectFill",
      .takesUp = true,
      .cancellable = true,
@@ -236,6 +249,7 @@ const CToolRow kTools[] = {
      .make = MakeShape<CShapeTool::RoundRect, &CToolSettings::m_nRoundRectFill>},
     {.id = ID_TOOL_ELLIPSE,
      .image = 11,
+     .key = 'O',
      .stateKey = "ellipseFill",
      .takesUp = true,
      .cancellable = true,
@@ -248,6 +262,7 @@ const CToolRow kTools[] = {
      .make = MakeShape<CShapeTool::Ellipse, &CToolSettings::m_nEllipseFill>},
     {.id = ID_TOOL_AIR,
      .image = 12,
+     .key = 'A',
      .stateKey = "airSize",
      .takesUp = true,
      .restingTimer = 200,
@@ -262,6 +277,7 @@ const CToolRow kTools[] = {
     // The smooth tool's stroke ends with its last move: it takes no stylus-up.
     {.id = ID_TOOL_SMOOTH,
      .image = 13,
+     .key = 'M',
      .drawingTool = true,
      .pathReach = kSmoothBlock,
      .make = [](CDauberyView& v, CToolSettings&) -> std::unique_ptr<CTool> {
@@ -279,6 +295,13 @@ const CToolRow* FindToolRow(UINT id)
 {
     auto it =
         std::find_if(std::begin(kTools), std::end(kTools), [id](const CToolRow& r) { return r.id == id; });
+    return it == std::end(kTools) ? nullptr : &*it;
+}
+
+const CToolRow* FindToolRowByKey(UINT vk)
+{
+    auto it = std::find_if(std::begin(kTools), std::end(kTools),
+                           [vk](const CToolRow& r) { return r.key != 0 && static_cast<UINT>(r.key) == vk; });
     return it == std::end(kTools) ? nullptr : &*it;
 }
 

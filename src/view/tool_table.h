@@ -28,6 +28,8 @@ struct CToolRow {
     UINT id = 0;
     // The button's image in the palette's button strip.
     int image = 0;
+    // The letter that picks the tool from the keyboard (its virtual key, a capital).
+    char key = 0;
     // The key of the tool's option in the script runner's `state` line; null without one.
     const char* stateKey = nullptr;
     // At zoom 1 the tool gets every stylus sample recorded between two move messages.
@@ -71,6 +73,8 @@ std::span<const CToolRow> ToolTable();
 std::string OptionBandName(UINT id, const CToolBand& band);
 // The row of tool command `id`, or null.
 const CToolRow* FindToolRow(UINT id);
+// The row whose letter is virtual key `vk`, or null.
+const CToolRow* FindToolRowByKey(UINT vk);
 // The option picture that shows the tool's present option: IDB_OPTIONS_NONE for a tool
 // without options, 0 when no band has the present value.
 UINT OptionPicture(const CToolRow& row, const CToolSettings& st);

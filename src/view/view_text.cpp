@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/daubery_doc.h"
+#include "platform/framework/control_bar.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
 #include "tools/tool_settings.h"
@@ -36,6 +37,15 @@ void CDauberyView::TextDown(CPoint p)
     if (!changed || frame.IsRectEmpty()) {
         EndSelection(true);
         return;
+    }
+    OpenTextBox(frame);
+}
+
+void CDauberyView::OpenTextBox(CRect frame)
+{
+    if (!m_pTracker) {
+        m_pTracker = new CRectTracker(&frame, CRectTracker::dottedLine);
+        m_pTracker->m_sizeMin = CSize(0, 0);
     }
     // Window coordinates without the scroll offset: a scrolled view may reach past the edge.
     CSize zoomed = ZoomedSize();
@@ -106,6 +116,9 @@ void CDauberyView::FocusTextBox()
     // Idle passes run this under an open dialog too; its fields keep the focus.
     CWnd* focus = GetFocus();
     if (focus && focus->GetTopLevel() != GetTopLevel())
+        return;
+    // Nor does a bar the keyboard went to.
+    if (dynamic_cast<CControlBar*>(focus))
         return;
     m_pTextEdit->SetFocus();
 }

@@ -1,4 +1,5 @@
-// The view's wheel and keyboard: Ctrl+wheel and Ctrl+Plus/Minus/0 zoom, the rest scrolls.
+// The view's wheel and keyboard: Ctrl+wheel and Ctrl+Plus/Minus/0 zoom, tools' letters
+// pick them, the rest scrolls.
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -162,13 +163,30 @@ bool CDauberyView::OnMouseWheel(UINT modifiers, int dx, int dy, CPoint p)
     return true;
 }
 
+bool CDauberyView::OnToolKey(UINT vk, UINT modifiers)
+{
+    // Typed text stays text, and a letter with Ctrl or Alt is a command's.
+    if (m_pTextEdit || (modifiers & (MOD_CONTROL | MOD_ALT)))
+        return false;
+    const CToolRow* row = FindToolRowByKey(vk);
+    if (!row)
+        return false;
+    if (CWnd* top = GetTopLevel())
+        top->OnCommand(row->id, 0);
+    return true;
+}
+
 void CDauberyView::OnKeyDown(UINT vk, UINT modifiers)
 {
+    if (OnCursorKey(vk, modifiers))
+        return;
     if (m_bPressed) {
         if (vk == VK_ESCAPE && modifiers == 0)
             CancelPress();
         return;
     }
+    if (OnToolKey(vk, modifiers))
+        return;
     CRect client;
     GetClientRect(&client);
     CPoint centre((client.left + client.right) / 2, (client.top + client.bottom) / 2);
@@ -184,5 +202,7 @@ void CDauberyView::OnKeyDown(UINT vk, UINT modifiers)
             break;
         }
     }
-    ScrollByKey(vk, modifiers);
+    // The arrows move the keyboard cursor; with Ctrl they scroll a line.
+    const bool arrow = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+    ScrollByKey(vk, arrow ? modifiers & ~MOD_CONTROL : modifiers);
 }

@@ -6,7 +6,6 @@
 #include "platform/framework/window_system.h"
 
 namespace {
-constexpr UINT VK_SPACE = 0x20;
 const COLORREF kLight = RGB(255, 255, 255);
 const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 const COLORREF kDark = RGB(0, 0, 0);

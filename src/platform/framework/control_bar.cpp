@@ -1,18 +1,19 @@
 #include "platform/framework/control_bar.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/framework/bevel.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/system_colors.h"
+#include "platform/framework/window_system.h"
 
 namespace {
-const COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
-const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
-const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
-const COLORREF kDark = RGB(0x40, 0x40, 0x40);
-const COLORREF kChecked = RGB(0xE0, 0xE0, 0xE0);
+// The face the button artwork is drawn on, and its lines: both take the system colours.
+const COLORREF kArtFace = RGB(0xC0, 0xC0, 0xC0);
+const COLORREF kArtBlack = RGB(0, 0, 0);
 } // namespace
 
 int CToolBar::UiScale()
@@ -47,7 +48,7 @@ bool CToolBar::CreateBar(CFrameWnd* frame, UINT dock, UINT id)
 {
     m_pFrame = frame;
     m_dwDock = dock;
-    m_crBackground = kFace;
+    m_crBackground = SysColors().face;
     if (!CreateChild(frame, CRect(0, 0, 0, 0), id, true))
         return false;
     frame->AddBar(this);
@@ -274,7 +275,7 @@ void CToolBar::OnPaint(CDC* dc)
 void CToolBar::PaintBar(CDC* dc, const CRect& client)
 {
     CRect line(client.left, client.top, client.right, client.top + 1);
-    dc->FillSolidRect(&line, kLight);
+    dc->FillSolidRect(&line, SysColors().light);
     for (int i = 0; i < GetCount(); ++i)
         if (!(m_buttons[i].style & TBBS_SEPARATOR))
             DrawButton(dc, i);
@@ -282,49 +283,203 @@ void CToolBar::PaintBar(CDC* dc, const CRect& client)
 
 void CToolBar::DrawButton(CDC* dc, int index)
 {
+    const SystemColors& sys = SysColors();
     const Button& b = m_buttons[index];
     CRect r = m_itemRects[index];
     bool down = (b.style & TBBS_CHECKED) || (index == m_nPressed && m_bPressedInside);
     bool disabled = (b.style & TBBS_DISABLED) != 0;
-    dc->FillSolidRect(&r, (b.style & TBBS_CHECKED) && index != m_nPressed ? kChecked : kFace);
+    // On a checked button the artwork's background takes the checked face instead, so
+    // the image has no box around it.
+    const COLORREF face = (b.style & TBBS_CHECKED) && index != m_nPressed ? sys.checkedFace : sys.face;
+    dc->FillSolidRect(&r, face);
     if (down) {
-        DrawBevel(dc, r, kShadow, kLight);
+        DrawBevel(dc, r, sys.shadow, sys.light);
     } else {
         CRect outer = r;
-        DrawBevel(dc, outer, kLight, kDark);
+        DrawBevel(dc, outer, sys.light, sys.dark);
         outer.DeflateRect(1, 1);
         CRect inner(outer.left, outer.bottom - 1, outer.right, outer.bottom);
-        dc->FillSolidRect(&inner, kShadow);
+        dc->FillSolidRect(&inner, sys.shadow);
         inner = CRect(outer.right - 1, outer.top, outer.right, outer.bottom);
-        dc->FillSolidRect(&inner, kShadow);
+        dc->FillSolidRect(&inner, sys.shadow);
     }
-    if (!m_strip || b.image < 0)
+    if (m_strip && b.image >= 0) {
+        int ix = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
+        int iy = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
+        CDC src;
+        src.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = src.SelectObject(m_strip);
+        for (int y = 0; y < m_sizeImage.cy; ++y)
+            for (int x = 0; x < m_sizeImage.cx; ++x) {
+                COLORREF c = src.GetPixel(b.image * m_sizeImage.cx + x, y);
+                if (c == CLR_INVALID)
+                    continue;
+                if (!disabled)
+                    dc->SetPixel(ix + x, iy + y, c == kArtFace ? face : c == kArtBlack ? sys.text : c);
+                // Greyed: dark pixels of the image become shadow grey, the rest stays face.
+                else if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
+                    dc->SetPixel(ix + x, iy + y, sys.shadow);
+            }
+        src.SelectObject(old);
+    }
+    if (index == m_nFocus && GetFocus() == this)
+        DrawFocusRing(dc, r);
+}
+
+void CToolBar::DrawFocusRing(CDC* dc, const CRect& button)
+{
+    // Dotted, inside the bevel where the button leaves room for it; every other pixel
+    // keeps what lies under it, so a pressed or checked button still shows as such.
+    CRect ring = button;
+    ring.DeflateRect(button.Width() > 18 ? 3 : 1, button.Height() > 18 ? 3 : 1);
+    const COLORREF c = SysColors().focus;
+    for (LONG x = ring.left; x < ring.right; ++x)
+        if ((x - ring.left) % 2 == 0) {
+            dc->SetPixel(x, ring.top, c);
+            dc->SetPixel(x, ring.bottom - 1, c);
+        }
+    for (LONG y = ring.top; y < ring.bottom; ++y)
+        if ((y - ring.top) % 2 == 0) {
+            dc->SetPixel(ring.left, y, c);
+            dc->SetPixel(ring.right - 1, y, c);
+        }
+}
+
+bool CToolBar::IsButton(int index) const
+{
+    return index >= 0 && index < GetCount() && !(m_buttons[index].style & TBBS_SEPARATOR);
+}
+
+int CToolBar::FirstFocus() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsButton(i) && (m_buttons[i].style & TBBS_CHECKED))
+            return i;
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsButton(i))
+            return i;
+    return -1;
+}
+
+void CToolBar::TakeKeyFocus()
+{
+    if (m_bLayoutDirty)
+        Layout();
+    if (!IsButton(m_nFocus))
+        m_nFocus = FirstFocus();
+    SetFocus();
+}
+
+void CToolBar::SetFocusedButton(int index)
+{
+    if (!IsButton(index) || index == m_nFocus)
         return;
-    int ix = r.left + (r.Width() - m_sizeImage.cx) / 2 + (down ? 1 : 0);
-    int iy = r.top + (r.Height() - m_sizeImage.cy) / 2 + (down ? 1 : 0);
-    CDC src;
-    src.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = src.SelectObject(m_strip);
-    if (!disabled) {
-        // The artwork's background is the plain face colour; on a checked button it
-        // takes the checked face instead, so the image has no box around it.
-        COLORREF face = (b.style & TBBS_CHECKED) && index != m_nPressed ? kChecked : kFace;
-        for (int y = 0; y < m_sizeImage.cy; ++y)
-            for (int x = 0; x < m_sizeImage.cx; ++x) {
-                COLORREF c = src.GetPixel(b.image * m_sizeImage.cx + x, y);
-                if (c != CLR_INVALID)
-                    dc->SetPixel(ix + x, iy + y, c == kFace ? face : c);
-            }
-    } else {
-        // Greyed: dark pixels of the image become shadow grey, the rest stays face.
-        for (int y = 0; y < m_sizeImage.cy; ++y)
-            for (int x = 0; x < m_sizeImage.cx; ++x) {
-                COLORREF c = src.GetPixel(b.image * m_sizeImage.cx + x, y);
-                if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
-                    dc->SetPixel(ix + x, iy + y, kShadow);
-            }
+    InvalidateItem(m_nFocus);
+    m_nFocus = index;
+    InvalidateItem(m_nFocus);
+}
+
+void CToolBar::OnSetFocus()
+{
+    InvalidateItem(m_nFocus);
+}
+
+void CToolBar::OnKillFocus()
+{
+    InvalidateItem(m_nFocus);
+}
+
+int CToolBar::NeighbourButton(int from, UINT vk) const
+{
+    if (!IsButton(from))
+        return -1;
+    const CRect& a = m_itemRects[from];
+    const LONG ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
+    // The nearest button that way: first along the way, then across it.
+    int best = -1;
+    long long bestAlong = 0, bestAcross = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (i == from || !IsButton(i))
+            continue;
+        const CRect& b = m_itemRects[i];
+        const LONG bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
+        long long along = 0, across = 0;
+        switch (vk) {
+        case VK_LEFT:
+            along = b.right <= a.left ? ax - bx : -1;
+            across = std::abs(by - ay);
+            break;
+        case VK_RIGHT:
+            along = b.left >= a.right ? bx - ax : -1;
+            across = std::abs(by - ay);
+            break;
+        case VK_UP:
+            along = b.bottom <= a.top ? ay - by : -1;
+            across = std::abs(bx - ax);
+            break;
+        case VK_DOWN:
+            along = b.top >= a.bottom ? by - ay : -1;
+            across = std::abs(bx - ax);
+            break;
+        default:
+            return -1;
+        }
+        if (along < 0)
+            continue;
+        // Left and right stay in the row; up and down take the nearest row first.
+        const bool sideways = vk == VK_LEFT || vk == VK_RIGHT;
+        if (sideways && across > a.Height() / 2)
+            continue;
+        const bool better =
+            best < 0 || (sideways ? along < bestAlong
+                                  : (along < bestAlong || (along == bestAlong && across < bestAcross)));
+        if (better) {
+            best = i;
+            bestAlong = along;
+            bestAcross = across;
+        }
     }
-    src.SelectObject(old);
+    return best;
+}
+
+void CToolBar::OnKeyDown(UINT vk, UINT modifiers)
+{
+    if (m_bLayoutDirty)
+        Layout();
+    if (modifiers == 0) {
+        switch (vk) {
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            SetFocusedButton(NeighbourButton(m_nFocus, vk));
+            return;
+        case VK_HOME:
+        case VK_END:
+            for (int n = 0; n < GetCount(); ++n) {
+                const int i = vk == VK_HOME ? n : GetCount() - 1 - n;
+                if (IsButton(i)) {
+                    SetFocusedButton(i);
+                    break;
+                }
+            }
+            return;
+        case VK_SPACE:
+        case VK_RETURN:
+            if (IsButton(m_nFocus) && !(m_buttons[m_nFocus].style & TBBS_DISABLED) && m_pFrame)
+                m_pFrame->OnCommand(m_buttons[m_nFocus].id, 0);
+            return;
+        case VK_ESCAPE:
+            if (m_pFrame)
+                m_pFrame->FocusView();
+            return;
+        default:
+            break;
+        }
+    }
+    // Whatever the bar does not take is the window's, as with no control focused.
+    if (m_pFrame)
+        m_pFrame->OnKeyDown(vk, modifiers);
 }
 
 int CToolBar::HitButton(CPoint p)

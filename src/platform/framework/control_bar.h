@@ -86,6 +86,20 @@ public:
     // The buttons stay down to show a choice (a tool, a colour), and say so.
     bool m_bCheckableItems = false;
 
+    // The keyboard: with the focus the bar is a pane whose focused button wears a dotted
+    // ring; the arrows, Home and End move it, Space and Enter press it, Escape gives the
+    // keys back to the view; other keys go to the frame.
+    void TakeKeyFocus();
+    // Where the ring goes the first time: the checked button, else the first.
+    virtual int FirstFocus() const;
+    // The button the ring is on (-1 before the bar first had the focus); it stays when
+    // the focus leaves, for the next time.
+    int FocusedButton() const { return m_nFocus; }
+    void SetFocusedButton(int index);
+    void OnKeyDown(UINT vk, UINT modifiers) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+
     int m_cxLeftBorder = 2;
     int m_cyTopBorder = 1;
     int m_cxDefaultGap = 6;
@@ -104,6 +118,10 @@ protected:
     void InvalidateItem(int index);
     int HitButton(CPoint p);
     void DrawButton(CDC* dc, int index);
+    void DrawFocusRing(CDC* dc, const CRect& button);
+    bool IsButton(int index) const;
+    // The button next to `from` in the direction of arrow key `vk`, or -1.
+    int NeighbourButton(int from, UINT vk) const;
 
     std::vector<Button> m_buttons;
     std::vector<CRect> m_itemRects;
@@ -111,6 +129,7 @@ protected:
     CSize m_sizeImage{16, 15};
     HBITMAP m_strip = nullptr;
     int m_nPressed = -1;
+    int m_nFocus = -1;
     bool m_bPressedInside = false;
     bool m_bLayoutDirty = true;
 };

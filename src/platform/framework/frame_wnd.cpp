@@ -70,6 +70,9 @@ void CFrameWnd::AddBar(CControlBar* bar)
 void CFrameWnd::ShowControlBar(CControlBar* bar, bool show, bool delay)
 {
     bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    // Keys must not go on to a bar nobody sees.
+    if (!show && GetFocus() == bar)
+        FocusView();
     if (delay) {
         if (!m_bLayoutPending) {
             m_bLayoutPending = true;
@@ -210,6 +213,14 @@ bool CFrameWnd::TranslateAccelerator(UINT vk, UINT modifiers)
         }
     }
     return false;
+}
+
+void CFrameWnd::FocusView()
+{
+    if (m_pActiveView)
+        m_pActiveView->SetFocus();
+    else
+        SetFocus();
 }
 
 void CFrameWnd::OnKeyDown(UINT vk, UINT modifiers)

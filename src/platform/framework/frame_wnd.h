@@ -58,6 +58,8 @@ public:
     bool TranslateAccelerator(UINT vk, UINT modifiers) override;
     // Keys nobody took (no control has the focus) go to the active view.
     void OnKeyDown(UINT vk, UINT modifiers) override;
+    // Gives the keyboard back to the view (a bar pane's Escape, a pane hidden).
+    virtual void FocusView();
     void OnIdleUpdate() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnClose() override;

@@ -202,8 +202,8 @@ TEST_F(QtDesktopTest, ButtonsShowTheirCommandsNameAsATip)
     };
     const Case cases[] = {{ID_EDIT_UNDO, "Undo"},
                           {ID_TOGGLE_TOOLBOX, "Show/hide tool box"},
-                          {ID_TOOL_PEN, "Pen"},
-                          {ID_TOOL_AIR, "Airbrush"}};
+                          {ID_TOOL_PEN, "Pen (P)"},
+                          {ID_TOOL_AIR, "Airbrush (A)"}};
     for (const Case& c : cases) {
         CToolBar* bar = c.id == ID_EDIT_UNDO || c.id == ID_TOGGLE_TOOLBOX
                             ? &frame->m_wndCommandBar
