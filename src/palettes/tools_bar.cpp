@@ -1,5 +1,6 @@
 #include "palettes/tools_bar.h"
 
+#include "platform/framework/translation.h"
 #include "tools/tool_settings.h"
 #include "view/tool_table.h"
 
@@ -11,22 +12,17 @@ void CToolsBar::OnLButtonDown(UINT flags, CPoint p)
 std::string CToolsBar::GetToolTip(CPoint p)
 {
     std::string tip = CToolBar::GetToolTip(p);
-    const CToolRow* row = FindToolRow(GetItemID(HitButton(p)));
-    if (tip.empty() || !row || !row->key)
+    const std::string key = GetItemShortcut(HitButton(p));
+    if (tip.empty() || key.empty())
         return tip;
-    // One pattern for the tip and its key, so that a language may place the key its way.
-    const std::string pattern = "%1 (%2)";
-    const std::string key(1, row->key);
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            out += pattern[i + 1] == '1' ? tip : key;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
+    // TRANSLATORS: a tool button's tip: %1$s the tool's name, %2$s the letter that picks it.
+    return Fill(Tr("%1$s (%2$s)"), {tip, key});
+}
+
+std::string CToolsBar::GetItemShortcut(int index)
+{
+    const CToolRow* row = FindToolRow(GetItemID(index));
+    return row && row->key ? std::string(1, row->key) : std::string();
 }
 
 CWnd* CToolsBar::ChildAt(CPoint point) const

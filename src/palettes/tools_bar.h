@@ -22,6 +22,8 @@ public:
     bool DoAccessibleAction(int part) override;
     // A tool's tip names the letter that picks it: "Pen (P)".
     std::string GetToolTip(CPoint p) override;
+    // The tool's letter.
+    std::string GetItemShortcut(int index) override;
 
     CStatic* m_pOptionPicture = nullptr;
     CToolSettings* m_pSettings = nullptr;

@@ -35,6 +35,8 @@ struct AccessiblePart {
     AccessibleRole role = AccessibleRole::PushButton;
     std::string name;
     std::string description;
+    // The key that presses it ("P" for the pen), read out apart from its name.
+    std::string shortcut;
     // In the window's coordinates (0, 0 at its top left, non-client area included), device pixels.
     CRect rect;
     AccessibleState state;

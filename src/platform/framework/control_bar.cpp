@@ -592,12 +592,15 @@ std::vector<AccessiblePart> CToolBar::GetAccessibleParts()
         AccessiblePart part;
         part.name = GetItemName(i);
         part.description = GetItemDescription(i);
+        part.shortcut = GetItemShortcut(i);
         const CRect& r = m_itemRects[i];
         part.rect = CRect(r.left * s + m_ncInsets.left, r.top * s + m_ncInsets.top,
                           r.right * s + m_ncInsets.left, r.bottom * s + m_ncInsets.top);
         part.state.checkable = m_bCheckableItems;
         part.state.checked = (b.style & TBBS_CHECKED) != 0;
         part.state.disabled = (b.style & TBBS_DISABLED) != 0;
+        part.state.focusable = true;
+        part.state.focused = i == m_nFocus && GetFocus() == this;
         parts.push_back(part);
     }
     return parts;

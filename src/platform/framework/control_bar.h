@@ -80,6 +80,8 @@ public:
     // command (as its tip) and the prompt's first part.
     virtual std::string GetItemName(int index);
     virtual std::string GetItemDescription(int index);
+    // The key that presses the button from anywhere in the window; "" for none.
+    virtual std::string GetItemShortcut(int index) { return {}; }
     AccessibleRole GetAccessibleRole() const override { return AccessibleRole::ToolBar; }
     std::vector<AccessiblePart> GetAccessibleParts() override;
     bool DoAccessibleAction(int part) override;

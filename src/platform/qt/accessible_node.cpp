@@ -51,6 +51,7 @@ AccessibleNode::Info AccessibleNode::Read() const
     info.role = part.role;
     info.name = part.name;
     info.description = part.description;
+    info.shortcut = part.shortcut;
     info.state = part.state;
     info.inTop = part.rect;
     info.inTop.OffsetRect(window.left, window.top);
@@ -126,6 +127,8 @@ QString AccessibleNode::text(QAccessible::Text t) const
         return Text(info.name);
     case QAccessible::Description:
         return Text(info.description);
+    case QAccessible::Accelerator:
+        return Text(info.shortcut);
     case QAccessible::Value:
         if (CEdit* edit = Edit())
             return Text(edit->GetWindowText());

@@ -21,6 +21,7 @@ public:
         AccessibleRole role = AccessibleRole::Pane;
         std::string name;
         std::string description;
+        std::string shortcut;
         AccessibleState state;
         CRect inTop;
         int value = 0;

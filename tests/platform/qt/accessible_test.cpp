@@ -196,7 +196,11 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
             EXPECT_TRUE(bar->rect().contains(b->rect())) << "outside its bar";
             EXPECT_TRUE(window.contains(b->rect()));
             EXPECT_EQ(bar->childAt(b->rect().center().x(), b->rect().center().y()), b);
-            const QString tip = c.tipIsDescription ? b->text(QAccessible::Description) : name;
+            // A tool's tip names its letter too, which reads apart as its shortcut.
+            const QString key = b->text(QAccessible::Accelerator);
+            const QString tip = c.tipIsDescription ? b->text(QAccessible::Description)
+                                : key.isEmpty()    ? name
+                                                   : name + " (" + key + ")";
             EXPECT_EQ(TipAtCentreOf(b), tip.toStdString());
             EXPECT_EQ(b->state().checkable, c.checkable);
             checked += b->state().checked;
