@@ -34,25 +34,29 @@ std::vector<BYTE> MakePackedDib(const CDIBSectionLite& canvas)
     return block;
 }
 
-std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG height,
-                                const PackedRowSource& rows)
+std::uint64_t PackedDibSize(const CDIBSectionLite& form, LONG width, LONG height)
 {
     const std::int64_t stride = DibStride(width, form.BitCount());
     if (form.IsEmpty() || width <= 0 || height <= 0 || stride <= 0)
-        return {};
-    const std::size_t rowBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+        return 0;
+    const std::uint64_t rowBytes = std::uint64_t(stride) * std::uint64_t(height);
     if (rowBytes > 0xFFFFFFFFu)
-        return {};
+        return 0;
+    if (form.HasAlpha())
+        return kV5HeaderSize + rowBytes;
+    return sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * std::uint64_t(form.m_nColorCount) + rowBytes;
+}
+
+bool WritePackedDib(const CDIBSectionLite& form, LONG width, LONG height, const PackedRowSource& rows,
+                    BYTE* out)
+{
+    if (PackedDibSize(form, width, height) == 0)
+        return false;
+    const std::int64_t stride = DibStride(width, form.BitCount());
+    const std::size_t rowBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     const bool alpha = form.HasAlpha();
     const std::size_t colors = alpha ? 0 : sizeof(RGBQUAD) * static_cast<std::size_t>(form.m_nColorCount);
     const std::size_t head = alpha ? kV5HeaderSize : sizeof(BITMAPINFOHEADER);
-    std::vector<BYTE> block;
-    try {
-        block.resize(head + colors + rowBytes);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    BYTE* out = block.data();
     const BITMAPINFOHEADER& info = form.m_info.bmiHeader;
     if (alpha) {
         WriteAlphaDibHeader(out, width, height, info.biXPelsPerMeter, info.biYPelsPerMeter,
@@ -73,6 +77,22 @@ std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG he
             for (std::int64_t i = 3; i < stride; i += 4)
                 at[i] = static_cast<BYTE>(255 - at[i]);
     }
+    return true;
+}
+
+std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG height,
+                                const PackedRowSource& rows)
+{
+    const std::uint64_t size = PackedDibSize(form, width, height);
+    std::vector<BYTE> block;
+    if (size == 0)
+        return block;
+    try {
+        block.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    WritePackedDib(form, width, height, rows, block.data());
     return block;
 }
 

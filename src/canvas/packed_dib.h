@@ -24,6 +24,11 @@ using PackedRowSource = std::function<void(int row, BYTE* out)>;
 // memory ran out or the size is not one.
 std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG height,
                                 const PackedRowSource& rows);
+// That block's length (0 when it cannot be one), and the block written into `out`,
+// which has that many bytes.
+std::uint64_t PackedDibSize(const CDIBSectionLite& form, LONG width, LONG height);
+bool WritePackedDib(const CDIBSectionLite& form, LONG width, LONG height, const PackedRowSource& rows,
+                    BYTE* out);
 
 // Makes `canvas` from a packed block. The block's real length is checked against its
 // header: header, colour table and rows must all lie inside it. False (canvas empty)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "canvas/create_like.h"
 #include "canvas/dib_geometry.h"
@@ -152,12 +153,36 @@ bool CSelectionPiece::DrawInto(CDIBSectionLite& target, POINT at)
 
 std::vector<BYTE> CSelectionPiece::PackedDib() const
 {
-    if (m_kind == Kind::Owned)
-        return MakePackedDib(m_own);
-    if (IsEmpty())
+    std::vector<BYTE> block;
+    try {
+        block.resize(static_cast<std::size_t>(PackedDibSize()));
+    } catch (const std::bad_alloc&) {
         return {};
+    }
+    if (block.empty() || !WritePackedDib(block.data()))
+        return {};
+    return block;
+}
+
+std::uint64_t CSelectionPiece::PackedDibSize() const
+{
+    if (m_kind == Kind::Owned)
+        return ::PackedDibSize(m_own);
+    return IsEmpty() ? 0 : ::PackedDibSize(Form(), m_width, m_height);
+}
+
+bool CSelectionPiece::WritePackedDib(BYTE* out) const
+{
+    if (m_kind == Kind::Owned)
+        return ::WritePackedDib(m_own, [&out](const BYTE* data, std::size_t size) {
+            std::memcpy(out, data, size);
+            out += size;
+            return true;
+        });
     std::vector<BYTE> scratch;
-    return MakePackedDib(Form(), m_width, m_height, [&](int row, BYTE* out) { ReadRow(row, out, scratch); });
+    return !IsEmpty() &&
+           ::WritePackedDib(
+               Form(), m_width, m_height, [&](int row, BYTE* to) { ReadRow(row, to, scratch); }, out);
 }
 
 COLORREF CSelectionPiece::ReadPixel(int x, int y) const

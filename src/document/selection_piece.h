@@ -33,8 +33,11 @@ public:
     // Draws the piece with its top-left at canvas point `at` of `target`; a lifted
     // piece is frozen first (false when it could not be).
     bool DrawInto(CDIBSectionLite& target, POINT at);
-    // The clipboard block of the piece, made row by row from what it holds.
+    // The clipboard block of the piece, made row by row from what it holds; its length,
+    // and the same written into `out`, which has that many bytes.
     std::vector<BYTE> PackedDib() const;
+    std::uint64_t PackedDibSize() const;
+    bool WritePackedDib(BYTE* out) const;
     // The colour of piece pixel (x, y); PIXEL_OUTSIDE past its edges.
     COLORREF ReadPixel(int x, int y) const;
 

@@ -93,7 +93,7 @@ bool CDauberyView::PlacePiece(bool withPiece, CPoint at)
     // step shares them as the hole's old content. Later the hole holds its colour and
     // is kept as it is.
     if (withPiece && !m_piece.Freeze()) {
-        AfxMessageBox("There is not enough memory to move the selection.");
+        AfxOutOfMemoryMessage();
         return false;
     }
     const bool cutting = !m_bHoleCut;
@@ -216,14 +216,17 @@ void CDauberyView::SelectionDown(CPoint p)
 void CDauberyView::OnEditCopy()
 {
     if (m_pTracker)
-        PutBlockOnClipboard(this, [this] { return m_piece.PackedDib(); });
+        PutBlockOnClipboard(this, m_piece.PackedDibSize(),
+                            [this](BYTE* out) { return m_piece.WritePackedDib(out); });
 }
 
 void CDauberyView::OnEditCut()
 {
     // The piece goes only once the clipboard holds it: a block that could not be made or
     // was refused leaves the clipboard empty, though the copy reports success.
-    if (m_pTracker && PutBlockOnClipboard(this, [this] { return m_piece.PackedDib(); }) &&
+    if (m_pTracker &&
+        PutBlockOnClipboard(this, m_piece.PackedDibSize(),
+                            [this](BYTE* out) { return m_piece.WritePackedDib(out); }) &&
         IsClipboardFormatAvailable(CF_DIB))
         RemovePiece();
 }

@@ -53,6 +53,22 @@ bool SetClipboardData(UINT format, std::vector<BYTE> block)
     return false;
 }
 
+bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& fill, bool& noRoom)
+{
+    noRoom = false;
+    if (!g_open)
+        return false;
+    if (g_refuseData) {
+        g_refuseData = false;
+        return false;
+    }
+    IWindowSystem* ws = Framework::WindowSystem();
+    if (!ws)
+        return false;
+    noRoom = !ws->ClipboardSetDibMade(size, fill);
+    return !noRoom;
+}
+
 bool GetClipboardData(UINT format, std::vector<BYTE>& block)
 {
     IWindowSystem* ws = Framework::WindowSystem();

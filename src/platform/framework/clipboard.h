@@ -2,6 +2,8 @@
 // holding device-independent bitmaps (CF_DIB, the packed block).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ bool EmptyClipboard();
 bool CloseClipboard();
 // Hands the block over; false if the clipboard is not open by us.
 bool SetClipboardData(UINT format, std::vector<BYTE> block);
+// A CF_DIB block of `size` bytes written by `fill` straight into the clipboard's
+// storage; false if the clipboard is not open by us, the hand-over is refused, or there
+// is no memory for it (then `noRoom` is set).
+bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& fill, bool& noRoom);
 // The block of that format, or false when there is none.
 bool GetClipboardData(UINT format, std::vector<BYTE>& block);
 bool IsClipboardFormatAvailable(UINT format);

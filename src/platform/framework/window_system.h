@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,25 @@ public:
     // another program holds the clipboard open.
     virtual bool ClipboardHeldByOther() = 0;
     virtual void ClipboardSetDib(const std::vector<BYTE>& block) = 0;
+    // The same for a block of `size` bytes that `fill` writes straight into the
+    // clipboard's own storage, so that no second copy of it is made; false (the
+    // clipboard then empty) when there is no room for it or `fill` fails.
+    virtual bool ClipboardSetDibMade(std::size_t size, const std::function<bool(BYTE* block)>& fill)
+    {
+        std::vector<BYTE> block;
+        try {
+            block.resize(size);
+        } catch (const std::bad_alloc&) {
+            ClipboardClear();
+            return false;
+        }
+        if (!fill(block.data())) {
+            ClipboardClear();
+            return false;
+        }
+        ClipboardSetDib(block);
+        return true;
+    }
     virtual void ClipboardClear() = 0;
     virtual bool ClipboardGetDib(std::vector<BYTE>& block) = 0;
     virtual bool ClipboardHasDib() = 0;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -141,9 +142,22 @@ public:
         m_clipboard = block;
         m_hasClipboard = true;
     }
+    bool ClipboardSetDibMade(std::size_t size, const std::function<bool(BYTE*)>& fill) override
+    {
+        ClipboardClear();
+        try {
+            m_clipboard.resize(size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_hasClipboard = fill(m_clipboard.data());
+        if (!m_hasClipboard)
+            ClipboardClear();
+        return m_hasClipboard;
+    }
     void ClipboardClear() override
     {
-        m_clipboard.clear();
+        std::vector<BYTE>().swap(m_clipboard);
         m_hasClipboard = false;
         m_clipboardText.reset();
     }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <cstring>
 
 #include "platform/qt/clipboard_png.h"
 #include "platform/qt/qt_clipboard.h"
@@ -15,12 +16,22 @@ constexpr int kPngQuality = 80;
 } // namespace
 
 PictureMimeData::PictureMimeData(const std::vector<BYTE>& block)
+    : m_file(static_cast<qsizetype>(14 + block.size()), Qt::Uninitialized)
 {
-    m_whole = PackedDibIsWhole(block);
-    m_file = m_whole ? BmpFileFromPackedDib(block)
-                     : QByteArray(14, '\0') + QByteArray(reinterpret_cast<const char*>(block.data()),
-                                                         static_cast<qsizetype>(block.size()));
-    if (m_whole && block.size() >= kThreadedBytes)
+    std::memcpy(m_file.data() + 14, block.data(), block.size());
+    m_whole = PutBmpFileHead(m_file);
+    StartPng();
+}
+
+PictureMimeData::PictureMimeData(QByteArray file) : m_file(std::move(file))
+{
+    m_whole = PutBmpFileHead(m_file);
+    StartPng();
+}
+
+void PictureMimeData::StartPng()
+{
+    if (m_whole && std::size_t(m_file.size()) - 14 >= kThreadedBytes)
         m_thread = std::thread([this] {
             QByteArray png = MakePng();
             std::lock_guard<std::mutex> lock(m_mutex);

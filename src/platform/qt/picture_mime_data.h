@@ -25,6 +25,8 @@ public:
     static constexpr std::size_t kThreadedBytes = std::size_t(4) << 20;
 
     explicit PictureMimeData(const std::vector<BYTE>& block);
+    // `file`: 14 bytes of room for the BMP file's header, then the block; taken.
+    explicit PictureMimeData(QByteArray file);
     ~PictureMimeData() override;
 
     QStringList formats() const override;
@@ -34,6 +36,8 @@ protected:
     QVariant retrieveData(const QString& type, QMetaType preferred) const override;
 
 private:
+    // A large picture's PNG begun on a thread of its own.
+    void StartPng();
     QByteArray MakePng() const;
     QByteArray Png() const;
 

@@ -500,6 +500,17 @@ void QtBackend::ClipboardSetDib(const std::vector<BYTE>& block)
     QGuiApplication::clipboard()->setMimeData(MimeDataFromPackedDib(block));
 }
 
+bool QtBackend::ClipboardSetDibMade(std::size_t size, const std::function<bool(BYTE*)>& fill)
+{
+    QMimeData* data = MimeDataMadeInPlace(size, fill);
+    if (!data) {
+        QGuiApplication::clipboard()->clear();
+        return false;
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
 void QtBackend::ClipboardClear()
 {
     QGuiApplication::clipboard()->clear();

@@ -66,6 +66,7 @@ public:
     void SetBusyCursor(bool busy) override;
     bool ClipboardHeldByOther() override { return false; }
     void ClipboardSetDib(const std::vector<BYTE>& block) override;
+    bool ClipboardSetDibMade(std::size_t size, const std::function<bool(BYTE*)>& fill) override;
     void ClipboardClear() override;
     bool ClipboardGetDib(std::vector<BYTE>& block) override;
     bool ClipboardHasDib() override;

@@ -175,26 +175,25 @@ QImage ForeignBmpImage(const QByteArray& file)
 namespace {
 // Where the rows of a whole block start, 0 when the block does not hold the header,
 // colour table and rows its header claims, or is too big for a BMP file.
-std::uint64_t PixelOffset(const std::vector<BYTE>& block)
+std::uint64_t PixelOffset(const BYTE* h, std::size_t size)
 {
-    if (block.size() < 40)
+    if (size < 40)
         return 0;
-    const BYTE* h = block.data();
     std::uint32_t headerSize = ReadU32(h);
     auto width = static_cast<std::int32_t>(ReadU32(h + 4));
     auto height = static_cast<std::int32_t>(ReadU32(h + 8));
     std::uint32_t bitCount = ReadU32(h + 12) >> 16;
     std::uint32_t clrUsed = ReadU32(h + 32);
-    if (IsAlphaDibHeader(h, block.size())) {
+    if (IsAlphaDibHeader(h, size)) {
         const std::uint64_t rowBytes = std::uint64_t(width) * 4 * std::uint64_t(height);
-        return headerSize + rowBytes <= block.size() && 14 + block.size() <= 0xFFFFFFFFu ? headerSize : 0;
+        return headerSize + rowBytes <= size && 14 + size <= 0xFFFFFFFFu ? headerSize : 0;
     }
     if (headerSize != 40 || width <= 0 || height == 0 || bitCount == 0 || bitCount > 32)
         return 0;
     std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     std::uint64_t offset = 40 + 4 * TableEntries(bitCount, clrUsed);
-    if (offset + stride * rows > block.size() || 14 + block.size() > 0xFFFFFFFFu)
+    if (offset + stride * rows > size || 14 + size > 0xFFFFFFFFu)
         return 0;
     return offset;
 }
@@ -202,21 +201,32 @@ std::uint64_t PixelOffset(const std::vector<BYTE>& block)
 
 bool PackedDibIsWhole(const std::vector<BYTE>& block)
 {
-    return PixelOffset(block) != 0;
+    return PixelOffset(block.data(), block.size()) != 0;
 }
 
-QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
+bool PutBmpFileHead(QByteArray& file)
 {
-    const std::uint64_t offset = PixelOffset(block);
-    if (offset == 0)
-        return {};
-    QByteArray file(static_cast<qsizetype>(14 + block.size()), '\0');
+    if (file.size() < 14)
+        return false;
     auto* f = reinterpret_cast<BYTE*>(file.data());
+    const std::uint64_t offset = PixelOffset(f + 14, std::size_t(file.size()) - 14);
+    std::memset(f, 0, 14);
+    if (offset == 0)
+        return false;
     f[0] = 'B';
     f[1] = 'M';
     PutU32(f + 2, static_cast<std::uint32_t>(file.size()));
     PutU32(f + 10, static_cast<std::uint32_t>(14 + offset));
-    std::memcpy(f + 14, block.data(), block.size());
+    return true;
+}
+
+QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block)
+{
+    if (!PackedDibIsWhole(block))
+        return {};
+    QByteArray file(static_cast<qsizetype>(14 + block.size()), '\0');
+    std::memcpy(file.data() + 14, block.data(), block.size());
+    PutBmpFileHead(file);
     return file;
 }
 
@@ -347,6 +357,21 @@ std::vector<BYTE> PackedDibFromImage(const QImage& image)
 QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block)
 {
     return new PictureMimeData(block);
+}
+
+QMimeData* MimeDataMadeInPlace(std::size_t size, const std::function<bool(BYTE*)>& fill)
+{
+    if (size > 0x7FFFFFF0u)
+        return nullptr;
+    QByteArray file;
+    try {
+        file = QByteArray(static_cast<qsizetype>(14 + size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (file.size() != static_cast<qsizetype>(14 + size) || !fill(reinterpret_cast<BYTE*>(file.data()) + 14))
+        return nullptr;
+    return new PictureMimeData(std::move(file));
 }
 
 bool MimeDataHasPicture(const QMimeData* data)

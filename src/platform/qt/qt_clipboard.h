@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/win_types.h"
@@ -19,6 +20,9 @@ inline const QString kDibMimeType = QStringLiteral("application/x-daubery-dib");
 bool PackedDibIsWhole(const std::vector<BYTE>& block);
 // The block behind a 14-byte BMP file header; empty unless the block is whole.
 QByteArray BmpFileFromPackedDib(const std::vector<BYTE>& block);
+// Writes that header into the first 14 bytes of `file`, which the block follows;
+// false (the 14 bytes zero) unless the block is whole.
+bool PutBmpFileHead(QByteArray& file);
 // The picture of a whole block: 24-bit rows copied straight in, a block with alpha
 // into an image with alpha, other depths read through a BMP file; a null image for a
 // block that is not whole.
@@ -31,6 +35,10 @@ std::vector<BYTE> PackedDibFromImage(const QImage& image);
 // New MIME data for the block (owned by the caller until handed to the clipboard); the
 // files for other programs are made when first asked for.
 QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block);
+// The same for a block of `size` bytes that `fill` writes straight into the BMP file
+// the data keeps, so that the block is never held twice; null when there is no room
+// for it or `fill` fails.
+QMimeData* MimeDataMadeInPlace(std::size_t size, const std::function<bool(BYTE*)>& fill);
 bool MimeDataHasPicture(const QMimeData* data);
 // Reads the block from our own type, else a PNG or BMP file of another program, else
 // any picture Qt offers; false when there is none within the limits.

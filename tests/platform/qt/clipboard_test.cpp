@@ -82,6 +82,23 @@ TEST_F(QtClipboardTest, OurBlockComesBackUnchangedAndOtherProgramsGetFiles)
     EXPECT_FALSE(QtSystem().ClipboardHasDib());
 }
 
+// A block written straight into the clipboard's storage is the block handed over, and
+// a block that could not be written leaves the clipboard empty.
+TEST_F(QtClipboardTest, ABlockWrittenInPlaceIsTheBlockHandedOver)
+{
+    const std::vector<BYTE> block = Block24();
+    ASSERT_TRUE(QtSystem().ClipboardSetDibMade(block.size(), [&](BYTE* out) {
+        std::memcpy(out, block.data(), block.size());
+        return true;
+    }));
+    std::vector<BYTE> back;
+    ASSERT_TRUE(QtSystem().ClipboardGetDib(back));
+    EXPECT_EQ(back, block);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("image/bmp"), BmpFileFromPackedDib(block));
+    EXPECT_FALSE(QtSystem().ClipboardSetDibMade(block.size(), [](BYTE*) { return false; }));
+    EXPECT_FALSE(QtSystem().ClipboardHasDib());
+}
+
 // The BMP and PNG files other programs get, for every depth: the PNG of a 24-bit block
 // is made from its rows directly, bottom-up or top-down, others through the BMP file.
 TEST_F(QtClipboardTest, TheBmpFileSkipsTheColourTableTheBlockCarries)
