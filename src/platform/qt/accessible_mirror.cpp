@@ -215,7 +215,14 @@ QRect AccessibleMirror::ToScreen(const CRect& inTop) const
 AccessibleMirror::Key AccessibleMirror::FocusKey()
 {
     Key key{FrameworkState::Get().focus, -1};
-    return Resolves(key) ? key : Key{};
+    if (!Resolves(key))
+        return {};
+    // Within a focused bar, its ringed button.
+    const std::vector<AccessiblePart> parts = key.wnd->GetAccessibleParts();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].state.focused)
+            return {key.wnd, static_cast<int>(i)};
+    return key;
 }
 
 void AccessibleMirror::Walk(CWnd* wnd, std::map<Key, Seen>& out)

@@ -50,7 +50,8 @@ public:
     QRect ToScreen(const CRect& inTop) const;
     // Where the window's own rectangle (non-client area included) lies in the top level.
     static CRect WindowInTop(const CWnd* wnd);
-    // The framework's focus, when it is in this tree.
+    // The framework's focus, when it is in this tree: the focused part of the focused
+    // window where one says it has the focus.
     Key FocusKey();
 
     // The idle pass: stale nodes dropped, changes told when a reader listens.

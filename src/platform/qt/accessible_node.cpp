@@ -111,6 +111,8 @@ QAccessibleInterface* AccessibleNode::focusChild() const
     const AccessibleMirror::Key focus = m_mirror.FocusKey();
     if (!focus.wnd || m_key.part >= 0)
         return nullptr;
+    if (focus.wnd == m_key.wnd)
+        return focus.part >= 0 ? m_mirror.Node(focus) : nullptr;
     for (CWnd* w = focus.wnd->GetParent(); w; w = w->GetParent())
         if (w == m_key.wnd)
             return m_mirror.Node(focus);

@@ -23,6 +23,7 @@
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/wnd.h"
 #include "platform/qt/qt_backend.h"
 #include "qt_program.h"
 #include "qt_test_support.h"
@@ -521,4 +522,57 @@ TEST_F(QtAccessibleTest, AReaderTypingInAFieldMovesItsCaretAndIsTold)
     Framework::DeliverMenuCommand(frame, ID_IMAGE_ATTRIBUTES);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(ADialogIsUp());
+}
+
+namespace {
+// A window that draws three buttons of its own, the focus ring on one of them while the
+// window has the focus.
+class RingedParts : public CWnd {
+public:
+    std::vector<AccessiblePart> GetAccessibleParts() override
+    {
+        std::vector<AccessiblePart> parts;
+        for (int i = 0; i < 3; ++i) {
+            AccessiblePart part;
+            part.name = std::string(1, static_cast<char>('A' + i));
+            part.rect = CRect(i * 20, 0, i * 20 + 20, 20);
+            part.state.focusable = true;
+            part.state.focused = i == ring && GetFocus() == this;
+            parts.push_back(part);
+        }
+        return parts;
+    }
+    int ring = 1;
+};
+} // namespace
+
+TEST(QtAccessibleFocusTest, TheFocusGoesToTheRingedPartOfTheFocusedWindow)
+{
+    QtSystem();
+    PatternWindow top;
+    ASSERT_TRUE(top.CreateTopLevel("ringed", 200, 100));
+    RingedParts bar;
+    ASSERT_TRUE(bar.CreateChild(&top, CRect(10, 10, 70, 30), 1));
+    QWidget* widget = ShownClientWidget(top);
+    ASSERT_NE(widget, nullptr);
+    widget->activateWindow();
+    widget->setFocus();
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(widget);
+    auto& backend = dynamic_cast<QtBackend&>(QtSystem());
+    {
+        HeardEvents heard;
+        bar.SetFocus();
+        backend.AfterDelivery();
+        EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::Focus, "B"); }));
+        ASSERT_NE(root->focusChild(), nullptr);
+        EXPECT_EQ(Name(root->focusChild()), "B");
+        EXPECT_EQ(Name(root->child(0)->focusChild()), "B");
+        // The ring moves: the reader follows it.
+        bar.ring = 2;
+        backend.AfterDelivery();
+        EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::Focus, "C"); }));
+        EXPECT_TRUE(root->child(0)->child(2)->state().focused);
+        EXPECT_FALSE(root->child(0)->child(1)->state().focused);
+    }
+    top.DestroyWindow();
 }
