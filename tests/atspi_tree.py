@@ -69,6 +69,14 @@ for tool in ("Pen", "Brush", "Eraser", "Fill", "Text", "Line", "Rectangle", "Ell
     expect(any(n == tool and r in ("push button", "toggle button") for r, n in named), f"no tool button {tool!r}")
 for colour in ("Black", "Red", "Dark grey", "Light grey", "Orange"):
     expect(any(n == colour and r in ("push button", "toggle button") for r, n in named), f"no colour {colour!r}")
+def has_state(node, state):
+    return node is not None and node.getState().contains(state)
+
+
+brush = next((node for _, role, name, node in tree if name == "Brush"), None)
+expect(has_state(brush, pyatspi.STATE_CHECKED), "the chosen tool does not read as checked")
+undo = next((node for _, role, name, node in tree if name == "Undo" and role != "menu item"), None)
+expect(undo is not None and not has_state(undo, pyatspi.STATE_ENABLED), "Undo with nothing to undo reads as enabled")
 canvas = next((node for _, role, name, node in tree if name == "Picture"), None)
 expect(canvas is not None and "pixels" in (canvas.description or ""), "the canvas says no size")
 menu_items = [(name, node) for _, role, name, node in tree if role == "menu item"]
@@ -98,6 +106,7 @@ if attributes is not None:
     for label in ("Width:", "Height:", "File name:", "Size on disk:"):
         expect(label in fields, f"no field named {label!r} in Attributes")
     width = next(node for _, role, name, node in dtree if name == "Width:" and role != "label")
+    expect(has_state(width, pyatspi.STATE_FOCUSED), "the first field does not read as focused")
     text = width.queryText()
     expect(text.getText(0, -1).isdigit(), f"the width field reads {text.getText(0, -1)!r}")
     cancel = next(node for _, role, name, node in dtree if name == "Cancel" and role == "push button")
