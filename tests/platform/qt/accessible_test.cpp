@@ -497,6 +497,31 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
     }
 }
 
+TEST_F(QtAccessibleTest, TheAboutBoxsLinksReadAsLinksAReaderCanFollow)
+{
+    bool looked = false;
+    WhenDialogShows([&](CDialog* dialog) {
+        looked = true;
+        QAccessibleInterface* top =
+            QAccessible::queryAccessibleInterface(QtClientWidget(&QtSystem(), dialog));
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->role(), QAccessible::Dialog);
+        const std::vector<QAccessibleInterface*> links = WithRole(top, QAccessible::Link);
+        ASSERT_EQ(links.size(), 2u);
+        EXPECT_EQ(Name(links[0]), "http://daubery.example/");
+        for (QAccessibleInterface* link : links) {
+            EXPECT_TRUE(top->rect().contains(link->rect()));
+            EXPECT_EQ(link->actionInterface()->actionNames(),
+                      QStringList{QAccessibleActionInterface::pressAction()});
+        }
+        EXPECT_FALSE(WithRole(top, QAccessible::StaticText).empty());
+        dialog->EndDialog(IDCANCEL);
+        dynamic_cast<QtBackend&>(QtSystem()).AfterDelivery();
+    });
+    Framework::DeliverMenuCommand(frame, ID_APP_ABOUT);
+    EXPECT_TRUE(looked);
+}
+
 TEST_F(QtAccessibleTest, AReaderTypingInAFieldMovesItsCaretAndIsTold)
 {
     bool looked = false;
