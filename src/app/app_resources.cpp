@@ -74,7 +74,8 @@ std::vector<MenuItem> MakeMainMenu(const std::vector<std::string>& recent)
                item(TrLater("A&utocrop"), ID_IMAGE_AUTOCROP),
                item(TrLater("&Invert Colours"), ID_IMAGE_INVERT),
                item(TrLater("&Greyscale"), ID_IMAGE_GREYSCALE), sep,
-               item(TrLater("Show &font info..."), ID_FONT_INFO)}),
+               item(TrLater("Show &font info..."), ID_FONT_INFO),
+               item(TrLater("&Edit Colours..."), ID_EDIT_COLORS)}),
         popup(TrLater("&About"), {item(TrLater("&About Daubery WindowsMobile 5.0 ..."), ID_APP_ABOUT)}),
     };
 }
@@ -162,6 +163,7 @@ void RegisterAppResources()
         {ID_IMAGE_ROTATE, TrLater("Turn the picture by any angle\nRotate")},
         {ID_IMAGE_CROP, TrLater("Cut the picture to the selection\nCrop to Selection")},
         {ID_IMAGE_AUTOCROP, TrLater("Cut away the plain border\nAutocrop")},
+        {ID_EDIT_COLORS, TrLater("Choose any colour for the selected colour button\nEdit Colours")},
         {ID_IMAGE_INVERT, TrLater("Invert the colours of the selection or picture\nInvert Colours")},
         {ID_IMAGE_GREYSCALE, TrLater("Make the selection or picture grey\nGreyscale")},
         {ID_TOGGLE_TOOLBOX, TrLater("Show/hide tool box")},

@@ -1,11 +1,14 @@
 #include "app/frame_settings.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "app/main_frame.h"
 #include "app/settings_file.h"
 #include "ids/daubery_ids.h"
+#include "palettes/palette_colors.h"
 #include "platform/framework/window_system.h"
 #include "view/daubery_view.h"
 #include "view/tool_table.h"
@@ -18,6 +21,28 @@ const CToolBand* BandOf(const CToolRow& row, int value)
         if (band.value == value)
             return &band;
     return nullptr;
+}
+
+// The buttons' colours as one value: 28 "#RRGGBB" words, in slot order.
+std::string PaletteText()
+{
+    std::string text;
+    for (COLORREF c : g_crPalette)
+        text += (text.empty() ? "" : " ") + ColorHex(c);
+    return text;
+}
+
+bool ReadPalette(const std::string& text, std::array<COLORREF, kPaletteColorCount>& colors)
+{
+    std::istringstream words(text);
+    std::string word;
+    std::size_t n = 0;
+    while (words >> word) {
+        if (n == colors.size() || word.size() != 7 || word[0] != '#' || !ParseColorHex(word, colors[n]))
+            return false;
+        ++n;
+    }
+    return n == colors.size();
 }
 
 bool ToolId(int id)
@@ -46,6 +71,7 @@ void CollectSettings(CMainFrame& frame, CSettingsFile& file)
     file.SetColor("fore", frame.m_crFore);
     file.SetColor("back", frame.m_crBack);
     file.SetColor("custom", g_crCustom);
+    file.Set("palette", PaletteText());
     file.SetInt("colorIndex", frame.m_wndColorBar.m_nColorIndex);
     file.SetInt("toolBoxVisible", frame.m_bToolBoxVisible ? 1 : 0);
     file.SetInt("paletteBoxVisible", frame.m_bPaletteBoxVisible ? 1 : 0);
@@ -100,6 +126,10 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
     for (const char* key : {"fore", "back", "custom"})
         if (present(key) && !file.GetColor(key))
             return bad(key);
+    std::array<COLORREF, kPaletteColorCount> palette = g_crPalette;
+    const std::optional<std::string> paletteText = file.Get("palette");
+    if (paletteText && !ReadPalette(*paletteText, palette))
+        return bad("palette");
     const std::optional<int> colorIndex = file.GetInt("colorIndex", 0, 29);
     if (present("colorIndex") && (!colorIndex || *colorIndex == 28))
         return bad("colorIndex");
@@ -126,6 +156,8 @@ bool ApplySettings(CMainFrame& frame, const CSettingsFile& file, std::string& wh
         }
     if (zoom)
         frame.SetViewZoom(*zoom);
+    g_crPalette = palette;
+    frame.m_wndColorBar.Invalidate(true);
     if (const auto custom = file.GetColor("custom"))
         frame.SetCustomColor(*custom);
     if (colorIndex)

@@ -8,6 +8,7 @@
 #include "app/app_resources.h"
 #include "app/daubery_app.h"
 #include "app/status_texts.h"
+#include "dialogs/edit_colors_dlg.h"
 #include "dialogs/my_font_dialog.h"
 #include "document/daubery_doc.h"
 #include "document/image_formats.h"
@@ -223,6 +224,7 @@ bool CMainFrame::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* ui)
             CmdEntry(ID_FILE_CLEAR_RECENT, &CMainFrame::OnClearRecent),
             CmdEntry(ID_NEXT_PANE, &CMainFrame::OnNextPane),
             CmdEntry(ID_PREV_PANE, &CMainFrame::OnPrevPane),
+            CmdEntry(ID_EDIT_COLORS, &CMainFrame::OnEditColors),
         };
         for (const CToolRow& row : ToolTable())
             m.push_back(CmdRange(row.id, row.id, &CMainFrame::OnToolRange));
@@ -276,6 +278,30 @@ void CMainFrame::OnBackColorCommand(UINT id)
     // As a colour tap does, the text box keeps the keys.
     if (CDauberyView* view = View())
         view->FocusTextBox();
+}
+
+void CMainFrame::OnEditColor(UINT id)
+{
+    CEditColorsDlg dlg(this);
+    dlg.m_crOld = id ? CColorDlgBar::ColorOf(id) : m_crBack;
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (!id) {
+        SetBackColor(dlg.m_crNew);
+        return;
+    }
+    if (id == ID_COLOR_CUSTOM)
+        g_crCustom = dlg.m_crNew;
+    else if (id >= ID_COLOR_FIRST && id <= ID_COLOR_LAST)
+        g_crPalette[id - ID_COLOR_FIRST] = dlg.m_crNew;
+    m_wndColorBar.Invalidate(true);
+    OnColorCommand(id);
+}
+
+void CMainFrame::OnEditColors()
+{
+    const int index = m_wndColorBar.m_nColorIndex;
+    OnEditColor(index == 29 ? ID_COLOR_CUSTOM : ID_COLOR_FIRST + static_cast<UINT>(index));
 }
 
 void CMainFrame::SetBackColor(COLORREF color)

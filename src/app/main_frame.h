@@ -41,6 +41,11 @@ public:
     void OnToolCommand(UINT id) override;
     void OnColorCommand(UINT id) override;
     void OnBackColorCommand(UINT id) override;
+    // Edit Colours on a colour button's colour (0: the background's); OK gives the
+    // button the colour chosen and makes it the foreground.
+    void OnEditColor(UINT id) override;
+    // Options > Edit Colours...: on the selected colour button.
+    void OnEditColors();
     // The background colour, and the swatch showing it.
     void SetBackColor(COLORREF color);
     bool ChooseFont(LOGFONT& lf) override;

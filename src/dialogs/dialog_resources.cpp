@@ -96,10 +96,46 @@ DialogTemplate ResizeTemplate()
     return t;
 }
 
+DialogTemplate EditColorsTemplate()
+{
+    DialogTemplate t;
+    t.caption = TrLater("Edit Colours");
+    t.cx = 236;
+    t.cy = 134;
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    // The field, the strip and the old and new colours are drawn by the dialog itself.
+    t.items = {
+        {K::Static, IDC_COLOR_FIELD, "", 7, 7, 100, 96, 0},
+        {K::Static, IDC_COLOR_VALUE_STRIP, "", 111, 7, 12, 96, 0},
+        {K::Static, IDC_COLOR_SAMPLE, "", 131, 7, 98, 20, 0},
+        {K::Static, IDC_STATIC, TrLater("Old"), 131, 29, 49, 8, SS_CENTER},
+        {K::Static, IDC_STATIC, TrLater("New"), 180, 29, 49, 8, SS_CENTER},
+        {K::Static, IDC_STATIC, TrLater("Red:"), 131, 46, 26, 8, 0},
+        {K::Edit, IDC_COLOR_RED, "", 158, 44, 22, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Green:"), 131, 62, 26, 8, 0},
+        {K::Edit, IDC_COLOR_GREEN, "", 158, 60, 22, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Blue:"), 131, 78, 26, 8, 0},
+        {K::Edit, IDC_COLOR_BLUE, "", 158, 76, 22, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Hue:"), 184, 46, 20, 8, 0},
+        {K::Edit, IDC_COLOR_HUE, "", 205, 44, 24, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Sat:"), 184, 62, 20, 8, 0},
+        {K::Edit, IDC_COLOR_SAT, "", 205, 60, 24, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Val:"), 184, 78, 20, 8, 0},
+        {K::Edit, IDC_COLOR_VAL, "", 205, 76, 24, 12, kDigits},
+        {K::Static, IDC_STATIC, TrLater("Hex:"), 131, 94, 26, 8, 0},
+        {K::Edit, IDC_COLOR_HEX, "", 158, 92, 46, 12, ES_AUTOHSCROLL},
+        {K::DefaultButton, IDOK, TrLater("OK"), 122, 113, 50, 14, 0},
+        {K::Button, IDCANCEL, TrLater("Cancel"), 179, 113, 50, 14, 0},
+    };
+    return t;
+}
+
 void RegisterDialogResources()
 {
     RegisterDialogTemplate(IDD_ATTRIBUTES, AttributesTemplate());
     RegisterDialogTemplate(IDD_STRETCH, StretchTemplate());
     RegisterDialogTemplate(IDD_ROTATE, RotateTemplate());
     RegisterDialogTemplate(IDD_RESIZE, ResizeTemplate());
+    RegisterDialogTemplate(IDD_EDIT_COLORS, EditColorsTemplate());
 }

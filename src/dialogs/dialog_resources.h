@@ -1,5 +1,5 @@
 // The dialog templates of the Attributes (IDD_ATTRIBUTES), Stretch (IDD_STRETCH), Rotate
-// (IDD_ROTATE) and Resize (IDD_RESIZE) dialogs.
+// (IDD_ROTATE), Resize (IDD_RESIZE) and Edit Colours (IDD_EDIT_COLORS) dialogs.
 #pragma once
 
 #include "ids/daubery_ids.h"
@@ -9,5 +9,6 @@ DialogTemplate AttributesTemplate();
 DialogTemplate StretchTemplate();
 DialogTemplate RotateTemplate();
 DialogTemplate ResizeTemplate();
+DialogTemplate EditColorsTemplate();
 // Registers the templates; harmless to call again.
 void RegisterDialogResources();

@@ -48,6 +48,8 @@ inline constexpr unsigned ID_VIEW_ZOOM_16 = 32809;
 inline constexpr unsigned ID_VIEW_ZOOM_32 = 32810;
 inline constexpr unsigned ID_VIEW_GRID = 32811;
 inline constexpr unsigned ID_VIEW_STATUS_BAR = 32830;
+// Edit Colours on the selected colour button.
+inline constexpr unsigned ID_EDIT_COLORS = 32840;
 
 // Tool commands: the tool palette's buttons. ID_IMAGE_STRETCH sits inside this range
 // without being a tool; ID_TOOL_OPTIONS is the option picture below the buttons.
@@ -140,6 +142,7 @@ inline constexpr unsigned IDD_EMAIL = 173;
 inline constexpr unsigned IDD_STRETCH = 174;
 inline constexpr unsigned IDD_ROTATE = 175;
 inline constexpr unsigned IDD_RESIZE = 176;
+inline constexpr unsigned IDD_EDIT_COLORS = 177;
 inline constexpr unsigned IDD_FONT = 1046;
 
 // Controls of the About box. The labels have ids of their own, so each one moves to its own
@@ -171,6 +174,19 @@ inline constexpr unsigned IDC_RESIZE_WIDTH = 1067;
 inline constexpr unsigned IDC_RESIZE_HEIGHT = 1068;
 inline constexpr unsigned IDC_RESIZE_KEEP_ASPECT = 1069;
 inline constexpr unsigned IDC_RESIZE_SMOOTH = 1070;
+
+// Controls of the Edit Colours dialog: the hue and saturation field, the value strip,
+// the old and new colours, and the number fields.
+inline constexpr unsigned IDC_COLOR_FIELD = 1080;
+inline constexpr unsigned IDC_COLOR_VALUE_STRIP = 1081;
+inline constexpr unsigned IDC_COLOR_SAMPLE = 1082;
+inline constexpr unsigned IDC_COLOR_RED = 1083;
+inline constexpr unsigned IDC_COLOR_GREEN = 1084;
+inline constexpr unsigned IDC_COLOR_BLUE = 1085;
+inline constexpr unsigned IDC_COLOR_HUE = 1086;
+inline constexpr unsigned IDC_COLOR_SAT = 1087;
+inline constexpr unsigned IDC_COLOR_VAL = 1088;
+inline constexpr unsigned IDC_COLOR_HEX = 1089;
 
 // Controls of the mail dialog.
 inline constexpr unsigned IDC_EMAIL_TO = 1029;

@@ -3,13 +3,22 @@
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/system_colors.h"
+#include "platform/framework/window_system.h"
 
 COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
+// The longest gap between the taps of a double tap, as desktops set it by default.
+constexpr std::uint64_t kDoubleTapMs = 500;
 // A press held this long on a colour is taken for the secondary button: the long
 // press a touch screen gives for it.
 constexpr UINT kHoldMs = 600;
+
+std::uint64_t Now()
+{
+    IWindowSystem* ws = Framework::WindowSystem();
+    return ws ? ws->NowMs() : 0;
+}
 } // namespace
 
 COLORREF CColorDlgBar::ColorOf(UINT id)
@@ -37,6 +46,15 @@ void FrameAround(CDC* dc, const CRect& inner)
         dc->FillSolidRect(&e, SysColors().dark);
 }
 } // namespace
+
+CColorSwatch::Part CColorDlgBar::SwatchPartAt(CPoint p) const
+{
+    // The swatch lets the pointer through to the bar.
+    if (!m_pSwatch || !m_pSwatch->IsCreated() || !m_pSwatch->IsVisibleFlag())
+        return CColorSwatch::Part::None;
+    const CRect r = m_pSwatch->GetWindowRectInParent();
+    return r.PtInRect(p) ? m_pSwatch->PartAt(CPoint(p.x - r.left, p.y - r.top)) : CColorSwatch::Part::None;
+}
 
 std::string CColorDlgBar::GetToolTip(CPoint p)
 {
@@ -99,9 +117,23 @@ void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
     }
 }
 
+bool CColorDlgBar::SecondTap(int what)
+{
+    const std::uint64_t now = Now();
+    const bool second = what == m_nLastTap && now - m_lastTapMs <= kDoubleTapMs;
+    // A third tap starts the next double tap.
+    m_nLastTap = second ? -1 : what;
+    m_lastTapMs = now;
+    return second;
+}
+
 void CColorDlgBar::OnLButtonDown(UINT flags, CPoint p)
 {
     m_bHeld = false;
+    const CColorSwatch::Part part = SwatchPartAt(p);
+    m_nSwatchDown = part == CColorSwatch::Part::Fore   ? kSwatchFore
+                    : part == CColorSwatch::Part::Back ? kSwatchBack
+                                                       : -1;
     CToolBar::OnLButtonDown(flags, p);
     if (m_nPressed >= 0)
         SetTimer(ID_COLOR_HOLD_TIMER, kHoldMs);
@@ -127,7 +159,26 @@ void CColorDlgBar::OnLButtonUp(UINT flags, CPoint p)
         UpdateWindow();
         return;
     }
+    const int pressed = m_nPressed;
+    const bool inside = pressed >= 0 && m_bPressedInside;
+    const int swatch = m_nSwatchDown;
+    m_nSwatchDown = -1;
     CToolBar::OnLButtonUp(flags, p);
+    // The button's command has run: a second tap then opens the dialog on its colour.
+    int tapped = -1;
+    if (inside)
+        tapped = pressed;
+    else if (pressed < 0 && swatch != -1 && SwatchPartAt(p) != CColorSwatch::Part::None)
+        tapped = swatch;
+    if (tapped == -1 || !SecondTap(tapped) || !m_pOwner)
+        return;
+    if (tapped == kSwatchBack)
+        m_pOwner->OnEditColor(0);
+    else if (tapped == kSwatchFore)
+        m_pOwner->OnEditColor(m_nColorIndex == 29 ? ID_COLOR_CUSTOM
+                                                  : ID_COLOR_FIRST + static_cast<UINT>(m_nColorIndex));
+    else
+        m_pOwner->OnEditColor(m_buttons[tapped].id);
 }
 
 void CColorDlgBar::OnTimer(UINT id)
@@ -139,6 +190,7 @@ void CColorDlgBar::OnTimer(UINT id)
         return;
     m_bHeld = true;
     m_bPressedInside = false;
+    m_nLastTap = -1;
     InvalidateItem(m_nPressed);
     UpdateWindow();
     if (m_pOwner)

@@ -16,6 +16,8 @@ public:
     virtual ~CColorBarOwner() = default;
     // The colour of colour command `id` becomes the background colour.
     virtual void OnBackColorCommand(UINT id) = 0;
+    // Opens Edit Colours on colour command `id`'s colour; 0: on the background colour.
+    virtual void OnEditColor(UINT id) = 0;
 };
 
 class CColorDlgBar : public CToolBar {
@@ -31,7 +33,8 @@ public:
     void PaintBar(CDC* dc, const CRect& client) override;
     // A colour button's or the swatch's colour; the colours have no prompt strings.
     std::string GetToolTip(CPoint p) override;
-    // A press held on a colour, as the secondary button, makes it the background.
+    // A second tap on the same button or the swatch soon after the first edits its
+    // colour; a press held on a colour, as the secondary button, makes it the background.
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
@@ -51,6 +54,17 @@ public:
     CColorBarOwner* m_pOwner = nullptr;
 
 private:
+    // The swatch's part under `p` (bar client pixels).
+    CColorSwatch::Part SwatchPartAt(CPoint p) const;
+    // A tap on `what` (a button index, or kSwatchFore / kSwatchBack) ended: true when it
+    // is the second of a double tap.
+    bool SecondTap(int what);
+
+    static constexpr int kSwatchFore = -2;
+    static constexpr int kSwatchBack = -3;
+    int m_nLastTap = -1;
+    std::uint64_t m_lastTapMs = 0;
+    int m_nSwatchDown = -1;
     // The held press has made its colour the background; its lift does nothing more.
     bool m_bHeld = false;
 };

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "palettes/palette_colors.h"
+#include "platform/framework/system_colors.h"
 #include "platform/framework/translation.h"
 
 namespace {
-const COLORREF kBlockFrame = RGB(0x40, 0x40, 0x40);
-
 // `block` framed on all sides, `fill` inside; the frame's right and bottom lines lie
 // inside the block.
 void DrawBlock(CDC* dc, const CRect& block, int unit, COLORREF fill, bool frameLeftTop)
 {
-    dc->FillSolidRect(&block, kBlockFrame);
+    dc->FillSolidRect(&block, SysColors().dark);
     CRect inner = block;
     inner.right -= unit;
     inner.bottom -= unit;

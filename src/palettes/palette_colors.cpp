@@ -1,9 +1,6 @@
 #include "palettes/palette_colors.h"
 #include "platform/framework/translation.h"
 
-#include <cctype>
-#include <cstdio>
-
 // Slots 0-13 form the top row of the colour bar, 14-27 the bottom row.
 constexpr std::array<COLORREF, kPaletteColorCount> g_crDefaultPalette = {
     RGB(0x00, 0x00, 0x00), // black
@@ -43,28 +40,6 @@ void ResetPaletteColors()
     g_crPalette = g_crDefaultPalette;
 }
 
-bool ParseColorHex(const std::string& text, COLORREF& color)
-{
-    std::size_t i = 0, end = text.size();
-    while (i < end && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    if (i < end && text[i] == '#')
-        ++i;
-    if (end - i != 6)
-        return false;
-    unsigned value = 0;
-    for (; i < end; ++i) {
-        const int c = std::tolower(static_cast<unsigned char>(text[i]));
-        if (!std::isxdigit(c))
-            return false;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-    }
-    color = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-    return true;
-}
-
 const char* const g_szPaletteColorNames[kPaletteColorCount] = {
     TrLater("Black"),      TrLater("Dark grey"),  TrLater("Dark red"),     TrLater("Olive"),
     TrLater("Green"),      TrLater("Teal"),       TrLater("Navy"),         TrLater("Purple"),
@@ -81,11 +56,4 @@ std::string ColorName(COLORREF c)
         if (g_crDefaultPalette[i] == c)
             return Tr(g_szPaletteColorNames[i]);
     return Fill(Tr("Custom colour %s"), {ColorHex(c)});
-}
-
-std::string ColorHex(COLORREF c)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-    return buf;
 }

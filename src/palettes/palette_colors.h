@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/gdi/color_hex.h"
 #include "platform/gdi/win_types.h"
 
 inline constexpr int kPaletteColorCount = 28;
@@ -21,9 +22,3 @@ extern const char* const g_szPaletteColorNames[kPaletteColorCount];
 // A default palette colour's name; any other colour (an edited button's too) is
 // "Custom colour #RRGGBB".
 std::string ColorName(COLORREF c);
-
-// "#RRGGBB": how the colour buttons' tips and the runner's state line name a colour.
-std::string ColorHex(COLORREF c);
-// "#RRGGBB" or "RRGGBB" with hexadecimal digits of either case, blanks around allowed;
-// false for anything else.
-bool ParseColorHex(const std::string& text, COLORREF& color);

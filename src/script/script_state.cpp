@@ -49,6 +49,10 @@ std::string ScriptRunner::StateJson()
     j.Key("back").Str(ColorHex(st.m_crBack));
     j.Key("custom").Str(ColorHex(g_crCustom));
     j.Key("colorIndex").Int(frame ? frame->m_wndColorBar.m_nColorIndex : 0);
+    j.Key("palette").BeginArray();
+    for (COLORREF c : g_crPalette)
+        j.Str(ColorHex(c));
+    j.EndArray();
     // Each tool's own option (the zoom tool's is the view's zoom), then the two the
     // line and the shapes share.
     // Below actual size the zoom is a fraction: 0.5 ... 0.015625.

@@ -78,6 +78,8 @@ const Case kCases[] = {
     {"AboutLandscape", ID_APP_ABOUT, IDD_ABOUTBOX_WIDE, {640, 480}},
     {"Font", ID_FONT_INFO, IDD_FONT, {480, 640}},
     {"Mail", ID_FILE_SEND_MAIL, IDD_EMAIL, {480, 640}},
+    {"EditColoursPortrait", ID_EDIT_COLORS, IDD_EDIT_COLORS, {480, 640}},
+    {"EditColoursLandscape", ID_EDIT_COLORS, IDD_EDIT_COLORS, {640, 480}},
 };
 
 void PrintTo(const Case& c, std::ostream* os)

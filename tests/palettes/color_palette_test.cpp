@@ -70,7 +70,8 @@ TEST_F(ColorPalette, TappingAColourMakesItTheForegroundColour)
 {
     for (int slot = 0; slot < kPaletteColorCount; ++slot) {
         SCOPED_TRACE(slot);
-        ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 27) +
+        // Apart in time: two quick taps on one button would open Edit Colours.
+        ASSERT_EQ(Run("start\n" + TapButton(ID_COLOR_FIRST + 27) + "wait 600\n" +
                       TapButton(ID_COLOR_FIRST + static_cast<UINT>(slot))),
                   0)
             << err.str();

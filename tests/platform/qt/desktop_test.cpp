@@ -31,6 +31,7 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/static_ctrl.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/qt/single_instance.h"
 #include "qt_program.h"
 #include "qt_test_support.h"
@@ -716,6 +717,40 @@ TEST_F(QtBarsTest, TheRightButtonOnAColourChoosesTheBackground)
     EXPECT_EQ(frame->m_crFore, RGB(0, 0, 0));
     ASSERT_TRUE(WaitFor([&] { return !frame->HasInvalidArea(); }));
     EXPECT_EQ(Shown(frame->m_wndColorSwatch, 12 * s - 1, 16 * s - 1), 0xFF0000u);
+}
+
+// A double click on a colour opens Edit Colours on it; typing into its focused red
+// field moves the others, and Return gives the button and the foreground the colour.
+TEST_F(QtBarsTest, ADoubleClickOnAColourOpensEditColours)
+{
+    CColorDlgBar& colors = frame->m_wndColorBar;
+    const CPoint o = colors.ClientOriginInTop();
+    const CPoint olive = Middle(colors, 3);
+    const QPoint at = widget->mapTo(
+        widget->window(), (QPointF(o.x + olive.x, o.y + olive.y) / widget->devicePixelRatioF()).toPoint());
+    std::string before, after;
+    QTimer::singleShot(0, [&] {
+        CDialog* dialog = nullptr;
+        WaitFor([&] {
+            for (CWnd* w : FrameworkState::Get().topLevels)
+                if (auto* d = dynamic_cast<CDialog*>(w); d && d->GetWindowText() == "Edit Colours")
+                    dialog = d;
+            return dialog != nullptr;
+        });
+        QWidget* client = dialog ? QtClientWidget(Framework::WindowSystem(), dialog) : nullptr;
+        if (!client)
+            return;
+        before = dialog->GetDlgItem(IDC_COLOR_HEX)->GetWindowText();
+        QTest::keyClicks(client, "200");
+        after = dialog->GetDlgItem(IDC_COLOR_HEX)->GetWindowText();
+        QTest::keyClick(client, Qt::Key_Return);
+    });
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitFor([&] { return !after.empty(); })) << "no Edit Colours";
+    EXPECT_EQ(before, "#808000");
+    EXPECT_EQ(after, "#C88000");
+    ASSERT_TRUE(WaitFor([&] { return g_crPalette[3] == RGB(200, 0x80, 0); }));
+    EXPECT_EQ(frame->m_crFore, RGB(200, 0x80, 0));
 }
 
 // Run at ratio 1 and again at ratio 2 (test-qt-ratio2): the bars are laid out in their
