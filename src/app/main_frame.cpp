@@ -71,8 +71,8 @@ int CMainFrame::OnCreate()
         return -1;
     if (BuildToolsBar())
         m_crFore = g_crPalette[0];
-    // The cursor's and the selection's panes fit five digits a side; the zoom takes the rest.
-    if (!m_wndStatusBar.CreateBar(this, ID_STATUS_BAR, {80, 170, 150, 0}))
+    // The cursor's pane fits five digits a side, the zoom's "3200%"; the selection's takes the rest.
+    if (!m_wndStatusBar.CreateBar(this, ID_STATUS_BAR, {80, 170, 0, 60}))
         return -1;
     IWindowSystem* ws = Framework::WindowSystem();
     // The headless runner's metrics stay those of a window without one.

@@ -46,6 +46,17 @@ TEST_F(StatusBar, HiddenInTheRunnerUntilTheMenuShowsItAndTheViewGivesItRoom)
         EXPECT_LT(sb.GetPaneRect(i - 1).right, sb.GetPaneRect(i).left);
     EXPECT_GT(sb.GetPaneRect(kStatusZoom).right, 470);
 
+    // A narrow window: the panes shrink alike, the zoom's still shown at the right end.
+    for (int width : {480, 300, 200}) {
+        ASSERT_EQ(Run("window " + std::to_string(width) + " 640\nstart\nmenu \"View\" \"Status Bar\"\n"), 0);
+        CStatusBar& narrow = Frame()->m_wndStatusBar;
+        const CRect zoom = narrow.GetPaneRect(kStatusZoom);
+        EXPECT_GT(zoom.Width(), 0) << width;
+        EXPECT_EQ(zoom.right, width - CStatusBar::kGap) << width;
+        for (int i = 1; i < narrow.GetPaneCount(); ++i)
+            EXPECT_LE(narrow.GetPaneRect(i - 1).right, narrow.GetPaneRect(i).left) << width;
+    }
+
     ASSERT_EQ(Run("window 480 640\nstart\nmenu \"View\" \"Status Bar\"\nmenu \"View\" \"Status Bar\"\n"), 0);
     EXPECT_FALSE(Frame()->m_wndStatusBar.IsWindowVisible());
     EXPECT_EQ(Rect(*View()).bottom, 640);

@@ -49,14 +49,30 @@ CRect CStatusBar::GetPaneRect(int index)
     const int s = DialogScale();
     CRect client;
     GetClientRect(&client);
-    // A line of light along the top edge, then the panes with a gap around each.
-    int x = kGap * s;
-    for (int i = 0;; ++i) {
-        const int w = m_panes[i].width ? m_panes[i].width * s : std::max(0, client.right - kGap * s - x);
-        if (i == index)
-            return CRect(x, (1 + kGap) * s, std::min<LONG>(x + w, client.right), client.bottom - kGap * s);
-        x += w + kGap * s;
+    // A gap before every pane and after the last; the panes of a given width keep it
+    // while the window is wide enough, the others share what is left. In a narrower
+    // window the given widths shrink alike and the others vanish.
+    const int count = GetPaneCount();
+    const int room = std::max(0, static_cast<int>(client.Width()) - (count + 1) * kGap * s);
+    int given = 0, sharing = 0;
+    for (const Pane& p : m_panes) {
+        given += p.width * s;
+        sharing += p.width ? 0 : 1;
     }
+    // Where pane i starts after the gaps, so that the shrunk widths add up to the room.
+    auto offset = [&](int i) {
+        int givenBefore = 0, sharingBefore = 0;
+        for (int k = 0; k < i; ++k) {
+            givenBefore += m_panes[k].width * s;
+            sharingBefore += m_panes[k].width ? 0 : 1;
+        }
+        if (given > room)
+            return givenBefore * room / given;
+        return givenBefore + (sharing ? sharingBefore * (room - given) / sharing : 0);
+    };
+    const int x = (index + 1) * kGap * s + offset(index);
+    const int right = (index + 1) * kGap * s + (index + 1 < count ? offset(index + 1) : room);
+    return CRect(x, (1 + kGap) * s, right, client.bottom - kGap * s);
 }
 
 CSize CStatusBar::CalcFixedSize(int available)

@@ -11,7 +11,7 @@
 class CStatusBar : public CControlBar {
 public:
     ~CStatusBar() override;
-    // `widths`: each pane's width in unscaled pixels; a width of 0 takes what is left.
+    // `widths`: each pane's width in unscaled pixels; the panes of width 0 share what is left.
     bool CreateBar(CFrameWnd* frame, UINT id, const std::vector<int>& widths);
     int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
     // Repaints only the pane whose text changed.
