@@ -18,7 +18,9 @@ mkfifo "$runtime/pipe.png"
 run() {
   env HOME="$runtime/home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$@"
 }
-run "$daubery" >"$runtime/first.out" 2>&1 &
+# Not through run: a function in the background is a shell of its own, and $! would be
+# that shell, which the kills below would end while the program went on.
+env HOME="$runtime/home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$daubery" >"$runtime/first.out" 2>&1 &
 first=$!
 # Up once it listens for other starts: a socket in the runtime folder.
 for _ in $(seq 100); do
