@@ -1,6 +1,8 @@
 #include "platform/qt/picture_mime_data.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <cstring>
@@ -32,19 +34,25 @@ PictureMimeData::PictureMimeData(QByteArray file) : m_file(std::move(file))
 void PictureMimeData::StartPng()
 {
     if (m_whole && std::size_t(m_file.size()) - 14 >= kThreadedBytes)
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, state = m_state] {
             QByteArray png = MakePng();
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_png = std::move(png);
-            m_pngMade = true;
-            m_done.notify_all();
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->png = std::move(png);
+            state->made = true;
+            if (state->wake)
+                state->wake->wakeUp();
         });
 }
 
 PictureMimeData::~PictureMimeData()
 {
-    // A picture replaced on the clipboard before anyone asked: its PNG is given up.
-    m_stop = true;
+    // A picture replaced on the clipboard before anyone asked: its PNG is given up. A
+    // request still waiting for it gets it whole.
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (m_state->waiting == 0)
+            m_stop = true;
+    }
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -98,14 +106,23 @@ QByteArray PictureMimeData::MakePng() const
 
 QByteArray PictureMimeData::Png() const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_thread.joinable()) {
-        m_done.wait(lock, [this] { return m_pngMade; });
-        return m_png;
+    const std::shared_ptr<PngState> state = m_state;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    if (!m_thread.joinable()) {
+        if (!state->made) {
+            state->png = MakePng();
+            state->made = true;
+        }
+        return state->png;
     }
-    if (!m_pngMade) {
-        m_png = MakePng();
-        m_pngMade = true;
+    // From here on `this` may be deleted by what the loop runs.
+    ++state->waiting;
+    while (!state->made) {
+        state->wake = QAbstractEventDispatcher::instance();
+        lock.unlock();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        lock.lock();
     }
-    return m_png;
+    --state->waiting;
+    return state->png;
 }

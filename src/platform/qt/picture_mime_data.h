@@ -5,19 +5,22 @@
 // PNG is begun at the Copy on a thread of its own, its bands deflated on several cores,
 // so that a paste elsewhere neither waits long in the window nor doubles the memory.
 // Qt asks for the data on the window's thread and wants it whole, so a request that
-// comes before the PNG is done waits for the rest of it there.
+// comes before the PNG is done waits for the rest of it there, in a loop that goes on
+// painting and running timers (input waits): the window does not freeze meanwhile.
 #pragma once
 
 #include <QByteArray>
 #include <QMimeData>
 #include <QStringList>
 #include <atomic>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/gdi/win_types.h"
+
+class QAbstractEventDispatcher;
 
 class PictureMimeData : public QMimeData {
 public:
@@ -45,10 +48,17 @@ private:
     QByteArray m_file;
     // Whether the block holds all it claims, so that files can be made of it.
     bool m_whole = false;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_done;
-    mutable QByteArray m_png;
-    mutable bool m_pngMade = false;
+    // What the thread makes, shared with a request waiting for it: another program
+    // taking the clipboard meanwhile deletes this object under the request, which then
+    // reads only this.
+    struct PngState {
+        std::mutex mutex;
+        QByteArray png;
+        bool made = false;
+        int waiting = 0;
+        QAbstractEventDispatcher* wake = nullptr;
+    };
+    std::shared_ptr<PngState> m_state = std::make_shared<PngState>();
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

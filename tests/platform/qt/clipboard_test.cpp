@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -436,4 +437,31 @@ TEST_F(QtClipboardTest, ABigPicturesFilesShareItsBlockAndItsPngIsWholeBothWays)
     // Replaced before anyone asks: the thread gives up and the data goes at once.
     data.reset(MimeDataFromPackedDib(opaque));
     data.reset();
+}
+
+// Another program asking for the PNG of a big picture right at the Copy waits for the
+// encoder, but the window's loop goes on meanwhile (its timers fire, it repaints); and
+// when the clipboard is taken over during that wait, the request still gets the whole
+// PNG.
+TEST_F(QtClipboardTest, APngRequestBeforeTheEncoderIsDoneKeepsTheLoopRunning)
+{
+    const int w = 3000, h = 2000;
+    std::vector<BYTE> rows(std::size_t(w) * 3 * h);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = BYTE(i * 7 + i / 9001);
+    const std::vector<BYTE> block = Block(w, h, 24, 0, {}, rows);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    std::unique_ptr<QMimeData> data(MimeDataFromPackedDib(block));
+    const QImage png = DecodedAs(data.get(), "image/png");
+    timer.stop();
+    EXPECT_EQ(png.size(), QSize(w, h));
+    EXPECT_GT(ticks, 0) << "the loop ran while the PNG was made";
+
+    QMimeData* taken = MimeDataFromPackedDib(block);
+    QTimer::singleShot(0, [&] { delete taken; });
+    const QByteArray file = taken->data(QStringLiteral("image/png"));
+    EXPECT_EQ(QImage::fromData(file).size(), QSize(w, h)) << "taken over during the wait";
 }
