@@ -20,6 +20,9 @@ using Kind = Framework::MouseKind;
 class TouchWindow : public PatternWindow {
 public:
     void OnPenEraser(bool touching) override { eraser.push_back({touching, mouse.size()}); }
+    void OnRButtonDown(UINT, CPoint p) override { secondary.push_back(p); }
+    // Where the secondary button was pressed.
+    std::vector<CPoint> secondary;
     // Whether the eraser end came or went, and how many stylus messages came before.
     std::vector<std::pair<bool, std::size_t>> eraser;
 };
@@ -76,6 +79,29 @@ protected:
     QWidget* widget = nullptr;
 };
 } // namespace
+
+// The right mouse button and the pen's barrel button, hovering or held as the tip
+// touches, are the secondary button; the tip held with it draws nothing.
+TEST_F(QtTouchTest, TheRightButtonAndThePensBarrelButtonAreTheSecondaryButton)
+{
+    QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(30, 20));
+    auto barrel = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QTabletEvent e(type, ::Pen(QPointingDevice::PointerType::Pen), at, widget->mapToGlobal(at), 0.5, 0, 0,
+                       0, 0, 0, Qt::NoModifier, button, buttons);
+        QCoreApplication::sendEvent(widget, &e);
+    };
+    barrel(QEvent::TabletPress, QPointF(40, 25), Qt::RightButton, Qt::RightButton);
+    barrel(QEvent::TabletRelease, QPointF(40, 25), Qt::RightButton, Qt::NoButton);
+    barrel(QEvent::TabletPress, QPointF(50, 30), Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
+    barrel(QEvent::TabletMove, QPointF(60, 30), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    barrel(QEvent::TabletRelease, QPointF(60, 30), Qt::LeftButton, Qt::RightButton);
+    EXPECT_EQ(wnd.secondary, (std::vector<CPoint>{CPoint(30, 20), CPoint(40, 25), CPoint(50, 30)}));
+    EXPECT_TRUE(wnd.mouse.empty()) << "nothing drawn";
+    // The tip alone draws again.
+    Pen(QEvent::TabletPress, QPointF(10, 10));
+    Pen(QEvent::TabletRelease, QPointF(10, 10));
+    EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Down, Kind::Up}));
+}
 
 TEST_F(QtTouchTest, OneFingerDrawsEverySampleFromWhereItLanded)
 {
