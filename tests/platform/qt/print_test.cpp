@@ -4,6 +4,7 @@
 // File > Print... in the window: the preview, and its page printed.
 #include <QAction>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +22,7 @@
 #include "app/main_frame.h"
 #include "canvas/packed_dib.h"
 #include "document/daubery_doc.h"
+#include "ids/daubery_ids.h"
 #include "platform/framework/print_layout.h"
 #include "platform/qt/qt_print.h"
 #include "qt_program.h"
@@ -213,4 +216,39 @@ TEST(QtPrintTest, FilePrintShowsThePreviewAndPrintsTheOpenedPicture)
     EXPECT_NEAR(ink.left() + ink.width() / 2.0, kPageWidth / 2, 1.5);
     EXPECT_TRUE(Near(page.At(ink.center().x(), ink.center().y()), qRgb(255, 0, 0)));
     EXPECT_TRUE(program.frame->IsCreated()) << "the program goes on";
+}
+
+TEST(QtPrintTest, APrinterThatCannotStartIsSaidAndTheProgramGoesOn)
+{
+    TempDir dir;
+    const std::string bmp = dir.Path("red.bmp");
+    ASSERT_TRUE(WriteBmp24(bmp, 16, 16, Solid(RGB(255, 0, 0))));
+    QtProgram program;
+    ASSERT_TRUE(program.Start({bmp}));
+    QString said;
+    bool printedFrom = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said = box->text();
+            box->accept();
+            poll.stop();
+            return;
+        }
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        auto* widget = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (printedFrom || !widget || !preview->isVisible())
+            return;
+        printedFrom = true;
+        // A file in a folder that is not there: the printer cannot start.
+        ToA4Pdf(*preview->printer(), dir.Path("no such folder/page.pdf"));
+        widget->print();
+    });
+    poll.start(20);
+    Framework::DeliverMenuCommand(program.frame, ID_FILE_PRINT);
+    ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); })) << "nothing was said";
+    EXPECT_EQ(said, "Cannot print red.bmp: the printer could not be started.");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("no such folder")));
+    EXPECT_TRUE(program.frame->IsCreated());
 }
