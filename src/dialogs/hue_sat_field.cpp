@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/translation.h"
+
 namespace {
 int HueAt(int x, int width)
 {
@@ -48,4 +50,16 @@ void CHueSatField::DrawInside(CDC* dc, const CRect& inner)
         if (!arm.IsRectEmpty())
             dc->FillSolidRect(&arm, RGB(0, 0, 0));
     }
+}
+
+std::string CHueSatField::GetAccessibleName() const
+{
+    return Tr("Hue and saturation");
+}
+
+std::string CHueSatField::GetAccessibleDescription() const
+{
+    // The dialog's own labels, so that no new words are needed.
+    return PlainLabel(Tr("Hue:")) + " " + std::to_string(m_hsv.hue) + ", " + PlainLabel(Tr("Sat:")) + " " +
+           std::to_string(m_hsv.sat);
 }

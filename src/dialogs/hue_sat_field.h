@@ -12,6 +12,9 @@ public:
 
     // The place of `hsv` in Inner() coordinates from its top left.
     CPoint PlaceOf(const HsvColor& hsv) const;
+    // For a screen reader: what it is, and the hue and saturation marked.
+    std::string GetAccessibleName() const override;
+    std::string GetAccessibleDescription() const override;
 
 protected:
     void PickAt(CPoint p) override;

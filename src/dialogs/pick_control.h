@@ -14,6 +14,7 @@ public:
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnPaint(CDC* dc) override;
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Graphic; }
 
     // Told after every pick, once the control holds the value picked.
     std::function<void()> m_onPick;

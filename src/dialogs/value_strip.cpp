@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/translation.h"
+
 namespace {
 int ValAt(int y, int height)
 {
@@ -29,4 +31,14 @@ void CValueStrip::DrawInside(CDC* dc, const CRect& inner)
     const int y = inner.top + RowOf(m_hsv.val);
     CRect line(inner.left, y, inner.right, std::min<LONG>(inner.bottom, y + Scale()));
     dc->FillSolidRect(&line, m_hsv.val >= 50 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+}
+
+std::string CValueStrip::GetAccessibleName() const
+{
+    return Tr("Value");
+}
+
+std::string CValueStrip::GetAccessibleDescription() const
+{
+    return PlainLabel(Tr("Val:")) + " " + std::to_string(m_hsv.val);
 }

@@ -12,6 +12,8 @@ public:
 
     // The row of `val` in Inner() coordinates from its top.
     int RowOf(int val) const;
+    std::string GetAccessibleName() const override;
+    std::string GetAccessibleDescription() const override;
 
 protected:
     void PickAt(CPoint p) override;

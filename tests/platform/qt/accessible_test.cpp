@@ -404,6 +404,7 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
         {"Stretch", ID_IMAGE_STRETCH, {"Horizontal:", "Vertical:"}, {}, {}},
         {"Rotate", ID_IMAGE_ROTATE, {"Angle:"}, {}, {}},
         {"Resize", ID_IMAGE_RESIZE, {"Width:", "Height:"}, {"Keep aspect ratio", "Smooth"}, {}},
+        {"Edit Colours", ID_EDIT_COLORS, {"Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Hex:"}, {}, {}},
         // Its labels stand above the fields and lists.
         {"Font", ID_FONT_INFO, {"Size", "Sample"}, {}, {"Typeface", "Font style"}, {"Ok", "Cancel"}},
     };
@@ -424,6 +425,9 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
                 SCOPED_TRACE(Name(node).toStdString());
                 EXPECT_TRUE(area.contains(node->rect())) << "outside the dialog";
                 EXPECT_FALSE(node->rect().isEmpty());
+                if (node->role() != QAccessible::StaticText) {
+                    EXPECT_FALSE(Name(node).isEmpty()) << "an unnamed control, role " << node->role();
+                }
                 focused += node->state().focused;
                 if (node->state().focused) {
                     EXPECT_EQ(top->focusChild(), node);
