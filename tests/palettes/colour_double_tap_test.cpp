@@ -71,7 +71,11 @@ TEST_F(ColourDoubleTap, TwoQuickTapsOpenEditColoursOnThatColour)
 TEST_F(ColourDoubleTap, TheButtonsColoursStayInTheSettings)
 {
     const std::string settings = "settings " + File("settings") + "\n";
-    ASSERT_EQ(Run(settings + "start\n" + Answer("#123456") + CommandLine(ID_EDIT_COLORS) + "quit\n"), 0)
+    // With the background from a right tap on blue.
+    const CRect blue = Button(ID_COLOR_FIRST + 20);
+    ASSERT_EQ(Run(settings + "start\n" + Answer("#123456") + CommandLine(ID_EDIT_COLORS) + "right-tap " +
+                  std::to_string(blue.left + 8) + " " + std::to_string(blue.top + 7) + "\nquit\n"),
+              0)
         << err.str();
     std::ifstream in(File("settings"));
     const std::string text(std::istreambuf_iterator<char>(in), {});
@@ -79,6 +83,8 @@ TEST_F(ColourDoubleTap, TheButtonsColoursStayInTheSettings)
     ASSERT_EQ(Run(settings + "start\n"), 0) << err.str();
     EXPECT_EQ(g_crPalette[0], kOdd);
     EXPECT_EQ(Frame()->m_crFore, kOdd);
+    EXPECT_EQ(Frame()->m_crBack, RGB(0, 0, 0xFF));
+    EXPECT_EQ(Frame()->m_wndColorSwatch.m_crBack, RGB(0, 0, 0xFF)) << "the swatch shows it";
     // Without the file the buttons start as they always have.
     ASSERT_EQ(Run("start\n"), 0) << err.str();
     EXPECT_EQ(g_crPalette, g_crDefaultPalette);
