@@ -443,6 +443,31 @@ protected:
 };
 } // namespace
 
+// A finger held on a colour makes it the background; a quick tap still chooses the
+// foreground.
+TEST_F(QtTouchPenTest, AFingerHeldOnAColourChoosesTheBackground)
+{
+    QWindow* window = widget->window()->windowHandle();
+    CColorDlgBar& colors = frame->m_wndColorBar;
+    auto on = [&](int slot) {
+        CRect r;
+        colors.GetItemRect(colors.CommandToIndex(ID_COLOR_FIRST + static_cast<UINT>(slot)), &r);
+        const int s = DialogScale();
+        const CPoint o = colors.ClientOriginInTop();
+        const QPointF local = QPointF(o.x + (r.left + r.right) / 2 * s, o.y + (r.top + r.bottom) / 2 * s) /
+                              widget->devicePixelRatioF();
+        return widget->mapTo(widget->window(), local.toPoint());
+    };
+    QTest::touchEvent(window, Touchscreen()).press(0, on(16));
+    EXPECT_TRUE(WaitFor([&] { return frame->m_crBack == RGB(0xFF, 0, 0); }));
+    QTest::touchEvent(window, Touchscreen()).release(0, on(16));
+    EXPECT_EQ(frame->m_crFore, RGB(0, 0, 0)) << "the held press chose no foreground";
+    QTest::touchEvent(window, Touchscreen()).press(1, on(20));
+    QTest::touchEvent(window, Touchscreen()).release(1, on(20));
+    EXPECT_EQ(frame->m_crFore, RGB(0, 0, 0xFF));
+    EXPECT_EQ(frame->m_crBack, RGB(0xFF, 0, 0));
+}
+
 TEST_F(QtTouchPenTest, APalmOnTheScreenWhileThePenDrawsIsIgnored)
 {
     frame->OnToolCommand(ID_TOOL_PEN);
