@@ -80,6 +80,10 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.daubery.Daubery.png")
 done
+languages=$(grep -v '^#' "$src/po/LINGUAS" || true)
+for lang in $languages; do
+  expected+=("usr/share/locale/$lang/LC_MESSAGES/daubery.mo")
+done
 check_root() {
   local root=$1 what=$2
   for f in "${expected[@]}"; do
@@ -95,6 +99,11 @@ sys.exit(0 if data[:8] == b"\x89PNG\r\n\x1a\n" and w == h == int(sys.argv[2]) el
 PY
   done
   "$root/usr/bin/daubery" --version >/dev/null || fail "$what: the installed program does not run"
+  # The installed program finds its catalogues beside itself, wherever the root is.
+  for lang in $languages; do
+    "$root/usr/bin/daubery" --headless --language "$lang" --script "$scratch/ok.script" ||
+      fail "$what: the installed program finds no $lang translation"
+  done
 }
 
 # cmake --install into a scratch root.
