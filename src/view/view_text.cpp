@@ -7,6 +7,7 @@
 #include "platform/framework/control_bar.h"
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/resources.h"
 #include "tools/tool_settings.h"
 #include "view/daubery_view.h"
 #include "view/view_tools.h"
@@ -79,6 +80,8 @@ void CDauberyView::CreateTextBox()
         return;
     }
     m_pTextEdit = edit;
+    // Named as the tool that made it: the box has no label.
+    m_pTextEdit->m_strAccessibleName = PromptPart(ID_TOOL_TEXT, true);
     SetTextBoxFont();
     m_pTextEdit->SetFocus();
 }

@@ -180,7 +180,7 @@ void CEdit::OnLButtonDown(UINT, CPoint p)
 
 std::string CEdit::GetAccessibleName() const
 {
-    return LabelBefore(this);
+    return m_strAccessibleName.empty() ? LabelBefore(this) : m_strAccessibleName;
 }
 
 AccessibleState CEdit::GetAccessibleState() const

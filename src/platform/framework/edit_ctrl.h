@@ -55,9 +55,10 @@ public:
     void OnPaint(CDC* dc) override;
 
     AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Edit; }
-    // A field is named by the label before it, the static text just ahead of it in its
-    // dialog's order.
+    // A field is named by its label (see LabelBefore), or by m_strAccessibleName where
+    // it has none.
     std::string GetAccessibleName() const override;
+    std::string m_strAccessibleName;
     AccessibleState GetAccessibleState() const override;
 
 private:
