@@ -5,6 +5,7 @@
 
 #include <sys/mman.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,14 @@ BENCHMARK(BM_FlipInPlace)
 template <class Make> void MadeFresh(benchmark::State& state, Make make)
 {
     Threads(state);
+    // Once untimed, so that every case finds memory the process has had before (on a
+    // virtual machine the first touch of memory the guest has not used lately costs
+    // many times more, which would fall on whichever case runs first).
+    {
+        CDIBSectionLiteEx made;
+        if (!make(made))
+            std::abort();
+    }
     for (auto _ : state) {
         CDIBSectionLiteEx made;
         if (!make(made))
@@ -169,6 +178,36 @@ BENCHMARK(BM_SmoothResize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+// The first command on a picture just opened (its rows fresh memory written once by the
+// open) against the same command again: manual time is the first, `later_ms` the
+// second. A turn's new picture is kept, as the history keeps the old one.
+void BM_FirstCommandAfterOpen(benchmark::State& state)
+{
+    Threads(state);
+    const bool turn = state.range(1) != 0;
+    double later = 0;
+    for (auto _ : state) {
+        CDIBSectionLiteEx opened, first, second;
+        if (!opened.CopyFrom(Picture()))
+            std::abort();
+        auto timed = [&](CDIBSectionLiteEx& made) {
+            const auto start = std::chrono::steady_clock::now();
+            if (turn ? !opened.TurnInto(made, 1) : !opened.Flip(true))
+                std::abort();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        state.SetIterationTime(timed(first));
+        later += timed(second);
+    }
+    state.counters["later_ms"] = later * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstCommandAfterOpen)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"threads", "turn"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 
