@@ -96,6 +96,22 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
     return QString::fromStdString(text) + QStringLiteral(" (") + globs.join(u' ') + u')';
 }
 
+QString DefaultSuffixFor(const std::string& pattern, const QString& proposed)
+{
+    QString first;
+    for (const QString& g : QString::fromStdString(pattern).split(u';', Qt::SkipEmptyParts)) {
+        const QString glob = g.trimmed();
+        if (!glob.startsWith(QStringLiteral("*.")))
+            continue;
+        const QString ext = glob.mid(2);
+        if (ext == u'*' || (!proposed.isEmpty() && ext.compare(proposed, Qt::CaseInsensitive) == 0))
+            return proposed;
+        if (first.isEmpty() && !ext.contains(u'*') && !ext.contains(u'?'))
+            first = ext.toLower();
+    }
+    return first.isEmpty() ? proposed : first;
+}
+
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
     // On the heap, as a message box.
@@ -121,6 +137,17 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
     }
     if (!request.defaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+    if (!request.open) {
+        const QString proposed = QString::fromStdString(request.defaultExt);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &request, filters, proposed](const QString& chosen) {
+                             for (qsizetype i = 0; i < filters.size(); ++i)
+                                 if (chosen == filters[i] ||
+                                     chosen == QString::fromStdString(request.filters[i].first).trimmed())
+                                     dialog.setDefaultSuffix(
+                                         DefaultSuffixFor(request.filters[i].second, proposed));
+                         });
+    }
     QString proposed = QString::fromStdString(request.fileName);
     if (proposed.contains(u'/') && QFileInfo(proposed).dir().exists()) {
         dialog.selectFile(proposed);

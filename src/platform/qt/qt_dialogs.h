@@ -19,6 +19,11 @@ int UnansweredMessageBox(UINT type);
 // in the dialog, which shows the text as given.
 QString NameFilterFor(const std::string& text, const std::string& pattern);
 
+// The extension a bare name typed in Save As gets under the filter of `pattern`: the
+// proposed one while the filter takes it (as "All pictures" and "*.*" do), else the
+// filter's first, so a name typed after choosing "GIF" becomes a GIF.
+QString DefaultSuffixFor(const std::string& pattern, const QString& proposed);
+
 // Qt's own file dialog (never the desktop's, whose filters mind the letter case).
 // On OK fills in the chosen full path and the chosen filter's 1-based index.
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request);

@@ -119,6 +119,26 @@ TEST(QtFileDialogTest, NameFiltersMatchEitherLetterCase)
         EXPECT_EQ(NameFilterFor(c.text, c.pattern), QString(c.filter)) << c.text;
 }
 
+TEST(QtFileDialogTest, AChosenFilterGivesABareNameItsExtension)
+{
+    struct Case {
+        const char* pattern;
+        const char* proposed;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"*.GIF", "bmp", "gif"},
+        {"*.TIF;*.TIFF", "", "tif"},
+        {"*.JPG;*.JPEG;*.JPE;*.JFIF", "jpeg", "jpeg"}, // the filter takes the proposed one
+        {"*.BMP;*.JPG;*.PNG;*.WEBP", "png", "png"},
+        {"*.*", "webp", "webp"},
+        {"*.*", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultSuffixFor(c.pattern, c.proposed), QString(c.suffix))
+            << c.pattern << " " << c.proposed;
+}
+
 TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
 {
     QtSystem();
