@@ -88,6 +88,29 @@ if new_item is not None:
     keys = action.getKeyBinding(0) if action.nActions else ""
     expect("Ctrl+N" in keys or "<Control>n" in keys.replace("N", "n"), f"New's key is not read apart: {keys!r}")
 
+# A tool pressed through the reader: the program tells it that the button is now checked.
+heard = []
+
+
+def on_checked(event):
+    if event.source is not None and event.source.name == "Pen" and event.detail1 == 1:
+        heard.append(event)
+        pyatspi.Registry.stop()
+
+
+pen = next((node for _, role, name, node in tree if name == "Pen" and role != "menu item"), None)
+expect(pen is not None, "no Pen button to press")
+if pen is not None:
+    from gi.repository import GLib
+
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
+    GLib.timeout_add(100, lambda: pen.queryAction().doAction(0) and False)
+    GLib.timeout_add(5000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_checked, "object:state-changed:checked")
+    expect(heard, "pressing Pen told no checked state")
+    expect(has_state(pen, pyatspi.STATE_CHECKED), "Pen pressed through the reader is not checked")
+
 # The dialog, opened and closed through the reader's actions.
 attributes = next((node for n, node in menu_items if n.startswith("Attributes")), None)
 expect(attributes is not None, "no menu item 'Attributes...'")
