@@ -204,12 +204,18 @@ int main(int argc, char** argv)
         StrokeOn(doc, 1);
         const std::string file = std::string(argv[2]) + "/memory.recovery";
         {
+            // As the program makes it: the rows streamed in 2 MB slices, the history
+            // frozen and written by the writer's thread.
             RecoveryWriter writer;
-            RecoverySnapshot snapshot(doc);
-            snapshot.Continue(SIZE_MAX);
-            RecoveryCopy copy = snapshot.Take();
-            copy.history = HistoryJournal::Save(doc.m_history);
-            writer.Write(file, std::move(copy));
+            RecoverySnapshot snapshot(doc, true);
+            writer.Begin(file, snapshot.Head(), snapshot.DibBytes());
+            for (bool whole = false; !whole;) {
+                writer.WaitForBacklog(2);
+                std::vector<BYTE> slice;
+                whole = snapshot.NextSlice(std::size_t(2) << 20, slice);
+                writer.Slice(std::move(slice));
+            }
+            writer.Finish(HistoryJournal::Freeze(doc.m_history));
             writer.Wait();
             const long long after = ResidentBytes();
             std::printf(
