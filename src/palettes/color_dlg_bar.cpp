@@ -1,5 +1,7 @@
 #include "palettes/color_dlg_bar.h"
 
+#include <algorithm>
+
 #include "ids/daubery_ids.h"
 #include "palettes/palette_colors.h"
 #include "platform/framework/system_colors.h"
@@ -8,8 +10,6 @@
 COLORREF g_crCustom = RGB(0, 0, 0);
 
 namespace {
-// The longest gap between the taps of a double tap, as desktops set it by default.
-constexpr std::uint64_t kDoubleTapMs = 500;
 // A press held this long on a colour is taken for the secondary button: the long
 // press a touch screen gives for it.
 constexpr UINT kHoldMs = 600;
@@ -120,7 +120,9 @@ void CColorDlgBar::PaintBar(CDC* dc, const CRect& client)
 bool CColorDlgBar::SecondTap(int what)
 {
     const std::uint64_t now = Now();
-    const bool second = what == m_nLastTap && now - m_lastTapMs <= kDoubleTapMs;
+    IWindowSystem* ws = Framework::WindowSystem();
+    const std::uint64_t longest = static_cast<std::uint64_t>(std::max(0, ws ? ws->DoubleTapMs() : 500));
+    const bool second = what == m_nLastTap && now - m_lastTapMs <= longest;
     // A third tap starts the next double tap.
     m_nLastTap = second ? -1 : what;
     m_lastTapMs = now;

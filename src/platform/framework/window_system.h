@@ -126,6 +126,8 @@ public:
 
     // Time, in milliseconds; the framework asks to be woken for its next timer.
     virtual std::uint64_t NowMs() = 0;
+    // The longest time between the two taps of a double tap, as the desktop sets it.
+    virtual int DoubleTapMs() { return 500; }
     virtual void WakeAt(std::uint64_t ms) = 0;
     // Posted messages are waiting: call Framework::PumpPosted soon.
     virtual void RequestPump() = 0;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <algorithm>
 
 #include "platform/framework/app.h"
@@ -344,6 +345,11 @@ void QtBackend::SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu)
     window->Menu().Set(menu);
     if (first)
         window->ApplyClientSize();
+}
+
+int QtBackend::DoubleTapMs()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 std::uint64_t QtBackend::NowMs()

@@ -54,6 +54,7 @@ public:
     void BringToFront(CWnd* wnd) override;
     void SetMenuBar(CWnd* wnd, const std::vector<MenuItem>& menu) override;
     std::uint64_t NowMs() override;
+    int DoubleTapMs() override;
     void WakeAt(std::uint64_t ms) override;
     void RequestPump() override;
     int RunMessageLoop() override;
