@@ -14,6 +14,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Command line. The version is the project's one value; everything else is checked
 # against what --version prints.
 "$exe" --help | grep -q "^Usage: daubery" || fail "--help prints no usage"
+# The command line follows the desktop's language (German here, its locale installed or
+# not); a headless run stays English.
+german() { env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 "$@"; }
+german "$exe" --help | grep -q "^Aufruf: daubery" || fail "--help ignores the desktop's language"
+refused=$(german "$exe" --headless --no-such-option 2>&1 || true)
+[[ $refused == *"unknown option --no-such-option"* ]] || fail "a headless run is not English: $refused"
 version=$(sed -n 's/^project(Daubery VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ "$("$exe" --version)" = "daubery $version" ] || fail "--version: $("$exe" --version)"
 grep -q "<release version=\"$version\"" "$build/desktop/org.daubery.Daubery.metainfo.xml" ||
