@@ -17,6 +17,12 @@ void CDauberyDoc::OnFilePrint()
     // With alpha the paper shows through where the picture is transparent.
     request.block = m_picture.HasAlpha() ? AlphaDib(m_picture) : MakePackedDib(m_picture);
     request.title = GetTitle();
+    // The PNG reader and the clipboard give every picture the nominal 72 dots per inch
+    // without reading one: only another value is the picture's own.
+    constexpr LONG kNominal = 2835;
+    auto own = [](LONG perMetre) { return perMetre == kNominal ? 0 : perMetre; };
+    request.pelsPerMeter = CSize(own(m_picture.m_info.bmiHeader.biXPelsPerMeter),
+                                 own(m_picture.m_info.bmiHeader.biYPelsPerMeter));
     if (request.block.empty()) {
         AfxMessageBox(Fill(Tr("Cannot print %s: there is not enough memory."), {GetTitle()}),
                       MB_OK | MB_ICONEXCLAMATION);

@@ -91,6 +91,8 @@ struct FileDialogRequest {
 struct PrintRequest {
     std::vector<BYTE> block;
     std::string title;
+    // The picture's own resolution in pixels per metre; 0 where it has none.
+    CSize pelsPerMeter;
 };
 
 struct PrintOutcome {

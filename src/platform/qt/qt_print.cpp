@@ -11,27 +11,17 @@
 #include "platform/framework/translation.h"
 #include "platform/qt/qt_clipboard.h"
 
-namespace {
-LONG HeaderLong(const std::vector<BYTE>& block, std::size_t at)
-{
-    return static_cast<LONG>(block[at] | block[at + 1] << 8 | block[at + 2] << 16 |
-                             static_cast<std::uint32_t>(block[at + 3]) << 24);
-}
-} // namespace
-
-bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block)
+bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block, CSize pelsPerMeter)
 {
     const QImage image = ImageFromPackedDib(block);
     if (image.isNull())
         return false;
-    // The resolution the picture was made for, from the header's pixels per metre.
-    const CSize perMetre(HeaderLong(block, 24), HeaderLong(block, 28));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     // The painter's origin is the printable area's corner.
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const CRect place = PicturePlaceOnPage(CSize(image.width(), image.height()), perMetre,
+    const CRect place = PicturePlaceOnPage(CSize(image.width(), image.height()), pelsPerMeter,
                                            CRect(0, 0, area.width(), area.height()),
                                            CSize(printer.logicalDpiX(), printer.logicalDpiY()));
     // Enlarged, every pixel stays a sharp square; reduced, a photo is smoothed.
@@ -52,7 +42,7 @@ PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request)
         // The preview paints its pages as pictures; any other engine is the printer itself.
         const QPaintEngine* engine = target->paintEngine();
         const bool real = !engine || engine->type() != QPaintEngine::Picture;
-        const bool ok = PaintPictureOnPage(*target, request.block);
+        const bool ok = PaintPictureOnPage(*target, request.block, request.pelsPerMeter);
         if (!real)
             return;
         printed = ok;

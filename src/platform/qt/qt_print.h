@@ -10,8 +10,9 @@
 class QPrinter;
 class QWidget;
 
-// Paints the picture of a packed block on the printer's printable area, placed by
-// PicturePlaceOnPage; false when the block is no picture or the printer cannot start.
-bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block);
+// Paints the picture of a packed block, of that resolution in pixels per metre (0: none),
+// on the printer's printable area, placed by PicturePlaceOnPage; false when the block is
+// no picture or the printer cannot start.
+bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block, CSize pelsPerMeter);
 // The preview over `parent` until it is printed from or closed.
 PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request);

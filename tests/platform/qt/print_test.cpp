@@ -91,6 +91,37 @@ bool Near(QRgb a, QRgb b)
            std::abs(qBlue(a) - qBlue(b)) <= 4;
 }
 
+struct Previewed {
+    int pages = -1;
+    QString caption;
+    bool closed = false;
+};
+
+// Runs `open` (which opens the preview from the event loop), then prints the preview's
+// page to `pdf` as "Print to File" would: through the dialog's own printer.
+template <class Open> Previewed PrintThroughPreview(Open open, const std::string& pdf)
+{
+    Previewed seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* widget = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!widget || !preview->isVisible())
+            return;
+        poll.stop();
+        seen.caption = preview->windowTitle();
+        seen.pages = widget->pageCount();
+        ToA4Pdf(*preview->printer(), pdf);
+        widget->print();
+    });
+    poll.start(20);
+    open();
+    if (WaitFor([&] { return seen.pages >= 0; }))
+        seen.closed =
+            WaitFor([&] { return !qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); });
+    return seen;
+}
+
 bool HavePdftoppm()
 {
     return std::system("command -v pdftoppm >/dev/null 2>&1") == 0;
@@ -119,13 +150,11 @@ TEST(QtPrintTest, ThePictureKeepsItsSizeWhenItFitsElseFillsThePageWithItsShapeKe
         SCOPED_TRACE(c.what);
         CDIBSectionLiteEx picture;
         ASSERT_TRUE(MakePicture24(picture, c.width, c.height, Solid(RGB(0, 0, 255))));
-        picture.m_info.bmiHeader.biXPelsPerMeter = c.perMetre;
-        picture.m_info.bmiHeader.biYPelsPerMeter = c.perMetre;
         const std::string pdf = dir.Path("page.pdf");
         {
             QPrinter printer(QPrinter::HighResolution);
             ToA4Pdf(printer, pdf);
-            ASSERT_TRUE(PaintPictureOnPage(printer, MakePackedDib(picture)));
+            ASSERT_TRUE(PaintPictureOnPage(printer, MakePackedDib(picture), CSize(c.perMetre, c.perMetre)));
         }
         const Rendered page = RenderPage(pdf, dir.Path("page"));
         ASSERT_GT(page.width, 0) << "pdftoppm read no page";
@@ -141,7 +170,7 @@ TEST(QtPrintTest, ThePictureKeepsItsSizeWhenItFitsElseFillsThePageWithItsShapeKe
 
     QPrinter printer(QPrinter::HighResolution);
     ToA4Pdf(printer, dir.Path("none.pdf"));
-    EXPECT_FALSE(PaintPictureOnPage(printer, {1, 2, 3})) << "a block that is no picture";
+    EXPECT_FALSE(PaintPictureOnPage(printer, {1, 2, 3}, CSize())) << "a block that is no picture";
 }
 
 TEST(QtPrintTest, PlacesOnAPageOfDevicePixels)
@@ -172,7 +201,11 @@ TEST(QtPrintTest, FilePrintShowsThePreviewAndPrintsTheOpenedPicture)
     ASSERT_TRUE(HavePdftoppm()) << "pdftoppm (poppler-utils, scripts/install-deps.sh) reads the printed page";
     TempDir dir;
     const std::string bmp = dir.Path("red.bmp"), pdf = dir.Path("printed.pdf");
-    ASSERT_TRUE(WriteBmp24(bmp, 96, 48, Solid(RGB(255, 0, 0))));
+    // 192 x 96 at 150 dots per inch: 1.28 by 0.64 inches.
+    CDIBSectionLiteEx red;
+    ASSERT_TRUE(MakePicture24(red, 192, 96, Solid(RGB(255, 0, 0))));
+    red.m_info.bmiHeader.biXPelsPerMeter = red.m_info.bmiHeader.biYPelsPerMeter = 5906;
+    ASSERT_TRUE(red.SaveBmp(bmp));
     QtProgram program;
     ASSERT_TRUE(program.Start({bmp}));
     auto* bar = program.widget->window()->findChild<QMenuBar*>();
@@ -184,35 +217,17 @@ TEST(QtPrintTest, FilePrintShowsThePreviewAndPrintsTheOpenedPicture)
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->shortcut().toString(QKeySequence::PortableText), "Ctrl+P");
 
-    int pages = -1;
-    QString caption;
-    // The menu's command runs from the event loop, so the preview is looked for on a timer.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        auto* widget = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
-        if (!widget || !preview->isVisible())
-            return;
-        poll.stop();
-        caption = preview->windowTitle();
-        pages = widget->pageCount();
-        // As "Print to File" would: the dialog's own printer, writing a PDF.
-        ToA4Pdf(*preview->printer(), pdf);
-        widget->print();
-    });
-    poll.start(20);
-    print->trigger();
-    ASSERT_TRUE(WaitFor([&] { return pages >= 0; })) << "no preview opened";
-    // Printed from, it closes by itself.
-    EXPECT_TRUE(
-        WaitFor([&] { return !qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); }));
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(caption, "Print red.bmp");
+    const Previewed shown = PrintThroughPreview([&] { print->trigger(); }, pdf);
+    ASSERT_GE(shown.pages, 0) << "no preview opened";
+    EXPECT_TRUE(shown.closed) << "printed from, it closes by itself";
+    EXPECT_EQ(shown.pages, 1);
+    EXPECT_EQ(shown.caption, "Print red.bmp");
     const Rendered page = RenderPage(pdf, dir.Path("printed"));
     ASSERT_GT(page.width, 0) << "nothing was printed";
     const QRect ink = page.Ink();
-    EXPECT_NEAR(ink.width(), 72, 1.5) << "one inch at 96 dpi";
-    EXPECT_NEAR(ink.height(), 36, 1.5);
+    // Edges between the page's pixels tint one more on each side.
+    EXPECT_NEAR(ink.width(), 1.28 * 72, 2.5) << "by the picture's own resolution";
+    EXPECT_NEAR(ink.height(), 0.64 * 72, 2.5);
     EXPECT_NEAR(ink.left() + ink.width() / 2.0, kPageWidth / 2, 1.5);
     EXPECT_TRUE(Near(page.At(ink.center().x(), ink.center().y()), qRgb(255, 0, 0)));
     EXPECT_TRUE(program.frame->IsCreated()) << "the program goes on";
@@ -251,4 +266,32 @@ TEST(QtPrintTest, APrinterThatCannotStartIsSaidAndTheProgramGoesOn)
     EXPECT_EQ(said, "Cannot print red.bmp: the printer could not be started.");
     EXPECT_FALSE(std::filesystem::exists(dir.Path("no such folder")));
     EXPECT_TRUE(program.frame->IsCreated());
+}
+
+TEST(QtPrintTest, WhereThePictureIsTransparentThePaperShows)
+{
+    ASSERT_TRUE(HavePdftoppm()) << "pdftoppm (poppler-utils, scripts/install-deps.sh) reads the printed page";
+    TempDir dir;
+    // 96 x 48: the left half opaque green, the right half wholly transparent.
+    QImage image(96, 48, QImage::Format_ARGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 96; ++x)
+            image.setPixel(x, y, x < 48 ? qRgba(0, 160, 0, 255) : qRgba(0, 0, 255, 0));
+    // An opened PNG has no resolution of its own: 96 dots per inch, half an inch each half.
+    const std::string png = dir.Path("half.png"), pdf = dir.Path("half.pdf");
+    ASSERT_TRUE(image.save(QString::fromStdString(png)));
+    QtProgram program;
+    ASSERT_TRUE(program.Start({png}));
+    ASSERT_TRUE(static_cast<CDauberyDoc*>(program.frame->GetActiveDocument())->m_picture.HasAlpha());
+    const Previewed shown =
+        PrintThroughPreview([&] { Framework::DeliverMenuCommand(program.frame, ID_FILE_PRINT); }, pdf);
+    ASSERT_EQ(shown.pages, 1);
+    const Rendered page = RenderPage(pdf, dir.Path("half"));
+    ASSERT_GT(page.width, 0) << "nothing was printed";
+    // Only the opaque half leaves ink: half an inch wide, one inch from the middle's left.
+    const QRect ink = page.Ink();
+    EXPECT_NEAR(ink.width(), 36, 1.5);
+    EXPECT_NEAR(ink.height(), 36, 1.5);
+    EXPECT_NEAR(ink.left(), kPageWidth / 2 - 36, 1.5);
+    EXPECT_TRUE(Near(page.At(ink.center().x(), ink.center().y()), qRgb(0, 160, 0)));
 }
