@@ -35,6 +35,19 @@ std::string LabelBefore(const CWnd* wnd)
         if (!label || r.right > label->GetWindowRectInParent().right)
             label = w;
     }
+    // Else the nearest one just above it, over its left edge.
+    if (!label) {
+        for (const CWnd* w : parent->Children()) {
+            if (w == wnd || w->GetAccessibleRole() != AccessibleRole::StaticText)
+                continue;
+            const CRect r = w->GetWindowRectInParent();
+            if (r.bottom > field.top || r.left > field.left || r.right <= field.left ||
+                field.top - r.bottom > 2 * r.Height())
+                continue;
+            if (!label || r.bottom > label->GetWindowRectInParent().bottom)
+                label = w;
+        }
+    }
     if (!label) {
         const std::vector<CWnd*>& siblings = parent->Children();
         auto self = std::find(siblings.begin(), siblings.end(), wnd);

@@ -51,5 +51,6 @@ class CWnd;
 // "Width", "&&" reads "&") and a trailing colon kept.
 std::string PlainLabel(const std::string& text);
 // The name of a field or list from its label: the nearest static text to its left on
-// its row, else the static text just before it in its parent's order; "" for none.
+// its row, else the nearest just above it, else the static text just before it in its
+// parent's order; "" for none.
 std::string LabelBefore(const CWnd* wnd);

@@ -434,6 +434,7 @@ TEST_F(QtAccessibleTest, EveryDialogsControlsAreNamedWithTheirRolesStatesAndPlac
         {"Edit Colours", ID_EDIT_COLORS, {"Red:", "Green:", "Blue:", "Hue:", "Sat:", "Val:", "Hex:"}, {}, {}},
         // Its labels stand above the fields and lists.
         {"Font", ID_FONT_INFO, {"Size", "Sample"}, {}, {"Typeface", "Font style"}, {"Ok", "Cancel"}},
+        {"To:", ID_FILE_SEND_MAIL, {"To:", "Subject", "Message's text"}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
