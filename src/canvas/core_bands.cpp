@@ -1,7 +1,5 @@
 #include "canvas/core_bands.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -20,19 +18,6 @@ constexpr std::uint64_t kLeastBandBytes = std::uint64_t{1} << 20;
 constexpr long long kBandsPerThread = 4;
 
 } // namespace
-
-int AvailableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0)
-            return n;
-    }
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? static_cast<int>(n) : 1;
-}
 
 void SetPictureThreads(int threads)
 {

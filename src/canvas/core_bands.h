@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-// The cores this process may run on (its affinity mask, so `taskset` counts); at least 1.
-int AvailableCores();
+#include "platform/framework/available_cores.h"
 
 // Threads a whole-picture command uses: 0, the default, for every core this process may
 // use, with small pictures kept on one; any other number is used as it is, however small

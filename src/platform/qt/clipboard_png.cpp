@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framework/alpha_dib_header.h"
+#include "platform/framework/available_cores.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::
         finished.notify_all();
         return !skip;
     };
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostThreads));
+    const unsigned cores = std::min(static_cast<unsigned>(AvailableCores()), kMostThreads);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < std::min<std::size_t>(cores, bands.size()); ++t)
         pool.emplace_back([&] {
