@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyleHints>
 #include <algorithm>
@@ -482,7 +483,9 @@ PrintOutcome QtBackend::PrintPicture(const PrintRequest& request)
         WaitForPlacement(parent);
     if (m_bEnding)
         return {PrintOutcome::Cancelled, {}};
-    PrintOutcome outcome = ShowQtPrintPreview(parent, request);
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrintOutcome outcome = ShowQtPrintPreview(parent, request, *m_printer);
     GiveKeysBack(parent);
     AfterDelivery();
     return outcome;

@@ -14,6 +14,7 @@
 #include "platform/framework/window_system.h"
 
 class QApplication;
+class QPrinter;
 class QScreen;
 class SessionEndWatcher;
 class TopLevelWindow;
@@ -101,6 +102,8 @@ private:
 
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<SessionEndWatcher> m_sessionEnd;
+    // The printer and the paper the user chose stay for the next print; made at the first.
+    std::unique_ptr<QPrinter> m_printer;
     std::map<CWnd*, QPointer<TopLevelWindow>> m_windows;
     std::vector<CWnd*> m_order;
     QElapsedTimer m_clock;

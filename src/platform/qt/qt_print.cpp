@@ -31,9 +31,8 @@ bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block, CSize
     return painter.end();
 }
 
-PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request)
+PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request, QPrinter& printer)
 {
-    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(request.title));
     // On the heap, as a message box: a session end may close it under us.
     QPointer<QPrintPreviewDialog> shown = new QPrintPreviewDialog(&printer, parent);

@@ -14,5 +14,6 @@ class QWidget;
 // on the printer's printable area, placed by PicturePlaceOnPage; false when the block is
 // no picture or the printer cannot start.
 bool PaintPictureOnPage(QPrinter& printer, const std::vector<BYTE>& block, CSize pelsPerMeter);
-// The preview over `parent` until it is printed from or closed.
-PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request);
+// The preview over `parent` until it is printed from or closed; `printer` keeps what the
+// user chose in it.
+PrintOutcome ShowQtPrintPreview(QWidget* parent, const PrintRequest& request, QPrinter& printer);

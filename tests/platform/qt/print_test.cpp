@@ -295,3 +295,30 @@ TEST(QtPrintTest, WhereThePictureIsTransparentThePaperShows)
     EXPECT_NEAR(ink.left(), kPageWidth / 2 - 36, 1.5);
     EXPECT_TRUE(Near(page.At(ink.center().x(), ink.center().y()), qRgb(0, 160, 0)));
 }
+
+TEST(QtPrintTest, ThePapersTurnChosenInThePreviewStaysForTheNextPrint)
+{
+    TempDir dir;
+    const std::string bmp = dir.Path("red.bmp");
+    ASSERT_TRUE(WriteBmp24(bmp, 16, 16, Solid(RGB(255, 0, 0))));
+    QtProgram program;
+    ASSERT_TRUE(program.Start({bmp}));
+    // Each preview is closed unprinted; the first turns the paper, the second reads it.
+    std::vector<QPageLayout::Orientation> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        seen.push_back(preview->printer()->pageLayout().orientation());
+        preview->printer()->setPageOrientation(QPageLayout::Landscape);
+        preview->reject();
+    });
+    poll.start(20);
+    for (int i = 0; i < 2; ++i) {
+        Framework::DeliverMenuCommand(program.frame, ID_FILE_PRINT);
+        ASSERT_TRUE(WaitFor([&] { return seen.size() == std::size_t(i + 1); })) << "preview " << i;
+    }
+    EXPECT_EQ(seen[0], QPageLayout::Portrait);
+    EXPECT_EQ(seen[1], QPageLayout::Landscape);
+}
