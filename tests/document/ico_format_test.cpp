@@ -205,4 +205,25 @@ TEST(IcoFormat, BrokenFilesAreRefused)
     }
 }
 
+// Under a memory cap too small for it, neither a bitmap image nor a PNG image is made.
+TEST(IcoFormat, ImagesOverTheMemoryCapAreRefused)
+{
+    TempDir dir;
+    const Bytes bitmap = BitmapImage(
+        32, 32, [](int, int) { return 0x00302010u; }, [](int x, int) { return x < 2; });
+    const Bytes png = ReadBytes(TestData("pngsuite/basn6a08.png"));
+    const std::size_t cap = GetDibMemoryCap();
+    SetDibMemoryCap(32 * 32 * 2);
+    for (const Bytes* image : {&bitmap, &png}) {
+        FormatRead r;
+        ReadIcon(dir, IconFile({*image}, {32}), r);
+        EXPECT_FALSE(r.ok) << (image == &png ? "PNG" : "bitmap");
+        EXPECT_TRUE(r.picture.IsEmpty());
+    }
+    SetDibMemoryCap(cap);
+    FormatRead r;
+    ReadIcon(dir, IconFile({bitmap}, {32}), r);
+    EXPECT_TRUE(r.ok) << "the same icon under the usual cap: " << r.reason;
+}
+
 } // namespace
