@@ -77,6 +77,15 @@ CWnd* CMyFontDialog::CreateCustomControl(const DialogItem& item, const RECT& rec
     return made;
 }
 
+std::vector<std::string> CMyFontDialog::ListEntries(UINT id) const
+{
+    std::vector<std::string> entries;
+    if (id == IDC_FONT_STYLES)
+        for (const Style& style : kStyleTable)
+            entries.emplace_back(style.text);
+    return entries;
+}
+
 CListBox* CMyFontDialog::List(UINT id) const
 {
     return dynamic_cast<CListBox*>(GetDlgItem(id));

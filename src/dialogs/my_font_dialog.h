@@ -16,6 +16,7 @@ DialogTemplate FontTemplate();
 
 class CMyFontDialog : public CDialog {
 public:
+    std::vector<std::string> ListEntries(UINT id) const override;
     CMyFontDialog();
     ~CMyFontDialog() override;
 

@@ -7,6 +7,7 @@
 #include "dialogs/hot_static.h"
 #include "ids/daubery_ids.h"
 #include "platform/framework/button.h"
+#include "platform/framework/list_box.h"
 #include "platform/framework/static_text.h"
 #include "support/languages.h"
 
@@ -116,6 +117,19 @@ protected:
         for (std::size_t i = 0; i < children.size(); ++i) {
             const DialogItem& item = tmpl->items[i];
             CWnd* ctrl = children[i];
+            // A list's entries the dialog names, in the words shown: each whole inside it.
+            if (auto* list = dynamic_cast<CListBox*>(ctrl); list && !d->ListEntries(item.id).empty()) {
+                CRect inner;
+                list->GetClientRect(&inner);
+                ASSERT_EQ(list->GetCount(), static_cast<int>(d->ListEntries(item.id).size()));
+                for (int k = 0; k < list->GetCount(); ++k) {
+                    int advance = 0;
+                    AloneInk(list->GetText(k), static_cast<CDialogControl*>(ctrl)->GetFont(), &advance);
+                    EXPECT_LE(advance + 2, inner.Width() - 2)
+                        << "list entry \"" << list->GetText(k) << "\" is cut";
+                }
+                ++checked;
+            }
             const std::string& text = ctrl->GetWindowText();
             auto* label = dynamic_cast<CStaticText*>(ctrl);
             auto* button = dynamic_cast<CButton*>(ctrl);

@@ -60,6 +60,9 @@ public:
     // Template `templateId` as this dialog shows it: its words in the user's language,
     // each control wide enough for them at the dialog's font.
     DialogTemplate ShownTemplate(UINT templateId) const;
+    // The English entries the dialog puts in list `id`, so that the shown template makes
+    // the list wide enough for their translations; none by default.
+    virtual std::vector<std::string> ListEntries(UINT id) const { return {}; }
 
     bool OnCommand(UINT id, long lParam) override;
     // A control's notification: a list's selection or an edit's text changed.
@@ -76,6 +79,7 @@ protected:
     // A control the dialog makes itself for `item` at `rect` (pixels), owned by the
     // dialog; null lets the template's kind decide.
     virtual CWnd* CreateCustomControl(const DialogItem& item, const RECT& rect) { return nullptr; }
+
     CFont* GetDialogFont() { return &m_font; }
 
 private:

@@ -55,14 +55,22 @@ DialogTemplate CDialog::ShownTemplate(UINT templateId) const
                      [&](std::size_t a, std::size_t b) { return t.items[a].x < t.items[b].x; });
     for (std::size_t i : order) {
         DialogItem& item = t.items[i];
-        if (!ShowsWords(item))
+        // The English templates are laid out as they are drawn: only words in another
+        // language ask for more room.
+        int pixels = 0;
+        if (ShowsWords(item)) {
+            const std::string english = item.text;
+            item.text = Tr(english);
+            if (item.text != english)
+                pixels = measure.GetTextExtent(item.text).cx + FramePixels(item) * m_nScale;
+        } else if (item.kind == DialogItemKind::Static) {
+            // A list's entries: its frame and the gap before the words.
+            for (const std::string& entry : ListEntries(item.id))
+                if (const std::string shown = Tr(entry); shown != entry)
+                    pixels = std::max<int>(pixels, measure.GetTextExtent(shown).cx + 2 * 3 * m_nScale);
+        }
+        if (pixels == 0)
             continue;
-        const std::string english = item.text;
-        item.text = Tr(english);
-        // The English templates are laid out as they are drawn.
-        if (item.text == english)
-            continue;
-        const int pixels = measure.GetTextExtent(item.text).cx + FramePixels(item) * m_nScale;
         CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
         MapDialogRect(&r);
         if (pixels <= r.Width())
@@ -76,8 +84,15 @@ DialogTemplate CDialog::ShownTemplate(UINT templateId) const
                 break;
         }
         const int grow = cx - item.cx;
-        for (DialogItem& other : t.items)
+        // What lies to its right on its rows moves along, and with it whatever starts in
+        // the same column above or below, so that a label stays over its field.
+        std::vector<int> columns;
+        for (const DialogItem& other : t.items)
             if (&other != &item && SameRow(other, item) && other.x >= item.x + item.cx)
+                columns.push_back(other.x);
+        for (DialogItem& other : t.items)
+            if (&other != &item && other.x >= item.x + item.cx &&
+                (SameRow(other, item) || std::find(columns.begin(), columns.end(), other.x) != columns.end()))
                 other.x += grow;
         item.cx = cx;
     }
