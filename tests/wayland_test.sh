@@ -29,7 +29,7 @@ if [ ! -S "$runtime/wayland-test" ]; then
   exit 77
 fi
 filter='QtProgramTest.AStroke*:QtDesktopTest.TheWheel*:QtDesktopTest.Menus*:QtDesktopTest.APicture*'
-filter+=':QtDesktopTest.ASecond*:QtDesktopTest.TheWindowShows*:QtDesktopTest.TheTitle*:QtStartTest.APictureNamed*:QtTouchPenTest.*:QtTouchTest.*'
+filter+=':QtPictureFormatsStartTest.*:QtPictureFormatsWindowTest.APictureOfEachFormatHandedOver*:QtDesktopTest.ASecond*:QtDesktopTest.TheWindowShows*:QtDesktopTest.TheTitle*:QtStartTest.APictureNamed*:QtTouchPenTest.*:QtTouchTest.*'
 WAYLAND_DISPLAY=$runtime/wayland-test QT_QPA_PLATFORM=wayland "$test_qt" --gtest_filter="$filter" || exit 1
 [ -n "$daubery" ] || exit 0
 
