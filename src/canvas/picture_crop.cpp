@@ -1,7 +1,9 @@
 #include "canvas/picture_crop.h"
+#include "canvas/core_bands.h"
 
 #include <cstring>
 
+#include "canvas/core_bands.h"
 #include "canvas/create_like.h"
 #include "canvas/pixel_format.h"
 
@@ -86,18 +88,20 @@ bool CropInto(const CDIBSectionLite& picture, CDIBSectionLite& target, const REC
     const int width = rect.right - rect.left, height = rect.bottom - rect.top, bits = picture.BitCount();
     if (!CreateLike(target, picture, width, height))
         return false;
-    for (int y = 0; y < height; ++y) {
-        const BYTE* in = picture.m_pBits +
-                         picture.Stride() * static_cast<std::size_t>(picture.Height() - 1 - (rect.top + y));
-        BYTE* out = target.m_pBits + target.Stride() * static_cast<std::size_t>(height - 1 - y);
-        if (bits >= 8) {
-            const std::size_t bytes = static_cast<std::size_t>(bits / 8);
-            std::memcpy(out, in + bytes * static_cast<std::size_t>(rect.left),
-                        bytes * static_cast<std::size_t>(width));
-        } else {
-            for (int x = 0; x < width; ++x)
-                StoreIndex(out, x, bits, LoadIndex(in, rect.left + x, bits));
+    RunInBands(height, 2 * target.RowBytes(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const BYTE* in = picture.m_pBits + picture.Stride() * static_cast<std::size_t>(
+                                                                      picture.Height() - 1 - (rect.top + y));
+            BYTE* out = target.m_pBits + target.Stride() * static_cast<std::size_t>(height - 1 - y);
+            if (bits >= 8) {
+                const std::size_t bytes = static_cast<std::size_t>(bits / 8);
+                std::memcpy(out, in + bytes * static_cast<std::size_t>(rect.left),
+                            bytes * static_cast<std::size_t>(width));
+            } else {
+                for (int x = 0; x < width; ++x)
+                    StoreIndex(out, x, bits, LoadIndex(in, rect.left + x, bits));
+            }
         }
-    }
+    });
     return true;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "canvas/blended_picture.h"
+#include "canvas/core_bands.h"
 #include "canvas/pixel_format.h"
 
 namespace {
@@ -76,41 +77,46 @@ bool RotateInto(const CDIBSectionLiteEx& picture, CDIBSectionLite& target, int t
     const double outCentreX = outWidth / 2.0, outCentreY = outHeight / 2.0;
     const double inCentreX = width / 2.0, inCentreY = height / 2.0;
     const int outBytes = alpha ? 4 : 3;
-    for (std::int64_t y = 0; y < outHeight; ++y) {
-        BYTE* row = target.m_pBits + target.Stride() * static_cast<std::size_t>(outHeight - 1 - y);
-        const double dy = y + 0.5 - outCentreY;
-        for (std::int64_t x = 0; x < outWidth; ++x) {
-            const double dx = x + 0.5 - outCentreX;
-            // The source point this one came from, in pixel-centre coordinates.
-            const double u = dx * c + dy * s + inCentreX - 0.5;
-            const double v = -dx * s + dy * c + inCentreY - 0.5;
-            const double fu = std::floor(u), fv = std::floor(v);
-            const int x0 = static_cast<int>(std::max(fu, -2.0)), y0 = static_cast<int>(std::max(fv, -2.0));
-            const double wx = u - fu, wy = v - fv;
-            const Bgra q[4] = {fetch(x0, y0), fetch(x0 + 1, y0), fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1)};
-            const double w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-            // Weighted by alpha, so a transparent neighbour lends no colour.
-            double b = 0, g = 0, r = 0, a = 0;
-            for (int k = 0; k < 4; ++k) {
-                const double wa = w[k] * q[k].a;
-                b += q[k].b * wa;
-                g += q[k].g * wa;
-                r += q[k].r * wa;
-                a += wa;
+    // Each new row samples the old picture on its own, so bands of rows go to the cores.
+    RunInBands(static_cast<int>(outHeight), picture.RowBytes() + target.RowBytes(), [&](int first, int end) {
+        for (std::int64_t y = first; y < end; ++y) {
+            BYTE* row = target.m_pBits + target.Stride() * static_cast<std::size_t>(outHeight - 1 - y);
+            const double dy = y + 0.5 - outCentreY;
+            for (std::int64_t x = 0; x < outWidth; ++x) {
+                const double dx = x + 0.5 - outCentreX;
+                // The source point this one came from, in pixel-centre coordinates.
+                const double u = dx * c + dy * s + inCentreX - 0.5;
+                const double v = -dx * s + dy * c + inCentreY - 0.5;
+                const double fu = std::floor(u), fv = std::floor(v);
+                const int x0 = static_cast<int>(std::max(fu, -2.0)),
+                          y0 = static_cast<int>(std::max(fv, -2.0));
+                const double wx = u - fu, wy = v - fv;
+                const Bgra q[4] = {fetch(x0, y0), fetch(x0 + 1, y0), fetch(x0, y0 + 1),
+                                   fetch(x0 + 1, y0 + 1)};
+                const double w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+                // Weighted by alpha, so a transparent neighbour lends no colour.
+                double b = 0, g = 0, r = 0, a = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const double wa = w[k] * q[k].a;
+                    b += q[k].b * wa;
+                    g += q[k].g * wa;
+                    r += q[k].r * wa;
+                    a += wa;
+                }
+                BYTE* p = row + outBytes * static_cast<std::size_t>(x);
+                if (a <= 0) {
+                    p[0] = static_cast<BYTE>(outside.b);
+                    p[1] = static_cast<BYTE>(outside.g);
+                    p[2] = static_cast<BYTE>(outside.r);
+                } else {
+                    p[0] = static_cast<BYTE>(std::lround(std::clamp(b / a, 0.0, 255.0)));
+                    p[1] = static_cast<BYTE>(std::lround(std::clamp(g / a, 0.0, 255.0)));
+                    p[2] = static_cast<BYTE>(std::lround(std::clamp(r / a, 0.0, 255.0)));
+                }
+                if (alpha)
+                    p[3] = static_cast<BYTE>(255 - std::lround(std::clamp(a, 0.0, 255.0)));
             }
-            BYTE* p = row + outBytes * static_cast<std::size_t>(x);
-            if (a <= 0) {
-                p[0] = static_cast<BYTE>(outside.b);
-                p[1] = static_cast<BYTE>(outside.g);
-                p[2] = static_cast<BYTE>(outside.r);
-            } else {
-                p[0] = static_cast<BYTE>(std::lround(std::clamp(b / a, 0.0, 255.0)));
-                p[1] = static_cast<BYTE>(std::lround(std::clamp(g / a, 0.0, 255.0)));
-                p[2] = static_cast<BYTE>(std::lround(std::clamp(r / a, 0.0, 255.0)));
-            }
-            if (alpha)
-                p[3] = static_cast<BYTE>(255 - std::lround(std::clamp(a, 0.0, 255.0)));
         }
-    }
+    });
     return true;
 }

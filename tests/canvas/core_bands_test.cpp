@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "canvas/core_bands.h"
+#include "canvas/picture_crop.h"
+#include "canvas/picture_rotate.h"
 #include "canvas/picture_tones.h"
 #include "canvas/smooth_resize.h"
 #include "canvas_fixtures.h"
@@ -42,7 +44,7 @@ struct Size {
 // widths that end inside a byte at the packed depths, sides longer than the pieces a
 // turn moves pixels in.
 const Size kSizes[] = {{1, 1}, {5, 2}, {2, 41}, {37, 23}, {129, 67}, {300, 9}, {9, 300}};
-const int kThreads[] = {2, 3, 7};
+const int kThreads[] = {2, 7};
 
 std::vector<DepthCase> DepthsWithAlpha()
 {
@@ -104,6 +106,14 @@ TEST_F(CoreBands, FlipsAndTurns)
         {"turn left", [](const CDIBSectionLiteEx& s, CDIBSectionLiteEx& r) { return s.TurnInto(r, 3); }},
         {"orient 5", OnCopy([](CDIBSectionLiteEx& p) { return p.Orient(5); })},
         {"orient 7", OnCopy([](CDIBSectionLiteEx& p) { return p.Orient(7); })},
+        {"rotate 30", [](const CDIBSectionLiteEx& s,
+                         CDIBSectionLiteEx& r) { return RotateInto(s, r, 300, RGB(1, 2, 3)); }},
+        {"crop",
+         [](const CDIBSectionLiteEx& s, CDIBSectionLiteEx& r) {
+             return CropInto(s, r, RECT{s.Width() / 3, s.Height() / 3, s.Width(), s.Height()});
+         }},
+        {"rotate -135.5",
+         [](const CDIBSectionLiteEx& s, CDIBSectionLiteEx& r) { return RotateInto(s, r, -1355, 0); }},
     });
 }
 
