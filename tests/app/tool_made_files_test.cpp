@@ -2,7 +2,7 @@
 // tiffcp) open in the whole program as those tools wrote them. A case whose tool is not
 // installed is skipped, saying which (scripts/install-deps.sh installs them).
 #include <cstdlib>
-#include <fstream>
+#include <iostream>
 
 #include "app/files_fixture.h"
 #include "ids/daubery_ids.h"

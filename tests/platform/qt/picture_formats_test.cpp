@@ -2,8 +2,8 @@
 // a picture (the command line, a second start, a drop, the Open dialog), and every
 // format it writes saved through Save As's own dialog and read back.
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
