@@ -29,6 +29,10 @@ TEST_F(StatusBar, HiddenInTheRunnerUntilTheMenuShowsItAndTheViewGivesItRoom)
     EXPECT_FALSE(Frame()->m_wndStatusBar.IsWindowVisible());
     EXPECT_EQ(Rect(*View()).bottom, 640);
 
+    // A program before it left the pointer over its window: the next one's window, maybe
+    // made at the same address, has no pointer over it.
+    ASSERT_EQ(Run("window 480 640\nstart\nview hover 20 20\n"), 0) << err.str();
+    ASSERT_EQ(Pane(kStatusCursor), "20, 20");
     ASSERT_EQ(Run("window 480 640\nstart\nmenu \"View\" \"Status Bar\"\nstate\n"), 0) << err.str();
     const CRect bar = Rect(Frame()->m_wndStatusBar);
     EXPECT_EQ(bar, CRect(0, 640 - CStatusBar::kHeight, 480, 640))

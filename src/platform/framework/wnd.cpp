@@ -94,6 +94,9 @@ void CWnd::DestroyWindow()
     if (m_bTopLevel) {
         auto& tops = st.topLevels;
         tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
+        // A window made later at this address is not under the pointer.
+        if (st.pointerTop == this)
+            st.pointerTop = nullptr;
         if (IWindowSystem* ws = Framework::WindowSystem())
             ws->DestroyTopLevel(this);
     }
