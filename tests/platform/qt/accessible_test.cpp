@@ -332,20 +332,7 @@ TEST_F(QtAccessibleTest, TheCurrentToolsOptionsArePressedWhereTheOptionPictureSh
 
 TEST_F(QtAccessibleTest, TheTextBoxOnThePictureIsAFieldNamedAsItsTool)
 {
-    frame->OnCommand(ID_TOOL_TEXT, 0);
-    // The box's drag runs the tracker's own loop, which takes the moves and the lift.
-    const CPoint origin = frame->View()->ClientOriginInTop();
-    QWindow* window = widget->window()->windowHandle();
-    auto at = [&](int x, int y) {
-        return widget->mapTo(widget->window(), QPoint(origin.x + x, origin.y + y));
-    };
-    QTimer::singleShot(0, [&] {
-        QTest::mouseMove(window, at(60, 30));
-        QTest::mouseMove(window, at(150, 60));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at(150, 60));
-    });
-    QTest::mousePress(window, Qt::LeftButton, {}, at(10, 10));
-    ASSERT_TRUE(WaitFor([&] { return frame->View()->m_pTextEdit != nullptr; }));
+    ASSERT_TRUE(DragTextBox(frame, widget));
     QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
     QAccessibleInterface* box = Find(canvas, QAccessible::EditableText, "Text");
     ASSERT_NE(box, nullptr);

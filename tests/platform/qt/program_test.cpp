@@ -82,21 +82,8 @@ TEST(QtProgramTest, TheTextBoxTakesTheEditingKeysAndTheDesktopClipboard)
     auto& app = program.app;
     CMainFrame* frame = program.frame;
     QWidget* widget = program.widget;
-    frame->OnCommand(ID_TOOL_TEXT, 0);
-
-    // The box's drag runs the tracker's own loop, which takes the moves and the lift.
-    CPoint origin = frame->View()->ClientOriginInTop();
+    ASSERT_TRUE(DragTextBox(frame, widget));
     QWindow* window = widget->window()->windowHandle();
-    auto at = [&](int x, int y) {
-        return widget->mapTo(widget->window(), QPoint(origin.x + x, origin.y + y));
-    };
-    QTimer::singleShot(0, [&] {
-        QTest::mouseMove(window, at(60, 30));
-        QTest::mouseMove(window, at(150, 60));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at(150, 60));
-    });
-    QTest::mousePress(window, Qt::LeftButton, {}, at(10, 10));
-    ASSERT_TRUE(WaitFor([&] { return frame->View()->m_pTextEdit != nullptr; }));
     CEdit* box = frame->View()->m_pTextEdit;
 
     for (QChar c : QString("hi there"))

@@ -1,13 +1,16 @@
 // The whole program started in the Qt window, for tests that drive it as a user would.
 #pragma once
 
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "ids/daubery_ids.h"
 #include "qt_test_support.h"
+#include "view/daubery_view.h"
 
 struct QtProgram {
     std::unique_ptr<CDauberyApp> app;
@@ -29,3 +32,23 @@ struct QtProgram {
         return widget && WaitFor([&] { return widget->isVisible() && !frame->HasInvalidArea(); });
     }
 };
+
+// Chooses the text tool and drags a text box on the picture from (10, 10) to (150, 60)
+// of the view; false when no box opens. The drag runs the tracker's own loop, which
+// takes the moves and the lift.
+inline bool DragTextBox(CMainFrame* frame, QWidget* widget)
+{
+    frame->OnCommand(ID_TOOL_TEXT, 0);
+    const CPoint origin = frame->View()->ClientOriginInTop();
+    QWindow* window = widget->window()->windowHandle();
+    auto at = [&](int x, int y) {
+        return widget->mapTo(widget->window(), QPoint(origin.x + x, origin.y + y));
+    };
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(window, at(60, 30));
+        QTest::mouseMove(window, at(150, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(150, 60));
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, at(10, 10));
+    return WaitFor([&] { return frame->View()->m_pTextEdit != nullptr; });
+}
