@@ -38,8 +38,21 @@ bool CDauberyApp::InitInstance()
     m_pDocManager = new CMyDocManager;
     SetRegistryKey("Vendaro Daubery");
     auto* tmpl = new CSingleDocTemplate(
-        IDR_MAINFRAME, LoadStringResource(IDR_MAINFRAME), [] { return new CDauberyDoc; },
+        IDR_MAINFRAME, LoadStringResource(IDR_MAINFRAME),
+        [] {
+            auto* doc = new CDauberyDoc;
+            // Scripts see each open whole, as they always did.
+            IWindowSystem* ws = Framework::WindowSystem();
+            doc->m_bPreviewLargeJpeg = ws && !ws->IsHeadless();
+            return doc;
+        },
         [] { return new CMainFrame; }, [] { return new CDauberyView; });
+    // Input reaches the picture only once it is whole.
+    Framework::SetInputGate([] {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+            if (auto* doc = dynamic_cast<CDauberyDoc*>(frame->GetActiveDocument()))
+                doc->FinishLoading();
+    });
     ReadSettings();
     ChooseStartSize();
     tmpl->m_nFrameClientWidth = m_nStartWidth;

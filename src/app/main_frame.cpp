@@ -431,7 +431,11 @@ void CMainFrame::UpdateStatusBar()
 void CMainFrame::OnTimer(UINT id)
 {
     if (id == ID_RECOVERY_TIMER) {
-        m_recovery.OnTimer(dynamic_cast<CDauberyDoc*>(GetActiveDocument()), StylusBusy());
+        auto* doc = dynamic_cast<CDauberyDoc*>(GetActiveDocument());
+        // The copy is of the picture the document holds, never of one half arrived.
+        if (doc)
+            doc->FinishLoading();
+        m_recovery.OnTimer(doc, StylusBusy());
         return;
     }
     OnSlideTimer();

@@ -10,6 +10,7 @@
 
 #include "canvas/color_room.h"
 #include "canvas/transparency.h"
+#include "document/formats/jpeg_format.h"
 #include "document/image_command_dialogs.h"
 #include "document/image_formats.h"
 #include "document/selection_owner.h"
@@ -92,6 +93,8 @@ bool CDauberyDoc::OnOpenDocument(const std::string& path)
 
 std::string CDauberyDoc::OpenPicture(const std::string& path)
 {
+    // A picture still arriving is the document's before another replaces it.
+    FinishLoading();
     // A name without an extension says nothing, so its content decides (a slide kept by
     // its last three letters, "xBMP"); an extension no format takes is refused.
     const ImageFormat* named = FormatOfPath(path);
@@ -114,6 +117,19 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     // The file is read aside, so a failure leaves the picture, its metadata, the undo
     // copy and the flags exactly as they were.
     CDIBSectionLiteEx loaded;
+    if (const auto* jpeg = dynamic_cast<const JpegFormat*>(&format); jpeg && m_bPreviewLargeJpeg) {
+        CRect client;
+        if (CView* view = GetFirstView())
+            view->GetClientRect(&client);
+        int width = 0, height = 0;
+        if (jpeg->ReadPreview(path, client.Width(), client.Height(), loaded, width, height)) {
+            m_strPathBeforeLoading = GetPathName();
+            m_strTitleBeforeLoading = GetTitle();
+            m_loading.Start(format, path, loaded, width, height);
+            SetCaption(FileNameOf(path));
+            return {};
+        }
+    }
     PictureMetadata loadedMetadata;
     SaveOptions loadedOptions;
     std::string reason;
@@ -125,6 +141,33 @@ std::string CDauberyDoc::OpenPicture(const std::string& path)
     m_saveOptions = loadedOptions;
     SetCaption(FileNameOf(path));
     return {};
+}
+
+bool CDauberyDoc::FinishLoading()
+{
+    if (!m_loading.Pending())
+        return true;
+    CWaitCursor wait;
+    const std::string path = m_loading.Path();
+    CDIBSectionLiteEx loaded;
+    PictureMetadata loadedMetadata;
+    SaveOptions loadedOptions;
+    std::string reason;
+    const bool ok = m_loading.Take(loaded, loadedMetadata, loadedOptions, reason);
+    if (!ok) {
+        m_strPathName = m_strPathBeforeLoading;
+        SetTitle(m_strTitleBeforeLoading);
+        ShowNameInCaption();
+        UpdateAllViews(nullptr);
+        ReportOpenFailure(path, reason);
+        return false;
+    }
+    DeleteContents();
+    m_picture.Swap(loaded);
+    m_metadata = std::move(loadedMetadata);
+    m_saveOptions = loadedOptions;
+    UpdateAllViews(nullptr);
+    return true;
 }
 
 bool CDauberyDoc::OnSaveDocument(const std::string& path)

@@ -9,6 +9,7 @@
 #include "canvas/picture_tones.h"
 #include "document/formats/image_format.h"
 #include "document/picture_history.h"
+#include "document/picture_loading.h"
 #include "document/picture_metadata.h"
 
 struct RecoveryCopy;
@@ -113,6 +114,19 @@ public:
     // Takes the picture, path, title and metadata of a recovery copy, marked modified.
     bool RestoreRecovered(const RecoveryCopy& copy);
 
+    // While set, a JPEG too big for the window opens at once as a reduced preview and
+    // its full picture is read behind it. Nothing may read or change the picture until
+    // FinishLoading: the window waits for it before any input (Framework::SetInputGate).
+    bool m_bPreviewLargeJpeg = false;
+    bool IsLoading() const { return m_loading.Pending(); }
+    // The full decode has ended; FinishLoading will not wait.
+    bool LoadingReady() const { return m_loading.Ready(); }
+    const CPictureLoading& Loading() const { return m_loading; }
+    // Waits for the full picture being read and makes it the document's, with a new
+    // history; when it cannot be read says why and leaves the document as it was before
+    // the open. True when nothing is loading.
+    bool FinishLoading();
+
     CDIBSectionLiteEx m_picture;
     // While the session ends: saving asks nothing.
     bool m_bSessionEnding = false;
@@ -132,4 +146,8 @@ private:
     // Undo or Redo; the modified mark follows the saved state, the views redraw.
     void MoveInHistory(bool undo);
     bool m_bWasModified = false;
+    CPictureLoading m_loading;
+    // The name and title the document had before the open being loaded.
+    std::string m_strPathBeforeLoading;
+    std::string m_strTitleBeforeLoading;
 };

@@ -153,6 +153,11 @@ bool Decode(std::FILE* file, JpegRowTarget& target, unsigned reduction)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    const unsigned chosen = target.Reduction(info.image_width, info.image_height, reduction);
+    if (chosen != 1 && chosen != 2 && chosen != 4 && chosen != 8) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(cap - rows, LONG_MAX));
     scans.maxScans = static_cast<long>(
         std::min<std::uint64_t>(kMaxScans, kMaxScanPixels / std::max<std::uint64_t>(pixels, 1)));
@@ -166,7 +171,7 @@ bool Decode(std::FILE* file, JpegRowTarget& target, unsigned reduction)
     // libjpeg-turbo decodes straight at 1/2, 1/4 and 1/8 of the size, at a fraction of
     // the work.
     info.scale_num = 1;
-    info.scale_denom = reduction;
+    info.scale_denom = chosen;
     jpeg_start_decompress(&info);
 
     const unsigned width = info.output_width;

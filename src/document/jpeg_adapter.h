@@ -22,6 +22,9 @@ public:
     virtual BYTE* Row(unsigned y) = 0;
     // The file's quantisation tables, in the order of their slots, before Begin.
     virtual void Tables(std::span<const JpegQuantTable>) {}
+    // The reduction to decode a `width` x `height` picture at, once its size is known;
+    // `asked` is the caller's. 0 (or another value than 1, 2, 4, 8) refuses the picture.
+    virtual unsigned Reduction(unsigned width, unsigned height, unsigned asked) { return asked; }
 };
 
 // Decodes a JPEG stream into `target`. Grey files are expanded and CMYK or YCCK files

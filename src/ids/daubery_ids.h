@@ -79,6 +79,7 @@ inline constexpr unsigned ID_SLIDE_TIMER = 100;
 inline constexpr unsigned ID_AIR_TIMER = 300;
 inline constexpr unsigned ID_RECOVERY_TIMER = 400;
 inline constexpr unsigned ID_COLOR_HOLD_TIMER = 500;
+inline constexpr unsigned ID_LOADING_TIMER = 600;
 
 // Child windows of the main frame and the view.
 inline constexpr unsigned ID_COMMAND_BAR = 0xE800;

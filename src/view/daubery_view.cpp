@@ -1,6 +1,9 @@
 #include "view/daubery_view.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "canvas/checker_board.h"
 #include "canvas/color_room.h"
@@ -67,6 +70,23 @@ int CDauberyView::OnCreate()
     return 0;
 }
 
+namespace {
+// For measuring an open from launch: with DAUBERY_SHOWN_PROBE set, the wall clock when
+// an opened picture (or its preview) is first drawn goes to stderr.
+void ReportFirstShown(const CDauberyDoc& doc)
+{
+    static const bool probe = std::getenv("DAUBERY_SHOWN_PROBE") != nullptr;
+    static bool reported = false;
+    if (!probe || reported || doc.GetPathName().empty())
+        return;
+    reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "daubery-shown %lld.%06ld%s\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000, doc.IsLoading() ? " preview" : "");
+}
+} // namespace
+
 void CDauberyView::OnInitialUpdate()
 {
     m_nZoom = 1;
@@ -76,19 +96,50 @@ void CDauberyView::OnInitialUpdate()
     EndSelection(false);
     m_bPressed = false;
     m_pPressedRow = nullptr;
+    // A picture still loading shows its preview at fit, and the full picture at the
+    // same scale once it is here.
+    if (GetDocument()->IsLoading()) {
+        m_nShrink = FitShrink();
+        SetTimer(ID_LOADING_TIMER, 15);
+    }
     OnUpdate(nullptr, 0, nullptr);
+}
+
+CSize CDauberyView::PictureSize() const
+{
+    const CDauberyDoc* doc = GetDocument();
+    if (doc->IsLoading())
+        return CSize(doc->Loading().Width(), doc->Loading().Height());
+    return CSize(doc->m_picture.Width(), doc->m_picture.Height());
+}
+
+void CDauberyView::DrawPreview(CDC* dc, const CRect& shown)
+{
+    const CDIBSectionLiteEx& preview = GetDocument()->Loading().Preview();
+    const CPoint s = GetDeviceScrollPosition();
+    // The preview is a whole reduction of the picture; the fit may halve it further.
+    const CSize size = PictureSize();
+    int more = 1;
+    while (more < 256 && preview.Width() > 0 && (preview.Width() + more - 1) / more > ZoomedSize().cx)
+        more *= 2;
+    if (more == 1 || size.cx == 0) {
+        const_cast<CDIBSectionLiteEx&>(preview).DrawAt(dc, -s.x, -s.y, false);
+        return;
+    }
+    if (m_previewReduced.Refresh(preview, more) &&
+        !DrawOverChecker(m_previewReduced, dc, -s.x, -s.y, 1, shown))
+        m_previewReduced.DrawAt(dc, -s.x, -s.y, false);
 }
 
 CSize CDauberyView::ZoomedSize() const
 {
     // A very wide 1-bit picture at zoom 4 passes 32 bits; past this limit nobody scrolls.
     const long long limit = 0x3FFFFFFF;
-    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    const CSize pic = PictureSize();
     if (m_nShrink > 1)
-        return CSize((pic.Width() + m_nShrink - 1) / m_nShrink, (pic.Height() + m_nShrink - 1) / m_nShrink);
-    return CSize(
-        static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Width(), limit)),
-        static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.Height(), limit)));
+        return CSize((pic.cx + m_nShrink - 1) / m_nShrink, (pic.cy + m_nShrink - 1) / m_nShrink);
+    return CSize(static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.cx, limit)),
+                 static_cast<LONG>(std::min<long long>(static_cast<long long>(m_nZoom) * pic.cy, limit)));
 }
 
 void CDauberyView::OnUpdate(CView* sender, long, void*)
@@ -99,6 +150,8 @@ void CDauberyView::OnUpdate(CView* sender, long, void*)
         EndSelection(true);
     // Any picture may be new here (undo, flip, stretch, open): the reductions start over.
     m_reduced.clear();
+    if (!GetDocument()->IsLoading())
+        m_previewReduced.Reset();
     Rescale();
 }
 
@@ -130,7 +183,7 @@ void CDauberyView::SetShrink(int shrink)
 
 int CDauberyView::FitShrink() const
 {
-    const CDIBSectionLiteEx& pic = GetDocument()->m_picture;
+    const CSize pic = PictureSize();
     CRect client;
     GetClientRect(&client);
     // The scroll bars shown now go once everything shows, and give back their room.
@@ -138,7 +191,7 @@ int CDauberyView::FitShrink() const
     const long long ch = std::max<LONG>(client.Height() + (HasHorzBar() ? BarThickness() : 0), 1);
     int shrink = 1;
     while (shrink < kMaxShrink &&
-           ((pic.Width() + shrink - 1) / shrink > cw || (pic.Height() + shrink - 1) / shrink > ch))
+           ((pic.cx + shrink - 1) / shrink > cw || (pic.cy + shrink - 1) / shrink > ch))
         shrink *= 2;
     return shrink;
 }
@@ -166,7 +219,10 @@ void CDauberyView::OnDraw(CDC* dc)
     CSize zoomed = ZoomedSize();
     CRect shown;
     dc->GetClipBox(&shown);
-    if (m_nShrink > 1) {
+    ReportFirstShown(*GetDocument());
+    if (GetDocument()->IsLoading()) {
+        DrawPreview(dc, shown);
+    } else if (m_nShrink > 1) {
         std::unique_ptr<CReducedPicture>& reduced = m_reduced[m_nShrink];
         if (!reduced)
             reduced = std::make_unique<CReducedPicture>();
@@ -460,8 +516,16 @@ void CDauberyView::OnLButtonUp(UINT, CPoint p)
     EndChange();
 }
 
-void CDauberyView::OnTimer(UINT)
+void CDauberyView::OnTimer(UINT id)
 {
+    if (id == ID_LOADING_TIMER) {
+        CDauberyDoc* doc = GetDocument();
+        if (!doc->IsLoading() || doc->LoadingReady()) {
+            KillTimer(ID_LOADING_TIMER);
+            doc->FinishLoading();
+        }
+        return;
+    }
     // A press ended without its stylus-up (a new document resets the view): no spray
     // may outlive it.
     if (!m_bPressed) {

@@ -245,6 +245,11 @@ private:
     void MarkChanged(const RECT& canvasRect);
     // The reduced images, one per shrink shown since the picture last changed as a whole.
     std::map<int, std::unique_ptr<CReducedPicture>> m_reduced;
+    // The picture's size, the one still loading while there is one.
+    CSize PictureSize() const;
+    // The preview of a picture still loading, at the scale shown.
+    void DrawPreview(CDC* dc, const CRect& shown);
+    CReducedPicture m_previewReduced;
 
     // Selection.
     // (-sx, -sy, zoom W - sx, zoom H - sy).

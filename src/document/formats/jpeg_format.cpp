@@ -1,6 +1,7 @@
 // Decodes straight into the picture and encodes straight from it.
 #include "document/formats/jpeg_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -16,7 +17,7 @@ namespace {
 // The decoder writes each row into its place in a new 24-bit picture.
 class PictureTarget : public JpegRowTarget {
 public:
-    explicit PictureTarget(CDIBSectionLite& picture) : m_picture(picture) {}
+    explicit PictureTarget(CDIBSectionLiteEx& picture) : m_picture(picture) {}
 
     bool Begin(unsigned width, unsigned height) override
     {
@@ -43,7 +44,44 @@ public:
     int quality = 0;
 
 private:
-    CDIBSectionLite& m_picture;
+    CDIBSectionLiteEx& m_picture;
+};
+
+// Picks the reduction from the picture's turned size and the window it must fill.
+class PreviewTarget : public PictureTarget {
+public:
+    PreviewTarget(CDIBSectionLiteEx& picture, int orientation, int shownWidth, int shownHeight)
+        : PictureTarget(picture), m_turned(orientation >= 5 && orientation <= 8),
+          m_shownWidth(static_cast<unsigned>(std::max(shownWidth, 1))),
+          m_shownHeight(static_cast<unsigned>(std::max(shownHeight, 1)))
+    {
+    }
+
+    unsigned Reduction(unsigned width, unsigned height, unsigned) override
+    {
+        if (m_turned)
+            std::swap(width, height);
+        this->width = width;
+        this->height = height;
+        // The fit halves the picture until it fits the window, as the view does.
+        unsigned shrink = 1;
+        while (shrink < 256 && ((width + shrink - 1) / shrink > m_shownWidth ||
+                                (height + shrink - 1) / shrink > m_shownHeight))
+            shrink *= 2;
+        if (shrink == 1)
+            return 0;
+        const unsigned d =
+            JpegReductionFor(width, height, (width + shrink - 1) / shrink, (height + shrink - 1) / shrink);
+        return d > 1 ? d : 0;
+    }
+
+    unsigned width = 0;
+    unsigned height = 0;
+
+private:
+    bool m_turned;
+    unsigned m_shownWidth;
+    unsigned m_shownHeight;
 };
 
 } // namespace
@@ -126,4 +164,19 @@ bool JpegFormat::Write(const std::string& path, const CDIBSectionLite& picture,
     if (!ok)
         failure.words = Tr("Write Error");
     return ok;
+}
+
+bool JpegFormat::ReadPreview(const std::string& path, int shownWidth, int shownHeight,
+                             CDIBSectionLiteEx& preview, int& width, int& height) const
+{
+    const JpegMetadata read = ReadJpegMetadataFile(path);
+    PreviewTarget target(preview, read.orientation, shownWidth, shownHeight);
+    if (!DecodeJpegFile(path, target, 1) || !preview.Orient(read.orientation) || target.width > 0x7FFFFFFF ||
+        target.height > 0x7FFFFFFF) {
+        preview.Reset();
+        return false;
+    }
+    width = static_cast<int>(target.width);
+    height = static_cast<int>(target.height);
+    return true;
 }

@@ -86,6 +86,18 @@ IWindowSystem* WindowSystem()
 }
 
 namespace {
+std::function<void()>& InputGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+
+void PassInputGate()
+{
+    if (InputGate())
+        InputGate()();
+}
+
 bool IsLive(CWnd* w)
 {
     auto& tops = FrameworkState::Get().topLevels;
@@ -93,8 +105,14 @@ bool IsLive(CWnd* w)
 }
 } // namespace
 
+void SetInputGate(std::function<void()> gate)
+{
+    InputGate() = std::move(gate);
+}
+
 void DeliverMouse(CWnd* top, MouseKind kind, POINT point, const std::vector<POINT>& history)
 {
+    PassInputGate();
     FrameworkState& st = FrameworkState::Get();
     if (!IsLive(top))
         return;
@@ -171,6 +189,7 @@ bool PointerAt(const CWnd* top, POINT& point)
 
 void DeliverSecondaryPress(CWnd* top, POINT point)
 {
+    PassInputGate();
     FrameworkState& st = FrameworkState::Get();
     if (!IsLive(top) || st.stylusGrab || st.capture)
         return;
@@ -182,6 +201,7 @@ void DeliverSecondaryPress(CWnd* top, POINT point)
 
 void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers)
 {
+    PassInputGate();
     FrameworkState& st = FrameworkState::Get();
     if (!IsLive(top) || st.stylusGrab || (dx == 0 && dy == 0))
         return;
@@ -197,6 +217,7 @@ void DeliverWheel(CWnd* top, POINT point, int dx, int dy, UINT modifiers)
 
 void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 {
+    PassInputGate();
     if (!IsLive(top))
         return;
     FrameworkState& st = FrameworkState::Get();
@@ -218,6 +239,7 @@ void DeliverKey(CWnd* top, UINT vk, UINT modifiers)
 
 void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths)
 {
+    PassInputGate();
     if (paths.empty())
         return;
     // Under a question, a dialog or a drag the picture must not change; what the user
@@ -232,6 +254,7 @@ void DeliverOpenFiles(CWnd* top, const std::vector<std::string>& paths)
 
 void DeliverPenEraser(CWnd* top, bool on)
 {
+    PassInputGate();
     if (IsLive(top))
         top->OnPenEraser(on);
 }
@@ -248,6 +271,7 @@ std::string ToolTipAt(CWnd* top, POINT point)
 
 void DeliverChar(CWnd* top, const std::string& utf8)
 {
+    PassInputGate();
     if (!IsLive(top) || FrameworkState::Get().stylusGrab)
         return;
     CWnd* focus = FrameworkState::Get().focus;
@@ -256,6 +280,7 @@ void DeliverChar(CWnd* top, const std::string& utf8)
 
 void DeliverClose(CWnd* top)
 {
+    PassInputGate();
     if (!IsLive(top))
         return;
     FrameworkState& st = FrameworkState::Get();
@@ -272,6 +297,7 @@ void DeliverClose(CWnd* top)
 
 void DeliverSessionEnd()
 {
+    PassInputGate();
     FrameworkState& st = FrameworkState::Get();
     // The end of the session must not pull the windows from under a tracker's loop: the
     // tracking is given up and the end comes once the loop has returned.
@@ -304,12 +330,14 @@ void DeliverSettingChange()
 
 void DeliverMenuCommand(CWnd* top, UINT id)
 {
+    PassInputGate();
     if (IsLive(top) && !FrameworkState::Get().stylusGrab)
         top->OnCommand(id, 0);
 }
 
 bool DeliverAccessibleAction(CWnd* top, CWnd* wnd, int part)
 {
+    PassInputGate();
     if (!IsLive(top) || FrameworkState::Get().stylusGrab)
         return false;
     // Only a window still in the tree: the reader may hold on to one that has gone.

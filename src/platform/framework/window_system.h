@@ -192,6 +192,10 @@ namespace Framework {
 void SetWindowSystem(IWindowSystem* ws);
 IWindowSystem* WindowSystem();
 
+// Run before every input below (not hover, resize or paint): a document still taking
+// its picture in makes the input wait for it. Empty for none.
+void SetInputGate(std::function<void()> gate);
+
 enum class MouseKind { Down, Move, Up };
 // `history`: every sample since the previous move, oldest first, in quarter pixels
 // of the top-level client area; the last is the message's own point.
