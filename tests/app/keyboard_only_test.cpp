@@ -3,6 +3,7 @@
 // keyboard cursor.
 #include "platform/framework/edit_ctrl.h"
 #include "platform/framework/rect_tracker.h"
+#include "platform/framework/system_colors.h"
 #include "support/script_fixture.h"
 #include "tools/tool_settings.h"
 
@@ -229,4 +230,30 @@ TEST_F(KeyboardOnlyTest, TheSelectionIsMadeBetweenTwoCorners)
     CRect sel = View()->m_pTracker->m_rect;
     sel.NormalizeRect();
     EXPECT_EQ(sel, CRect(kMid.x, kMid.y, kMid.x + 11, kMid.y + 2));
+}
+
+TEST_F(KeyboardOnlyTest, HighContrastColoursReachTheBars)
+{
+    SystemColors hc;
+    hc.highContrast = true;
+    hc.face = RGB(0, 0, 0);
+    hc.text = hc.shadow = hc.dark = hc.light = RGB(0xFF, 0xFF, 0);
+    hc.window = RGB(0, 0, 0x40);
+    hc.windowText = RGB(0xFF, 0xFF, 0xFF);
+    hc.focus = RGB(0, 0xFF, 0xFF);
+    SetSystemColors(hc);
+    struct Restore {
+        ~Restore() { SetSystemColors(SystemColors{}); }
+    } restore;
+    auto screen = [](CWnd* top, CPoint p) {
+        const BYTE* px = top->GetSurface()->Row(p.y) + 4 * p.x;
+        return RGB(px[2], px[1], px[0]);
+    };
+    ASSERT_EQ(Run("start\nkey F6\n"), 0) << err.str();
+    CToolBar& tools = Frame()->m_wndToolsBar;
+    const CRect at = tools.GetWindowRectInParent();
+    CRect brush;
+    tools.GetItemRect(tools.CommandToIndex(ID_TOOL_BRUSH), &brush);
+    EXPECT_EQ(screen(Frame(), CPoint(at.left + 1, at.bottom - 2)), hc.face);
+    EXPECT_EQ(screen(Frame(), CPoint(at.left + brush.left + 3, at.top + brush.top + 3)), hc.focus);
 }

@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "platform/framework/bevel.h"
+#include "platform/framework/system_colors.h"
 #include "platform/framework/window_system.h"
-
-namespace {
-const COLORREF kLight = RGB(255, 255, 255);
-const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
-const COLORREF kDark = RGB(0, 0, 0);
-} // namespace
 
 bool CButton::Create(const std::string& text, bool isDefault, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -93,22 +88,22 @@ void CButton::OnPaint(CDC* dc)
     GetClientRect(&r);
     const bool focused = GetFocus() == this;
     if (m_bDefault || focused) {
-        DrawBevel(dc, r, kDark, kDark, s);
+        DrawBevel(dc, r, SysColors().text, SysColors().text, s);
         r.DeflateRect(s, s);
     }
     if (m_bPressed) {
-        DrawBevel(dc, r, kShadow, kShadow, s);
+        DrawBevel(dc, r, SysColors().shadow, SysColors().shadow, s);
     } else {
-        DrawBevel(dc, r, kLight, kDark, s);
+        DrawBevel(dc, r, SysColors().light, SysColors().text, s);
         CRect inner = r;
         inner.DeflateRect(s, s);
-        DrawBevel(dc, inner, m_crBackground, kShadow, s);
+        DrawBevel(dc, inner, m_crBackground, SysColors().shadow, s);
     }
     CRect text = r;
     if (m_bPressed)
         text.OffsetRect(s, s);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kDark);
+    dc->SetTextColor(SysColors().text);
     dc->DrawText(m_strText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused) {
         // A dotted focus frame inside the edges: dots of s x s pixels, a dot's room apart.
@@ -116,7 +111,7 @@ void CButton::OnPaint(CDC* dc)
         f.DeflateRect(3 * s, 3 * s);
         auto dot = [&](int x, int y) {
             CRect d(x, y, std::min<LONG>(x + s, f.right), std::min<LONG>(y + s, f.bottom));
-            dc->FillSolidRect(&d, kDark);
+            dc->FillSolidRect(&d, SysColors().text);
         };
         for (int x = f.left; x < f.right; x += 2 * s) {
             dot(x, f.top);

@@ -5,12 +5,7 @@
 #include "platform/framework/bevel.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/dialog.h"
-
-namespace {
-const COLORREF kLight = RGB(255, 255, 255);
-const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
-const COLORREF kDark = RGB(0, 0, 0);
-} // namespace
+#include "platform/framework/system_colors.h"
 
 bool CCheckBox::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -73,32 +68,32 @@ void CCheckBox::OnPaint(CDC* dc)
     // The box: 13 layout pixels square, centred on the line, sunken like an edit.
     const int side = std::min<int>(13 * s, r.Height());
     CRect box(r.left, r.top + (r.Height() - side) / 2, r.left + side, r.top + (r.Height() - side) / 2 + side);
-    DrawBevel(dc, box, kShadow, kLight, s);
+    DrawBevel(dc, box, SysColors().shadow, SysColors().light, s);
     CRect inner = box;
     inner.DeflateRect(s, s);
-    DrawBevel(dc, inner, kDark, m_crBackground, s);
+    DrawBevel(dc, inner, SysColors().dark, m_crBackground, s);
     inner.DeflateRect(s, s);
-    dc->FillSolidRect(&inner, kLight);
+    dc->FillSolidRect(&inner, SysColors().window);
     if (m_bChecked) {
         // A tick of three strokes, each s pixels thick.
         const int x0 = inner.left + 2 * s, y0 = inner.top + inner.Height() / 2 - s;
         for (int i = 0; i < 7 * s && x0 + i < inner.right - s; ++i) {
             const int y = i < 3 * s ? y0 + i : y0 + 3 * s - (i - 3 * s) - 1;
             CRect stroke(x0 + i, y, x0 + i + 1, std::min<LONG>(y + 3 * s, inner.bottom - s));
-            dc->FillSolidRect(&stroke, kDark);
+            dc->FillSolidRect(&stroke, SysColors().windowText);
         }
     }
     CRect text(box.right + 4 * s, r.top, r.right, r.bottom);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kDark);
+    dc->SetTextColor(SysColors().windowText);
     dc->DrawText(m_strText, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (GetFocus() == this) {
         CRect ext(text.left, text.top, text.left + dc->GetTextExtent(m_strText).cx + 2 * s, text.bottom);
         ext.left -= s;
         for (int x = ext.left; x < ext.right; x += 2 * s) {
             CRect top(x, ext.top, x + s, ext.top + s), bottom(x, ext.bottom - s, x + s, ext.bottom);
-            dc->FillSolidRect(&top, kDark);
-            dc->FillSolidRect(&bottom, kDark);
+            dc->FillSolidRect(&top, SysColors().windowText);
+            dc->FillSolidRect(&bottom, SysColors().windowText);
         }
     }
 }

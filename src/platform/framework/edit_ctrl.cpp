@@ -5,10 +5,9 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/system_colors.h"
 
 namespace {
-const COLORREF kHighlight = RGB(0, 0, 128);
-const COLORREF kBorder = RGB(0x80, 0x80, 0x80);
 
 bool IsContinuation(char c)
 {
@@ -19,7 +18,7 @@ bool IsContinuation(char c)
 bool CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     m_dwStyle = style;
-    m_crBackground = (style & ES_READONLY) && parent ? parent->m_crBackground : RGB(255, 255, 255);
+    m_crBackground = (style & ES_READONLY) && parent ? parent->m_crBackground : SysColors().window;
     return CreateChild(parent, rect, id, true);
 }
 
@@ -229,7 +228,7 @@ bool CEdit::OnEraseBkgnd(CDC* dc)
     CRect client;
     GetClientRect(&client);
     if (!IsMultiLine()) {
-        dc->FillSolidRect(&client, kBorder);
+        dc->FillSolidRect(&client, SysColors().shadow);
         client.DeflateRect(1, 1);
     }
     dc->FillSolidRect(&client, m_crBackground);
@@ -250,7 +249,7 @@ void CEdit::OnPaint(CDC* dc)
     dc->GetTextMetrics(&tm);
     const int x = TextOrigin(dc);
     const int y = inner.top + (inner.Height() - tm.tmHeight) / 2;
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(SysColors().windowText);
     dc->ExtTextOut(x, y, 0, nullptr, m_strText);
 
     const bool focused = GetFocus() == this;
@@ -263,12 +262,12 @@ void CEdit::OnPaint(CDC* dc)
         int left = x + dc->GetTextExtent(text.substr(0, start)).cx;
         int right = x + dc->GetTextExtent(text.substr(0, end)).cx;
         CRect band(left, y, right, y + tm.tmHeight);
-        dc->FillSolidRect(&band, kHighlight);
-        dc->SetTextColor(RGB(255, 255, 255));
+        dc->FillSolidRect(&band, SysColors().highlight);
+        dc->SetTextColor(SysColors().highlightText);
         dc->ExtTextOut(left, y, 0, nullptr, text.substr(start, end - start));
     } else {
         int cx = x + dc->GetTextExtent(text.substr(0, GetCaret())).cx;
         CRect caret(cx, y, cx + 1, y + tm.tmHeight);
-        dc->FillSolidRect(&caret, RGB(0, 0, 0));
+        dc->FillSolidRect(&caret, SysColors().windowText);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/framework/edit_ctrl.h"
+#include "platform/framework/system_colors.h"
 
 namespace {
 bool IsContinuation(char c)
@@ -127,7 +128,7 @@ void CEdit::PaintMultiLine(CDC* dc)
     CRect inner = Inner();
     dc->IntersectClipRect(inner);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(SysColors().windowText);
     TEXTMETRIC tm;
     dc->GetTextMetrics(&tm);
     auto lines = Lines(dc);
@@ -140,7 +141,7 @@ void CEdit::PaintMultiLine(CDC* dc)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const int y = inner.top + static_cast<int>(i) * tm.tmHeight;
-        dc->SetTextColor(RGB(0, 0, 0));
+        dc->SetTextColor(SysColors().windowText);
         dc->ExtTextOut(inner.left, y, 0, nullptr, text.substr(l.start, l.end - l.start));
         if (!focused)
             continue;
@@ -149,15 +150,15 @@ void CEdit::PaintMultiLine(CDC* dc)
             int left = inner.left + dc->GetTextExtent(text.substr(l.start, a - l.start)).cx;
             int right = inner.left + dc->GetTextExtent(text.substr(l.start, b - l.start)).cx;
             CRect band(left, y, right, y + tm.tmHeight);
-            dc->FillSolidRect(&band, RGB(0, 0, 128));
-            dc->SetTextColor(RGB(255, 255, 255));
+            dc->FillSolidRect(&band, SysColors().highlight);
+            dc->SetTextColor(SysColors().highlightText);
             dc->ExtTextOut(left, y, 0, nullptr, text.substr(a, b - a));
         }
         if (start == end && static_cast<int>(i) == caretLine) {
             int at = std::min(caret, l.end);
             int cx = inner.left + dc->GetTextExtent(text.substr(l.start, at - l.start)).cx;
             CRect bar(cx, y, cx + 1, y + tm.tmHeight);
-            dc->FillSolidRect(&bar, RGB(0, 0, 0));
+            dc->FillSolidRect(&bar, SysColors().windowText);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/framework/dialog.h"
+#include "platform/framework/system_colors.h"
 #include "platform/framework/window_system.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string Lower(std::string s)
 bool CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     m_dwStyle = style;
-    m_crBackground = RGB(255, 255, 255);
+    m_crBackground = SysColors().window;
     return CreateChild(parent, rect, id, true);
 }
 
@@ -281,7 +282,7 @@ bool CListBox::OnEraseBkgnd(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, RGB(0x80, 0x80, 0x80));
+    dc->FillSolidRect(&client, SysColors().shadow);
     client.DeflateRect(1, 1);
     dc->FillSolidRect(&client, m_crBackground);
     return true;
@@ -302,9 +303,9 @@ void CListBox::OnPaint(CDC* dc)
         const bool selected = i == m_nSel;
         if (selected) {
             CRect band(inner.left, y, inner.right, y + h);
-            dc->FillSolidRect(&band, RGB(0, 0, 128));
+            dc->FillSolidRect(&band, SysColors().highlight);
         }
-        dc->SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        dc->SetTextColor(selected ? SysColors().highlightText : SysColors().windowText);
         dc->ExtTextOut(inner.left + 2, y, 0, nullptr, m_items[static_cast<std::size_t>(i)]);
     }
 }

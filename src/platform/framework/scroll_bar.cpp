@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/framework/system_colors.h"
+
 namespace {
 void DrawBox(CDC* dc, const CRect& r, int scale)
 {
     CRect face = r;
-    dc->FillSolidRect(&face, RGB(0xC0, 0xC0, 0xC0));
-    CBrush dark(RGB(0x40, 0x40, 0x40));
+    dc->FillSolidRect(&face, SysColors().face);
+    CBrush dark(SysColors().dark);
     CRect edge(r.left, r.bottom - scale, r.right, r.bottom);
     dc->FillRect(&edge, &dark);
     edge = CRect(r.right - scale, r.top, r.right, r.bottom);
@@ -77,7 +79,7 @@ void ScrollBar::Paint(CDC* dc) const
     if (m_bar.IsRectEmpty())
         return;
     CRect bar = m_bar;
-    dc->FillSolidRect(&bar, RGB(0xE0, 0xE0, 0xE0));
+    dc->FillSolidRect(&bar, SysColors().checkedFace);
     CRect a1, a2;
     if (m_bHorizontal) {
         a1 = CRect(bar.left, bar.top, bar.left + m_nArrow, bar.bottom);
@@ -93,7 +95,7 @@ void ScrollBar::Paint(CDC* dc) const
         DrawBox(dc, ThumbRect(), s);
     // Arrow heads: four rows of a small triangle centred in each box, each of its pixels
     // an s x s block, so the head at scale s is the one at 1 enlarged about the centre.
-    CBrush black(RGB(0, 0, 0));
+    CBrush black(SysColors().text);
     const CPoint c1((a1.left + a1.right) / 2, (a1.top + a1.bottom) / 2);
     const CPoint c2((a2.left + a2.right) / 2, (a2.top + a2.bottom) / 2);
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,7 @@
 #include "platform/framework/static_text.h"
 
+#include "platform/framework/system_colors.h"
+
 bool CStaticText::Create(const std::string& text, const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
     m_strText = text;
@@ -37,6 +39,6 @@ void CStaticText::OnPaint(CDC* dc)
     CRect r;
     GetClientRect(&r);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(SysColors().text);
     dc->DrawText(m_strText, &r, AlignmentFormat() | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
 }

@@ -5,12 +5,7 @@
 #include "platform/framework/bevel.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/frame_wnd.h"
-
-namespace {
-const COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
-const COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
-const COLORREF kShadow = RGB(0x80, 0x80, 0x80);
-} // namespace
+#include "platform/framework/system_colors.h"
 
 CStatusBar::~CStatusBar() = default;
 
@@ -18,7 +13,7 @@ bool CStatusBar::CreateBar(CFrameWnd* frame, UINT id, const std::vector<int>& wi
 {
     m_pFrame = frame;
     m_dwDock = CBRS_BOTTOM;
-    m_crBackground = kFace;
+    m_crBackground = SysColors().face;
     m_panes.clear();
     for (int w : widths)
         m_panes.push_back(Pane{std::max(0, w), {}});
@@ -100,17 +95,17 @@ void CStatusBar::OnPaint(CDC* dc)
     const int s = DialogScale();
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, kFace);
+    dc->FillSolidRect(&client, SysColors().face);
     CRect top(client.left, client.top, client.right, client.top + s);
-    dc->FillSolidRect(&top, kLight);
+    dc->FillSolidRect(&top, SysColors().light);
     HGDIOBJ old = dc->SelectObject(Font()->GetSafeHandle());
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(SysColors().text);
     for (int i = 0; i < GetPaneCount(); ++i) {
         CRect pane = GetPaneRect(i);
         if (pane.Width() <= 0 || pane.Height() <= 0)
             continue;
-        DrawBevel(dc, pane, kShadow, kLight, s);
+        DrawBevel(dc, pane, SysColors().shadow, SysColors().light, s);
         CRect text = pane;
         text.DeflateRect(kInset * s, s);
         dc->DrawText(m_panes[i].text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -4,6 +4,7 @@
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/document.h"
+#include "platform/framework/system_colors.h"
 
 bool CView::RouteCommand(UINT id, CmdMode mode, CCmdUI* ui)
 {
@@ -139,7 +140,7 @@ void CScrollView::OnNcPaint(CDC* dc)
     if (m_bHorzBar && m_bVertBar) {
         CRect corner(m_rect.Width() - BarThickness(), m_rect.Height() - BarThickness(), m_rect.Width(),
                      m_rect.Height());
-        dc->FillSolidRect(&corner, RGB(0xC0, 0xC0, 0xC0));
+        dc->FillSolidRect(&corner, SysColors().face);
     }
 }
 

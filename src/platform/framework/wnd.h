@@ -9,6 +9,7 @@
 
 #include "platform/framework/accessible.h"
 #include "platform/framework/cmd_target.h"
+#include "platform/framework/system_colors.h"
 #include "platform/gdi/dc.h"
 
 constexpr int SW_HIDE = 0;
@@ -150,7 +151,7 @@ public:
     // a tap does nothing there.
     virtual bool DoAccessibleAction(int part) { return false; }
 
-    COLORREF m_crBackground = RGB(0xC0, 0xC0, 0xC0);
+    COLORREF m_crBackground = SysColors().face;
     // Stylus input passes through to the parent (a static control without notify).
     bool m_bMouseTransparent = false;
 

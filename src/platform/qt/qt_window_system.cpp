@@ -36,6 +36,7 @@ std::unique_ptr<IWindowSystem> CreateQtWindowSystem(int& argc, char** argv)
         QGuiApplication::setDesktopFileName(QStringLiteral("org.daubery.Daubery"));
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    TakeDesktopColors();
     return std::make_unique<QtBackend>(std::move(app));
 }
 

@@ -15,6 +15,10 @@ class QWidget;
 // Qt's own options are taken out of argc/argv.
 std::unique_ptr<IWindowSystem> CreateQtWindowSystem(int& argc, char** argv);
 
+// Reads the desktop's high-contrast setting and the toolkit's palette again: windows
+// made afterwards take their colours (see platform/qt/desktop_colors.h).
+void TakeDesktopColors();
+
 // False when Qt would find no screen to open: neither DISPLAY nor WAYLAND_DISPLAY is
 // set and QT_QPA_PLATFORM names no platform that runs without one.
 bool QtDisplayAvailable();
