@@ -21,7 +21,10 @@ bool CDIBSectionLiteEx::CopyToClipboard(CWnd* owner)
     });
 }
 
-bool PutBlockOnClipboard(CWnd* owner, std::uint64_t size, const std::function<bool(BYTE*)>& fill)
+namespace {
+// Opens and empties the clipboard, then hands the picture over through `give`, which
+// sets `noRoom` when memory ran out.
+bool PutOnClipboard(CWnd* owner, bool noRoom, const std::function<bool(bool& noRoom)>& give)
 {
     if (!OpenClipboard(owner)) {
         AfxMessageBox(Tr("Cannot open the Clipboard"));
@@ -32,12 +35,27 @@ bool PutBlockOnClipboard(CWnd* owner, std::uint64_t size, const std::function<bo
         CloseClipboard();
         return false;
     }
-    bool noRoom = ClipboardAllocationFailsForTest() || size == 0 || size > SIZE_MAX;
-    if (!noRoom && !SetClipboardDib(static_cast<std::size_t>(size), fill, noRoom) && !noRoom)
+    noRoom = ClipboardAllocationFailsForTest() || noRoom;
+    if (!noRoom && !give(noRoom) && !noRoom)
         AfxMessageBox(Tr("Unable to set Clipboard data (CF_DIB)."));
     // No memory for the block: the clipboard stays empty, as the user can hear.
     if (noRoom)
         MessageBeep(MB_OK);
     CloseClipboard();
     return true;
+}
+} // namespace
+
+bool PutBlockOnClipboard(CWnd* owner, std::uint64_t size, const std::function<bool(BYTE*)>& fill)
+{
+    return PutOnClipboard(owner, size == 0 || size > SIZE_MAX, [&](bool& noRoom) {
+        return SetClipboardDib(static_cast<std::size_t>(size), fill, noRoom);
+    });
+}
+
+bool PutPictureOnClipboard(CWnd* owner, std::shared_ptr<const CClipboardPicture> picture)
+{
+    const bool empty = !picture || picture->Size() == 0 || picture->Size() > SIZE_MAX;
+    return PutOnClipboard(owner, empty,
+                          [&](bool& noRoom) { return SetClipboardPicture(std::move(picture), noRoom); });
 }

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "platform/framework/clipboard_picture.h"
 #include "platform/gdi/win_types.h"
 
 class CWnd;
@@ -13,3 +15,6 @@ class CWnd;
 // opened or emptied (the user is told); no memory for the block leaves it empty with a
 // beep and counts as done.
 bool PutBlockOnClipboard(CWnd* owner, std::uint64_t size, const std::function<bool(BYTE* block)>& fill);
+// The same for a picture the clipboard reads when another program asks, with no block
+// kept.
+bool PutPictureOnClipboard(CWnd* owner, std::shared_ptr<const CClipboardPicture> picture);

@@ -47,29 +47,40 @@ std::uint64_t PackedDibSize(const CDIBSectionLite& form, LONG width, LONG height
     return sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * std::uint64_t(form.m_nColorCount) + rowBytes;
 }
 
+std::vector<BYTE> PackedDibHead(const CDIBSectionLite& form, LONG width, LONG height)
+{
+    if (PackedDibSize(form, width, height) == 0)
+        return {};
+    const std::int64_t stride = DibStride(width, form.BitCount());
+    const std::size_t rowBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    const BITMAPINFOHEADER& info = form.m_info.bmiHeader;
+    if (form.HasAlpha()) {
+        std::vector<BYTE> head(kV5HeaderSize);
+        WriteAlphaDibHeader(head.data(), width, height, info.biXPelsPerMeter, info.biYPelsPerMeter,
+                            static_cast<DWORD>(rowBytes));
+        return head;
+    }
+    const std::size_t colors = sizeof(RGBQUAD) * static_cast<std::size_t>(form.m_nColorCount);
+    std::vector<BYTE> head(sizeof(BITMAPINFOHEADER) + colors);
+    BITMAPINFOHEADER sized = info;
+    sized.biWidth = width;
+    sized.biHeight = height;
+    sized.biSizeImage = static_cast<DWORD>(rowBytes);
+    std::memcpy(head.data(), &sized, sizeof sized);
+    std::memcpy(head.data() + sizeof sized, form.m_info.bmiColors, colors);
+    return head;
+}
+
 bool WritePackedDib(const CDIBSectionLite& form, LONG width, LONG height, const PackedRowSource& rows,
                     BYTE* out)
 {
-    if (PackedDibSize(form, width, height) == 0)
+    const std::vector<BYTE> head = PackedDibHead(form, width, height);
+    if (head.empty())
         return false;
     const std::int64_t stride = DibStride(width, form.BitCount());
-    const std::size_t rowBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     const bool alpha = form.HasAlpha();
-    const std::size_t colors = alpha ? 0 : sizeof(RGBQUAD) * static_cast<std::size_t>(form.m_nColorCount);
-    const std::size_t head = alpha ? kV5HeaderSize : sizeof(BITMAPINFOHEADER);
-    const BITMAPINFOHEADER& info = form.m_info.bmiHeader;
-    if (alpha) {
-        WriteAlphaDibHeader(out, width, height, info.biXPelsPerMeter, info.biYPelsPerMeter,
-                            static_cast<DWORD>(rowBytes));
-    } else {
-        BITMAPINFOHEADER sized = info;
-        sized.biWidth = width;
-        sized.biHeight = height;
-        sized.biSizeImage = static_cast<DWORD>(rowBytes);
-        std::memcpy(out, &sized, sizeof sized);
-        std::memcpy(out + sizeof sized, form.m_info.bmiColors, colors);
-    }
-    BYTE* at = out + head + colors;
+    std::memcpy(out, head.data(), head.size());
+    BYTE* at = out + head.size();
     for (LONG r = 0; r < height; ++r, at += stride) {
         rows(static_cast<int>(r), at);
         // Alpha goes as other programs read it, straight.

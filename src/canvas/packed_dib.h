@@ -27,6 +27,8 @@ std::vector<BYTE> MakePackedDib(const CDIBSectionLite& form, LONG width, LONG he
 // That block's length (0 when it cannot be one), and the block written into `out`,
 // which has that many bytes.
 std::uint64_t PackedDibSize(const CDIBSectionLite& form, LONG width, LONG height);
+// Its head: the header and colour table, or the V5 header of a picture with alpha.
+std::vector<BYTE> PackedDibHead(const CDIBSectionLite& form, LONG width, LONG height);
 bool WritePackedDib(const CDIBSectionLite& form, LONG width, LONG height, const PackedRowSource& rows,
                     BYTE* out);
 

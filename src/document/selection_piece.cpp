@@ -10,6 +10,61 @@
 #include "canvas/row_bits.h"
 #include "canvas/surface_dc.h"
 
+namespace {
+
+// Stored row `row` of the canvas rectangle `rect` of `tiles` at `bits` a pixel, from
+// its first pixel, into `out`, whose rest of the row is clear.
+void ReadTilesRow(const CChangedTiles& tiles, const RECT& rect, int bits, int row, BYTE* out,
+                  std::vector<BYTE>& scratch)
+{
+    // The tiles' columns the row reaches, laid side by side as in the picture's row.
+    const int at = tiles.Height() - rect.bottom + row;
+    const std::size_t columnBytes = tiles.ColumnBytes(0);
+    const int c0 = static_cast<int>(rect.left / CChangedTiles::kTilePixels);
+    const int c1 = static_cast<int>((rect.right - 1) / CChangedTiles::kTilePixels);
+    scratch.resize(static_cast<std::size_t>(c1 - c0 + 1) * columnBytes);
+    for (int c = c0; c <= c1; ++c)
+        if (const BYTE* from = tiles.RowOfTile(c, at))
+            std::memcpy(scratch.data() + static_cast<std::size_t>(c - c0) * columnBytes, from,
+                        tiles.ColumnBytes(c));
+    const std::size_t firstBit = static_cast<std::size_t>(rect.left) * bits;
+    CopyRowBits(scratch.data(), firstBit - static_cast<std::size_t>(c0) * columnBytes * 8,
+                static_cast<std::size_t>(rect.right - rect.left) * bits, out);
+}
+
+// A frozen piece as the clipboard reads it, on any thread: the same tiles, shared.
+class FrozenPicture : public CClipboardPicture {
+public:
+    FrozenPicture(const CChangedTiles& tiles, const RECT& rect, const CDIBSectionLite& form)
+        : m_tiles(tiles.Shared()), m_rect(rect), m_bits(form.BitCount()), m_alpha(form.HasAlpha()),
+          m_head(PackedDibHead(form, rect.right - rect.left, rect.bottom - rect.top)),
+          m_stride(static_cast<std::size_t>(DibStride(rect.right - rect.left, form.BitCount())))
+    {
+    }
+    const std::vector<BYTE>& Head() const override { return m_head; }
+    std::size_t Stride() const override { return m_stride; }
+    int Rows() const override { return m_head.empty() ? 0 : static_cast<int>(m_rect.bottom - m_rect.top); }
+    void ReadRow(int row, BYTE* out, std::vector<BYTE>& scratch) const override
+    {
+        std::memset(out, 0, m_stride);
+        ReadTilesRow(m_tiles, m_rect, m_bits, row, out, scratch);
+        // Alpha goes as other programs read it, straight.
+        if (m_alpha)
+            for (std::size_t i = 3; i < m_stride; i += 4)
+                out[i] = static_cast<BYTE>(255 - out[i]);
+    }
+
+private:
+    CChangedTiles m_tiles;
+    RECT m_rect;
+    int m_bits;
+    bool m_alpha;
+    std::vector<BYTE> m_head;
+    std::size_t m_stride;
+};
+
+} // namespace
+
 CDIBSectionLiteEx& CSelectionPiece::Own()
 {
     Reset();
@@ -104,17 +159,7 @@ void CSelectionPiece::ReadRow(int row, BYTE* out, std::vector<BYTE>& scratch) co
                     out);
         return;
     }
-    // The tiles' columns the row reaches, laid side by side as in the picture's row.
-    const int at = m_tiles.Height() - m_rect.bottom + row;
-    const std::size_t columnBytes = m_tiles.ColumnBytes(0);
-    const int c0 = static_cast<int>(m_rect.left / CChangedTiles::kTilePixels);
-    const int c1 = static_cast<int>((m_rect.right - 1) / CChangedTiles::kTilePixels);
-    scratch.resize(static_cast<std::size_t>(c1 - c0 + 1) * columnBytes);
-    for (int c = c0; c <= c1; ++c)
-        if (const BYTE* from = m_tiles.RowOfTile(c, at))
-            std::memcpy(scratch.data() + static_cast<std::size_t>(c - c0) * columnBytes, from,
-                        m_tiles.ColumnBytes(c));
-    CopyRowBits(scratch.data(), firstBit - static_cast<std::size_t>(c0) * columnBytes * 8, length, out);
+    ReadTilesRow(m_tiles, m_rect, bits, row, out, scratch);
 }
 
 bool CSelectionPiece::DrawInto(CDIBSectionLite& target, POINT at)
@@ -162,6 +207,22 @@ std::vector<BYTE> CSelectionPiece::PackedDib() const
     if (block.empty() || !WritePackedDib(block.data()))
         return {};
     return block;
+}
+
+std::shared_ptr<const CClipboardPicture> CSelectionPiece::ClipboardPicture()
+{
+    if (m_kind == Kind::Owned || !Freeze())
+        return nullptr;
+    return std::make_shared<FrozenPicture>(m_tiles, m_rect, m_form);
+}
+
+bool CSelectionPiece::FormOf(const CDIBSectionLite& picture) const
+{
+    const CDIBSectionLite& form = Form();
+    return !IsEmpty() && form.BitCount() == picture.BitCount() && form.HasAlpha() == picture.HasAlpha() &&
+           form.m_nColorCount == picture.m_nColorCount &&
+           std::memcmp(form.m_info.bmiColors, picture.m_info.bmiColors,
+                       sizeof(RGBQUAD) * static_cast<std::size_t>(form.m_nColorCount)) == 0;
 }
 
 std::uint64_t CSelectionPiece::PackedDibSize() const

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "canvas/dib_section_lite_ex.h"
 #include "document/changed_tiles.h"
+#include "platform/framework/clipboard_picture.h"
 
 class CSelectionPiece {
 public:
@@ -38,6 +41,12 @@ public:
     std::vector<BYTE> PackedDib() const;
     std::uint64_t PackedDibSize() const;
     bool WritePackedDib(BYTE* out) const;
+    // A lifted piece, frozen, as the clipboard reads it when another program asks: its
+    // tiles shared, no block kept. Null for a pasted piece (its block serves) or when
+    // memory for the tiles ran out.
+    std::shared_ptr<const CClipboardPicture> ClipboardPicture();
+    // Whether the piece has the depth, alpha mark and colours of `picture`.
+    bool FormOf(const CDIBSectionLite& picture) const;
     // The colour of piece pixel (x, y); PIXEL_OUTSIDE past its edges.
     COLORREF ReadPixel(int x, int y) const;
 

@@ -271,6 +271,8 @@ private:
     void FillBackground(const RECT& canvasRect, COLORREF color);
     // Cut and Clear selection once the piece may go.
     void RemovePiece();
+    // Puts the piece on the clipboard; false when the clipboard could not be opened.
+    bool CopyPiece();
 
     // Text tool.
     // The edit control over the frame, in m_font at the view's scale, with the focus.

@@ -102,7 +102,9 @@ bool CDauberyView::PlacePiece(bool withPiece, CPoint at)
     // lies now; with the piece's new place, that is all this changes.
     const CRect next =
         withPiece ? CRect(at.x, at.y, at.x + m_piece.Width(), at.y + m_piece.Height()) : CRect();
-    if (cutting)
+    // A piece frozen earlier (by a Copy) shares its tiles only while the picture has its
+    // form still.
+    if (cutting && m_piece.FormOf(pic))
         doc->WillChange(m_rcHole, m_piece.Tiles());
     else
         doc->WillChange(m_rcHole);
@@ -213,21 +215,27 @@ void CDauberyView::SelectionDown(CPoint p)
     m_bPressed = false;
 }
 
+bool CDauberyView::CopyPiece()
+{
+    // A lifted piece goes as its tiles, which the step of its moves shares too; a pasted
+    // one as its block.
+    if (auto picture = m_piece.ClipboardPicture())
+        return PutPictureOnClipboard(this, std::move(picture));
+    return PutBlockOnClipboard(this, m_piece.PackedDibSize(),
+                               [this](BYTE* out) { return m_piece.WritePackedDib(out); });
+}
+
 void CDauberyView::OnEditCopy()
 {
     if (m_pTracker)
-        PutBlockOnClipboard(this, m_piece.PackedDibSize(),
-                            [this](BYTE* out) { return m_piece.WritePackedDib(out); });
+        CopyPiece();
 }
 
 void CDauberyView::OnEditCut()
 {
     // The piece goes only once the clipboard holds it: a block that could not be made or
     // was refused leaves the clipboard empty, though the copy reports success.
-    if (m_pTracker &&
-        PutBlockOnClipboard(this, m_piece.PackedDibSize(),
-                            [this](BYTE* out) { return m_piece.WritePackedDib(out); }) &&
-        IsClipboardFormatAvailable(CF_DIB))
+    if (m_pTracker && CopyPiece() && IsClipboardFormatAvailable(CF_DIB))
         RemovePiece();
 }
 

@@ -70,6 +70,13 @@ TEST(SelectionPiece, LiftedAndFrozenPiecesAreTheRectanglesCopyByteForByte)
         EXPECT_EQ(piece.ReadPixel(piece.Width() - 1, 0), copy.ReadPixel(copy.Width() - 1, 0));
         ASSERT_TRUE(piece.Freeze());
         EXPECT_EQ(piece.PackedDib(), block) << "frozen";
+        // What the clipboard reads when asked, sharing the piece's tiles.
+        const auto asked = piece.ClipboardPicture();
+        ASSERT_TRUE(asked);
+        std::vector<BYTE> read(static_cast<std::size_t>(asked->Size()));
+        asked->WriteBlock(read.data());
+        EXPECT_EQ(read, block) << "the clipboard's picture";
+        EXPECT_EQ(piece.UnsharedBytes(), 0u) << "the clipboard's picture holds the same tiles";
         // The picture under it changes; the frozen piece does not.
         const std::vector<BYTE> before = Rows(picture);
         std::fill(picture.m_pBits, picture.m_pBits + picture.RowBytes(), BYTE{0x5A});

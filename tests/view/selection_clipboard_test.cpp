@@ -265,3 +265,23 @@ TEST_F(SelectionClipboard, ASelectAllMovedAndCopiedHoldsThePictureOnceBesideIt)
     Doc()->OnEditRedo();
     ExpectPicture(moved, "redone");
 }
+
+// A Copy before the first move freezes the piece's tiles for the clipboard; the move's
+// step then keeps those same tiles, and the clipboard still holds the lifted pixels.
+TEST_F(SelectionClipboard, ACopyBeforeTheMoveSharesItsTilesWithTheStep)
+{
+    std::string script = "start " + Picture("big.bmp", 200, 150) + "\n" + CommandLine(ID_EDIT_SELECT_ALL) +
+                         CommandLine(ID_EDIT_COPY);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    CDIBSectionLiteEx original;
+    ASSERT_TRUE(original.CopyFrom(Doc()->m_picture));
+    script += Drag(50, 50, 60, 55);
+    ASSERT_EQ(Run(script), 0) << err.str();
+    EXPECT_EQ(View()->m_piece.UnsharedBytes(), 0u) << "the step holds the tiles the Copy froze";
+    EXPECT_LT(Doc()->m_history.Bytes(), original.RowBytes() + 1024);
+    std::vector<BYTE> block;
+    ASSERT_TRUE(Framework::WindowSystem()->ClipboardGetDib(block));
+    EXPECT_EQ(block, MakePackedDib(original));
+    Doc()->OnEditUndo();
+    ExpectPicture(Pattern, "undone");
+}

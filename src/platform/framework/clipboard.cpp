@@ -53,7 +53,9 @@ bool SetClipboardData(UINT format, std::vector<BYTE> block)
     return false;
 }
 
-bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& fill, bool& noRoom)
+namespace {
+// The hand-over both forms share: refused for tests, or to the window system.
+bool HandOver(bool& noRoom, const std::function<bool(IWindowSystem&)>& give)
 {
     noRoom = false;
     if (!g_open)
@@ -65,8 +67,19 @@ bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& f
     IWindowSystem* ws = Framework::WindowSystem();
     if (!ws)
         return false;
-    noRoom = !ws->ClipboardSetDibMade(size, fill);
+    noRoom = !give(*ws);
     return !noRoom;
+}
+} // namespace
+
+bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& fill, bool& noRoom)
+{
+    return HandOver(noRoom, [&](IWindowSystem& ws) { return ws.ClipboardSetDibMade(size, fill); });
+}
+
+bool SetClipboardPicture(std::shared_ptr<const CClipboardPicture> picture, bool& noRoom)
+{
+    return HandOver(noRoom, [&](IWindowSystem& ws) { return ws.ClipboardSetPicture(std::move(picture)); });
 }
 
 bool GetClipboardData(UINT format, std::vector<BYTE>& block)

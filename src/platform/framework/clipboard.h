@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/win_types.h"
 
 class CWnd;
+class CClipboardPicture;
 
 constexpr UINT CF_DIB = 8;
 
@@ -22,6 +24,8 @@ bool SetClipboardData(UINT format, std::vector<BYTE> block);
 // storage; false if the clipboard is not open by us, the hand-over is refused, or there
 // is no memory for it (then `noRoom` is set).
 bool SetClipboardDib(std::size_t size, const std::function<bool(BYTE* block)>& fill, bool& noRoom);
+// The same for a picture the clipboard reads when asked (clipboard_picture.h).
+bool SetClipboardPicture(std::shared_ptr<const CClipboardPicture> picture, bool& noRoom);
 // The block of that format, or false when there is none.
 bool GetClipboardData(UINT format, std::vector<BYTE>& block);
 bool IsClipboardFormatAvailable(UINT format);

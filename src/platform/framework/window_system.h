@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/framework/clipboard_picture.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/win_types.h"
 
@@ -171,6 +173,14 @@ public:
         }
         ClipboardSetDib(block);
         return true;
+    }
+    // A picture read when asked instead of a block kept; by default its block is made.
+    virtual bool ClipboardSetPicture(std::shared_ptr<const CClipboardPicture> picture)
+    {
+        return ClipboardSetDibMade(static_cast<std::size_t>(picture->Size()), [&](BYTE* out) {
+            picture->WriteBlock(out);
+            return true;
+        });
     }
     virtual void ClipboardClear() = 0;
     virtual bool ClipboardGetDib(std::vector<BYTE>& block) = 0;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -82,7 +83,8 @@ struct Channel {
 };
 
 struct Rows {
-    const BYTE* pixels;
+    // Stored row `row` (0 the bottom one) as the block holds it; `scratch` is room.
+    std::function<const BYTE*(std::size_t row, std::vector<BYTE>& scratch)> read;
     std::size_t count, stride;
     std::int32_t width, height;
     unsigned bits;
@@ -100,10 +102,10 @@ struct Rows {
 };
 
 // Row `y` (top first) with its filter byte as PNG has it.
-void FilterRow(const Rows& rows, std::size_t y, BYTE* out)
+void FilterRow(const Rows& rows, std::size_t y, BYTE* out, std::vector<BYTE>& scratch)
 {
     // Bottom-up unless the height says otherwise.
-    const BYTE* in = rows.pixels + rows.stride * (rows.height < 0 ? y : rows.count - 1 - y);
+    const BYTE* in = rows.read(rows.height < 0 ? y : rows.count - 1 - y, scratch);
     if (rows.Paletted()) {
         *out++ = 0;
         std::memcpy(out, in, rows.RowBytes());
@@ -142,9 +144,9 @@ void FilterRow(const Rows& rows, std::size_t y, BYTE* out)
 void DeflateBand(const Rows& rows, Band& band, bool last)
 {
     const std::size_t filtered = 1 + rows.RowBytes();
-    std::vector<BYTE> data((band.end - band.first) * filtered);
+    std::vector<BYTE> data((band.end - band.first) * filtered), scratch;
     for (std::size_t y = band.first; y < band.end; ++y)
-        FilterRow(rows, y, data.data() + (y - band.first) * filtered);
+        FilterRow(rows, y, data.data() + (y - band.first) * filtered, scratch);
     band.adler = adler32(1, data.data(), uInt(data.size()));
     band.length = uLong(data.size());
     z_stream z{};
@@ -172,6 +174,12 @@ std::uint32_t TableEntries(unsigned bits, std::uint32_t clrUsed)
 
 QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::atomic<bool>* stop)
 {
+    return PngFromHeadAndRows(block, size, nullptr, stop);
+}
+
+QByteArray PngFromHeadAndRows(const BYTE* block, std::size_t size, const PngRowReader& reader,
+                              const std::atomic<bool>* stop)
+{
     if (size < 40)
         return {};
     const bool alpha = IsAlphaDibHeader(block, size);
@@ -193,7 +201,20 @@ QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::
     const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
     if (rowsAt > size || (size - rowsAt) / stride < count || count > 0x7FFFFFFF)
         return {};
-    Rows rows{block + rowsAt, count, stride, width, height, bits, alpha, false, {}, {}, {}};
+    const BYTE* pixels = block + rowsAt;
+    Rows rows{reader
+                  ? reader
+                  : [pixels, stride](std::size_t row, std::vector<BYTE>&) { return pixels + stride * row; },
+              count,
+              stride,
+              width,
+              height,
+              bits,
+              alpha,
+              false,
+              {},
+              {},
+              {}};
     if (!alpha && (bits == 16 || masks)) {
         rows.masked = true;
         const BYTE* m = block + headerSize;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "platform/gdi/win_types.h"
 
@@ -14,3 +16,9 @@
 // and 32-bit rows are read through their masks. A null array for a compressed block,
 // a failure, or once `stop` is set.
 QByteArray PngFromPackedDibRows(const BYTE* block, std::size_t size, const std::atomic<bool>* stop = nullptr);
+// The same for a block of `size` bytes of which only the head (header and colour
+// table) is at `block`: its rows come one by one from `reader` (stored row, 0 the
+// bottom one; scratch room), on several threads at once.
+using PngRowReader = std::function<const BYTE*(std::size_t row, std::vector<BYTE>& scratch)>;
+QByteArray PngFromHeadAndRows(const BYTE* block, std::size_t size, const PngRowReader& reader,
+                              const std::atomic<bool>* stop = nullptr);

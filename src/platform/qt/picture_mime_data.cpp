@@ -31,9 +31,34 @@ PictureMimeData::PictureMimeData(QByteArray file) : m_file(std::move(file))
     StartPng();
 }
 
+PictureMimeData::PictureMimeData(std::shared_ptr<const CClipboardPicture> picture)
+    : m_picture(std::move(picture))
+{
+    m_whole = m_picture && m_picture->Rows() > 0 && m_picture->Size() + 14 <= 0x7FFFFFF0u;
+    StartPng();
+}
+
+QByteArray PictureMimeData::FromPicture(bool head) const
+{
+    const qsizetype at = head ? 14 : 0;
+    QByteArray out;
+    try {
+        out = QByteArray(at + static_cast<qsizetype>(m_picture->Size()), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    if (out.size() != at + static_cast<qsizetype>(m_picture->Size()))
+        return {};
+    m_picture->WriteBlock(reinterpret_cast<BYTE*>(out.data()) + at);
+    if (head && !PutBmpFileHead(out))
+        return {};
+    return out;
+}
+
 void PictureMimeData::StartPng()
 {
-    if (m_whole && std::size_t(m_file.size()) - 14 >= kThreadedBytes)
+    const std::size_t bytes = m_picture ? std::size_t(m_picture->Size()) : std::size_t(m_file.size()) - 14;
+    if (m_whole && bytes >= kThreadedBytes)
         m_thread = std::thread([this, state = m_state] {
             QByteArray png = MakePng();
             std::lock_guard<std::mutex> lock(state->mutex);
@@ -72,6 +97,8 @@ bool PictureMimeData::hasFormat(const QString& type) const
 
 QVariant PictureMimeData::retrieveData(const QString& type, QMetaType) const
 {
+    if (m_picture && m_whole && type != kPng)
+        return type == kDibMimeType ? FromPicture(false) : type == kBmp ? FromPicture(true) : QVariant();
     if (type == kDibMimeType)
         return m_file.sliced(14);
     if (!m_whole)
@@ -86,6 +113,18 @@ QVariant PictureMimeData::retrieveData(const QString& type, QMetaType) const
 
 QByteArray PictureMimeData::MakePng() const
 {
+    if (m_picture) {
+        const CClipboardPicture& picture = *m_picture;
+        return PngFromHeadAndRows(
+            picture.Head().data(), std::size_t(picture.Size()),
+            [&picture](std::size_t row, std::vector<BYTE>& scratch) {
+                scratch.resize(picture.Stride());
+                thread_local std::vector<BYTE> room;
+                picture.ReadRow(static_cast<int>(row), scratch.data(), room);
+                return static_cast<const BYTE*>(scratch.data());
+            },
+            &m_stop);
+    }
     const auto* block = reinterpret_cast<const BYTE*>(m_file.constData()) + 14;
     const std::size_t size = std::size_t(m_file.size()) - 14;
     QByteArray png = PngFromPackedDibRows(block, size, &m_stop);

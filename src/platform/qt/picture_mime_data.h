@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/framework/clipboard_picture.h"
 #include "platform/gdi/win_types.h"
 
 class QAbstractEventDispatcher;
@@ -30,6 +31,9 @@ public:
     explicit PictureMimeData(const std::vector<BYTE>& block);
     // `file`: 14 bytes of room for the BMP file's header, then the block; taken.
     explicit PictureMimeData(QByteArray file);
+    // A picture read when asked: no block is kept; each request makes what it asks for
+    // from the picture's rows, and the PNG is made from them on the thread.
+    explicit PictureMimeData(std::shared_ptr<const CClipboardPicture> picture);
     ~PictureMimeData() override;
 
     QStringList formats() const override;
@@ -44,8 +48,11 @@ private:
     QByteArray MakePng() const;
     QByteArray Png() const;
 
-    // The BMP file: a 14-byte file header, then the block.
+    // The BMP file: a 14-byte file header, then the block; or, instead, the picture.
     QByteArray m_file;
+    std::shared_ptr<const CClipboardPicture> m_picture;
+    // The BMP file (with `head`) or the block made from the picture.
+    QByteArray FromPicture(bool head) const;
     // Whether the block holds all it claims, so that files can be made of it.
     bool m_whole = false;
     // What the thread makes, shared with a request waiting for it: another program

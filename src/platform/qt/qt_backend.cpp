@@ -520,6 +520,12 @@ bool QtBackend::ClipboardSetDibMade(std::size_t size, const std::function<bool(B
     return true;
 }
 
+bool QtBackend::ClipboardSetPicture(std::shared_ptr<const CClipboardPicture> picture)
+{
+    QGuiApplication::clipboard()->setMimeData(MimeDataFromPicture(std::move(picture)));
+    return true;
+}
+
 void QtBackend::ClipboardClear()
 {
     QGuiApplication::clipboard()->clear();

@@ -69,6 +69,7 @@ public:
     bool ClipboardHeldByOther() override { return false; }
     void ClipboardSetDib(const std::vector<BYTE>& block) override;
     bool ClipboardSetDibMade(std::size_t size, const std::function<bool(BYTE*)>& fill) override;
+    bool ClipboardSetPicture(std::shared_ptr<const CClipboardPicture> picture) override;
     void ClipboardClear() override;
     bool ClipboardGetDib(std::vector<BYTE>& block) override;
     bool ClipboardHasDib() override;

@@ -359,6 +359,11 @@ QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block)
     return new PictureMimeData(block);
 }
 
+QMimeData* MimeDataFromPicture(std::shared_ptr<const CClipboardPicture> picture)
+{
+    return new PictureMimeData(std::move(picture));
+}
+
 QMimeData* MimeDataMadeInPlace(std::size_t size, const std::function<bool(BYTE*)>& fill)
 {
     if (size > 0x7FFFFFF0u)

@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/framework/clipboard_picture.h"
 #include "platform/gdi/win_types.h"
 
 class QMimeData;
@@ -39,6 +41,8 @@ QMimeData* MimeDataFromPackedDib(const std::vector<BYTE>& block);
 // the data keeps, so that the block is never held twice; null when there is no room
 // for it or `fill` fails.
 QMimeData* MimeDataMadeInPlace(std::size_t size, const std::function<bool(BYTE*)>& fill);
+// The same for a picture read when asked, with no block kept (clipboard_picture.h).
+QMimeData* MimeDataFromPicture(std::shared_ptr<const CClipboardPicture> picture);
 bool MimeDataHasPicture(const QMimeData* data);
 // Reads the block from our own type, else a PNG or BMP file of another program, else
 // any picture Qt offers; false when there is none within the limits.

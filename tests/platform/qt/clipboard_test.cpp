@@ -8,8 +8,10 @@
 #include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
+#include "platform/framework/clipboard_picture.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/qt/qt_clipboard.h"
 #include "qt_test_support.h"
@@ -464,4 +466,58 @@ TEST_F(QtClipboardTest, APngRequestBeforeTheEncoderIsDoneKeepsTheLoopRunning)
     QTimer::singleShot(0, [&] { delete taken; });
     const QByteArray file = taken->data(QStringLiteral("image/png"));
     EXPECT_EQ(QImage::fromData(file).size(), QSize(w, h)) << "taken over during the wait";
+}
+
+namespace {
+// A picture read when asked, its rows taken from a block.
+class RowsOfBlock : public CClipboardPicture {
+public:
+    RowsOfBlock(std::vector<BYTE> block, std::size_t head, std::size_t stride, int rows)
+        : m_block(std::move(block)), m_head(m_block.begin(), m_block.begin() + std::ptrdiff_t(head)),
+          m_stride(stride), m_rows(rows)
+    {
+    }
+    const std::vector<BYTE>& Head() const override { return m_head; }
+    std::size_t Stride() const override { return m_stride; }
+    int Rows() const override { return m_rows; }
+    void ReadRow(int row, BYTE* out, std::vector<BYTE>&) const override
+    {
+        std::memcpy(out, m_block.data() + m_head.size() + m_stride * std::size_t(row), m_stride);
+    }
+
+private:
+    std::vector<BYTE> m_block, m_head;
+    std::size_t m_stride;
+    int m_rows;
+};
+} // namespace
+
+// A picture read when asked gives other programs and the program itself what its block
+// would, for a small paletted picture and a big one whose PNG is made on the thread.
+TEST_F(QtClipboardTest, APictureReadWhenAskedGivesWhatItsBlockWould)
+{
+    const std::vector<BYTE> small =
+        Block(3, 1, 4, 3, {0x00102030, 0x00405060, 0x00708090}, {0x21, 0x70, 0, 0});
+    const int w = 1500, h = 1000;
+    std::vector<BYTE> rows(std::size_t((w * 3 + 3) / 4 * 4) * h);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = BYTE(i * 7 + i / 4501);
+    const std::vector<BYTE> big = Block(w, h, 24, 0, {}, rows);
+    for (const auto& [block, head, stride, count] :
+         std::vector<std::tuple<std::vector<BYTE>, std::size_t, std::size_t, int>>{
+             {small, 40 + 3 * 4, 4, 1}, {big, 40, std::size_t((w * 3 + 3) / 4 * 4), h}}) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(
+            QtSystem().ClipboardSetPicture(std::make_shared<RowsOfBlock>(block, head, stride, count)));
+        std::vector<BYTE> back;
+        ASSERT_TRUE(QtSystem().ClipboardGetDib(back));
+        EXPECT_EQ(back, block);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(data->data("image/bmp"), BmpFileFromPackedDib(block));
+        std::unique_ptr<QMimeData> kept(MimeDataFromPackedDib(block));
+        const QImage png = DecodedAs(data, "image/png"), expected = DecodedAs(kept.get(), "image/png");
+        ASSERT_EQ(png.size(), expected.size());
+        EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+    QtSystem().ClipboardClear();
 }
