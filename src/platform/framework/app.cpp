@@ -1,6 +1,7 @@
 #include "platform/framework/app.h"
 
 #include "ids/daubery_ids.h"
+#include "platform/framework/command_line.h"
 #include "platform/framework/doc_manager.h"
 #include "platform/framework/document.h"
 #include "platform/framework/window_system.h"
@@ -44,14 +45,11 @@ int CWinApp::Run()
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const
 {
-    // The first argument that is not an option names a file to open.
-    for (const std::string& a : m_args) {
-        if (a.empty() || a[0] == '-')
-            continue;
-        info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = a;
+    const std::string picture = PictureArgument(m_args);
+    if (picture.empty())
         return;
-    }
+    info.m_nShellCommand = CCommandLineInfo::FileOpen;
+    info.m_strFileName = picture;
 }
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/framework/app.h"
+#include "platform/framework/command_line.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/translation.h"
 #include "platform/framework/wnd.h"
@@ -91,13 +93,10 @@ int RunApplicationInQt(int& argc, char** argv, const std::function<std::unique_p
     // The picture this start names goes to a running instance with its full path, as
     // that one's working folder may differ; the launcher's token lets it come forward.
     HandOver request;
-    for (int i = 1; i < argc; ++i) {
-        QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.isEmpty() || arg.startsWith(u'-'))
-            continue;
-        request.files.push_back(QFileInfo(arg).absoluteFilePath().toStdString());
-        break;
-    }
+    const std::string picture = PictureArgument(std::vector<std::string>(argv + 1, argv + argc));
+    if (!picture.empty())
+        request.files.push_back(
+            QFileInfo(QString::fromLocal8Bit(picture.c_str())).absoluteFilePath().toStdString());
     request.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
     const std::string named = request.files.empty() ? "the request" : request.files.front();
     instance.SetHandOver(std::move(request));
