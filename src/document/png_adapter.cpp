@@ -189,6 +189,8 @@ struct DecodeScratch {
     // When given, the rows are decoded straight into this picture, made for them.
     CDIBSectionLite* picture = nullptr;
     bool pictureFailed = false;
+    // The picture and the rows decoding needs would pass the memory cap.
+    bool overCap = false;
 };
 
 // Chunks the picture does not use, whose whole claimed length libpng would otherwise
@@ -272,8 +274,8 @@ bool Decode(std::FILE* file, DecodedBitmap& bitmap, ErrorState& state, DecodeScr
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     const std::uint64_t working =
         2 * (std::uint64_t(width) * 8 + 64) + std::uint64_t(width) * 4 * (interlaced ? height : 1);
-    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || stride * height > 0xFFFFFFFFu ||
-        stride * height + working > GetDibMemoryCap() ||
+    scratch.overCap = stride * height + working > GetDibMemoryCap();
+    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF || stride * height > 0xFFFFFFFFu || scratch.overCap ||
         (!scratch.picture && !Resize(bitmap.rows, stride * height)))
         png_error(png, "image too large");
     // The table is taken before libpng starts its row transformations, which would
@@ -450,7 +452,7 @@ bool Encode(std::FILE* file, const PngSource& source, const BgrRowConverter& con
 
 } // namespace
 
-bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message)
+bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message, bool* overCap)
 {
     ErrorState state;
     DecodeScratch scratch;
@@ -461,6 +463,8 @@ bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message)
     }
     if (message)
         *message = state.message;
+    if (overCap)
+        *overCap = !ok && scratch.overCap;
     return ok;
 }
 

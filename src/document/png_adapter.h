@@ -25,8 +25,10 @@ struct DecodedBitmap {
 };
 
 // False, with `bitmap` left empty, when the stream is not a complete, valid PNG image.
-// libpng's last message is kept in `message` when one is given.
-bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message = nullptr);
+// libpng's last message is kept in `message` when one is given; `overCap` tells whether
+// it was the memory cap that refused the picture.
+bool DecodePng(std::FILE* file, DecodedBitmap& bitmap, std::string* message = nullptr,
+               bool* overCap = nullptr);
 bool DecodePngFile(const std::string& path, DecodedBitmap& bitmap, std::string* message = nullptr);
 // The same, with the rows decoded straight into `picture`, made from the file's header
 // and colour table: an open holds one copy of the pixels. `details` gets everything

@@ -205,25 +205,45 @@ TEST(IcoFormat, BrokenFilesAreRefused)
     }
 }
 
-// Under a memory cap too small for it, neither a bitmap image nor a PNG image is made.
+// Under a memory cap too small for it, no image is made and the icon says "Load Error",
+// as the other formats do; a file larger than the cap, as theirs, and an image whose rows
+// are cut stay read errors.
 TEST(IcoFormat, ImagesOverTheMemoryCapAreRefused)
 {
     TempDir dir;
     const Bytes bitmap = BitmapImage(
         32, 32, [](int, int) { return 0x00302010u; }, [](int x, int) { return x < 2; });
+    // Its 8-bit rows fit the cap; the 32-bit picture its mask makes does not.
+    const Bytes masked = BitmapImage(
+        32, 8, [](int x, int) { return static_cast<DWORD>(x); }, [](int x, int) { return x < 2; });
     const Bytes png = ReadBytes(TestData("pngsuite/basn6a08.png"));
+    Bytes cut = bitmap;
+    cut.resize(40 + 32 * 32 * 2); // within the cap
+    const struct {
+        const char* what;
+        const Bytes& image;
+        const char* reason;
+    } cases[] = {
+        {"32-bit bitmap, the file over the cap", bitmap, "Read Error"},
+        {"8-bit bitmap with a mask", masked, "Load Error"},
+        {"PNG", png, "Load Error"},
+        {"cut bitmap", cut, "Read Error"},
+    };
     const std::size_t cap = GetDibMemoryCap();
-    SetDibMemoryCap(32 * 32 * 2);
-    for (const Bytes* image : {&bitmap, &png}) {
+    SetDibMemoryCap(3000);
+    for (const auto& c : cases) {
         FormatRead r;
-        ReadIcon(dir, IconFile({*image}, {32}), r);
-        EXPECT_FALSE(r.ok) << (image == &png ? "PNG" : "bitmap");
-        EXPECT_TRUE(r.picture.IsEmpty());
+        ReadIcon(dir, IconFile({c.image}, {32}), r);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+        EXPECT_TRUE(r.picture.IsEmpty()) << c.what;
     }
     SetDibMemoryCap(cap);
-    FormatRead r;
-    ReadIcon(dir, IconFile({bitmap}, {32}), r);
-    EXPECT_TRUE(r.ok) << "the same icon under the usual cap: " << r.reason;
+    for (const Bytes* image : {&bitmap, &masked, &png}) {
+        FormatRead r;
+        ReadIcon(dir, IconFile({*image}, {32}), r);
+        EXPECT_TRUE(r.ok) << "the same icon under the usual cap: " << r.reason;
+    }
 }
 
 } // namespace

@@ -37,16 +37,21 @@ bool IsPng(std::span<const BYTE> image)
     return image.size() >= sizeof kSignature && std::memcmp(image.data(), kSignature, sizeof kSignature) == 0;
 }
 
-bool ReadPngImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
+// `overCap` is set when the picture would pass the memory cap, as opposed to a broken image.
+bool ReadPngImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture, bool& overCap)
 {
     std::FILE* memory = fmemopen(const_cast<BYTE*>(image.data()), image.size(), "rb");
     if (!memory)
         return false;
     DecodedBitmap decoded;
-    const bool ok = DecodePng(memory, decoded);
+    const bool ok = DecodePng(memory, decoded, nullptr, &overCap);
     std::fclose(memory);
-    if (!ok || !picture.CreateFromInfo(&decoded.info, decoded.rows.data()))
+    if (!ok)
         return false;
+    if (!picture.CreateFromInfo(&decoded.info, decoded.rows.data())) {
+        overCap = true;
+        return false;
+    }
     picture.m_bAlpha = decoded.alpha;
     return true;
 }
@@ -54,7 +59,7 @@ bool ReadPngImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
 // A bitmap image: its header says twice the height, the colour rows are followed by a
 // 1-bit mask (1: transparent). 32-bit images carry alpha in their fourth byte instead,
 // unless it is zero everywhere.
-bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
+bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture, bool& overCap)
 {
     const DWORD headerSize = U32(image, 0);
     if (headerSize != 40 || image.size() < headerSize)
@@ -76,9 +81,13 @@ bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
     const std::int64_t colorRows = DibRowsSize(height, DibStride(width, bitCount));
     const std::int64_t maskRows = DibRowsSize(height, DibStride(width, 1));
     const std::size_t rowsAt = headerSize + tableBytes;
-    if (colorRows <= 0 || static_cast<std::uint64_t>(colorRows) > GetDibMemoryCap() ||
-        rowsAt + static_cast<std::size_t>(colorRows) > image.size())
+    // Rows the file does not hold make a broken image, whatever their size.
+    if (colorRows <= 0 || rowsAt + static_cast<std::uint64_t>(colorRows) > image.size())
         return false;
+    if (static_cast<std::uint64_t>(colorRows) > GetDibMemoryCap()) {
+        overCap = true;
+        return false;
+    }
 
     // The colour part as a bitmap file of its own, read as any bitmap file is.
     std::vector<BYTE> file(14);
@@ -128,8 +137,10 @@ bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture)
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
     if (static_cast<std::uint64_t>(DibRowsSize(height, std::int64_t(width) * 4)) > GetDibMemoryCap() ||
-        !picture.CreateFromInfo(&header, nullptr, nullptr))
+        !picture.CreateFromInfo(&header, nullptr, nullptr)) {
+        overCap = true;
         return false;
+    }
     for (std::int32_t y = 0; y < height; ++y) {
         BYTE* out = picture.m_pBits + picture.Stride() * std::size_t(y);
         for (std::int32_t x = 0; x < width; ++x, out += 4) {
@@ -194,8 +205,13 @@ bool IcoFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
     const std::size_t e = kDirectorySize + kEntrySize * best;
     const std::span<const BYTE> image = file.subspan(U32(file, e + 12), U32(file, e + 8));
     CDIBSectionLiteEx read;
-    if (!(IsPng(image) ? ReadPngImage(image, read) : ReadBitmapImage(image, read)))
+    bool overCap = false;
+    if (!(IsPng(image) ? ReadPngImage(image, read, overCap) : ReadBitmapImage(image, read, overCap))) {
+        // As every other reader: a picture too large to be made is a load error.
+        if (overCap)
+            reason = Tr("Load Error");
         return false;
+    }
     picture.Swap(read);
     reason.clear();
     return true;
