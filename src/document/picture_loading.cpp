@@ -1,5 +1,9 @@
 #include "document/picture_loading.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 std::function<void(const std::string&)> CPictureLoading::s_beforeRead;
 
 CPictureLoading::~CPictureLoading()
@@ -25,6 +29,9 @@ void CPictureLoading::Start(const ImageFormat& format, const std::string& path, 
     m_reason.clear();
     m_done.store(false, std::memory_order_relaxed);
     m_worker = std::thread([this, &format, path, before = s_beforeRead] {
+        // On one core the preview's first paint comes before this; later the thread has
+        // the core to itself.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         if (before)
             before(path);
         m_ok = format.Read(path, m_picture, m_metadata, m_options, m_reason);
