@@ -48,7 +48,8 @@ StatusTexts CollectStatusTexts(const CMainFrame& frame)
     StatusTexts t;
     CDauberyView* view = frame.View();
     auto* doc = dynamic_cast<CDauberyDoc*>(frame.GetActiveDocument());
-    if (!view || !doc || doc->m_picture.IsEmpty())
+    // A picture still loading has no pixels to point at yet.
+    if (!view || !doc || doc->m_picture.IsEmpty() || doc->IsLoading())
         return t;
     const CDIBSectionLite& picture = doc->m_picture;
     const CRect bounds(0, 0, picture.Width(), picture.Height());

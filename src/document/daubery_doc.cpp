@@ -158,7 +158,9 @@ bool CDauberyDoc::FinishLoading()
         m_strPathName = m_strPathBeforeLoading;
         SetTitle(m_strTitleBeforeLoading);
         ShowNameInCaption();
-        UpdateAllViews(nullptr);
+        // The view took the preview's fit; the picture kept shows as after any open.
+        if (CView* view = GetFirstView())
+            view->OnInitialUpdate();
         ReportOpenFailure(path, reason);
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "app/daubery_app.h"
 #include "app/main_frame.h"
+#include "app/status_texts.h"
 #include "document/daubery_doc.h"
 #include "document/formats/jpeg_format.h"
 #include "files_fixture.h"
@@ -74,6 +75,8 @@ TEST_F(JpegPreview, FullPictureArrivesAsAPlainOpenReadsIt)
     EXPECT_LE(View()->ZoomedSize().cx, client.Width() + 32);
     EXPECT_EQ(View()->ZoomedSize().cx, LONG((kWidth + View()->Shrink() - 1) / View()->Shrink()));
     EXPECT_EQ(Caption(), "big.jpg");
+    // Nothing to point at until the pixels are here.
+    EXPECT_EQ(CollectStatusTexts(*Frame()).picture, "");
 
     ASSERT_TRUE(Doc()->FinishLoading());
     EXPECT_FALSE(Doc()->IsLoading());
@@ -81,6 +84,7 @@ TEST_F(JpegPreview, FullPictureArrivesAsAPlainOpenReadsIt)
     EXPECT_FALSE(Doc()->CanUndo());
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(Doc()->m_saveOptions.quality, 90);
+    EXPECT_NE(CollectStatusTexts(*Frame()).picture, "");
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -134,6 +138,7 @@ TEST_F(JpegPreview, BrokenFullReadLeavesThePictureBefore)
     EXPECT_EQ(Pixel(0, 0), corner);
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(Caption(), "Untitled");
+    EXPECT_EQ(View()->Shrink(), 1);
 }
 
 // A picture the window holds at its size opens whole, at once, as before.
