@@ -1,6 +1,7 @@
 #include "palettes/tools_bar.h"
 
 #include "platform/framework/translation.h"
+#include "platform/framework/window_system.h"
 #include "tools/tool_settings.h"
 #include "view/tool_table.h"
 
@@ -23,6 +24,84 @@ std::string CToolsBar::GetItemShortcut(int index)
 {
     const CToolRow* row = FindToolRow(GetItemID(index));
     return row && row->key ? std::string(1, row->key) : std::string();
+}
+
+CRect CToolsBar::OptionRing() const
+{
+    const int s = UiScale();
+    const CRect r = m_pOptionPicture->GetWindowRectInParent();
+    return CRect(r.left / s - 2, r.top / s - 2, r.right / s + 2, r.bottom / s + 2);
+}
+
+void CToolsBar::ShowOptionsFocused(bool on)
+{
+    if (on == !m_bRingOnButtons)
+        return;
+    m_bRingOnButtons = !on;
+    InvalidateItem(m_nFocus);
+    if (m_pOptionPicture) {
+        const int s = UiScale();
+        const CRect ring = OptionRing();
+        CRect shown(ring.left * s, ring.top * s, ring.right * s, ring.bottom * s);
+        InvalidateRect(&shown, true);
+    }
+}
+
+void CToolsBar::OnKillFocus()
+{
+    ShowOptionsFocused(false);
+    CToolBar::OnKillFocus();
+}
+
+void CToolsBar::PaintBar(CDC* dc, const CRect& client)
+{
+    CToolBar::PaintBar(dc, client);
+    if (!m_bRingOnButtons && GetFocus() == this && m_pOptionPicture)
+        DrawRing(dc, OptionRing());
+}
+
+void CToolsBar::OnKeyDown(UINT vk, UINT modifiers)
+{
+    const CToolRow* row = m_pSettings ? FindToolRow(static_cast<UINT>(m_pSettings->m_nCurrentTool)) : nullptr;
+    const bool hasOptions = row && row->option && !row->bands.empty() && m_pOptionPicture &&
+                            m_pOptionPicture->IsCreated() && m_pOptionPicture->IsVisibleFlag();
+    if (!hasOptions)
+        ShowOptionsFocused(false);
+    const bool arrow = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+    if (modifiers == 0 && arrow && hasOptions) {
+        if (m_bRingOnButtons) {
+            if (vk == VK_DOWN && NeighbourButton(m_nFocus, vk) < 0) {
+                ShowOptionsFocused(true);
+                return;
+            }
+        } else {
+            // The bands as rectangles; the present option's is where the keys are.
+            std::vector<CRect> bands;
+            int at = -1;
+            const int present = row->option(*m_pSettings);
+            for (const CToolBand& b : row->bands) {
+                if (at < 0 && b.value == present)
+                    at = static_cast<int>(bands.size());
+                bands.emplace_back(b.left, b.top, b.right, b.bottom);
+            }
+            const int next = at < 0 ? 0 : NeighbourRect(bands, at, vk);
+            if (next >= 0) {
+                const CToolBand& b = row->bands[static_cast<std::size_t>(next)];
+                ChooseOption(*m_pSettings, CPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2));
+            } else if (vk == VK_UP) {
+                ShowOptionsFocused(false);
+            }
+            return;
+        }
+    }
+    if (!m_bRingOnButtons && modifiers == 0 &&
+        (vk == VK_SPACE || vk == VK_RETURN || vk == VK_HOME || vk == VK_END))
+        return;
+    CToolBar::OnKeyDown(vk, modifiers);
+    // A letter may have picked a tool without options, or the keys left the bar.
+    const CToolRow* now = m_pSettings ? FindToolRow(static_cast<UINT>(m_pSettings->m_nCurrentTool)) : nullptr;
+    if (!now || now->bands.empty() || GetFocus() != this)
+        ShowOptionsFocused(false);
 }
 
 CWnd* CToolsBar::ChildAt(CPoint point) const

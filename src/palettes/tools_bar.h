@@ -24,12 +24,22 @@ public:
     std::string GetToolTip(CPoint p) override;
     // The tool's letter.
     std::string GetItemShortcut(int index) override;
+    // Down from the last row of tools takes the keys to the option picture, whose ring
+    // goes round it: there the arrows choose the option that way, Up from the top one
+    // goes back to the tools.
+    void OnKeyDown(UINT vk, UINT modifiers) override;
+    void PaintBar(CDC* dc, const CRect& client) override;
+    void OnKillFocus() override;
+    bool OptionsFocused() const { return !m_bRingOnButtons; }
 
     CStatic* m_pOptionPicture = nullptr;
     CToolSettings* m_pSettings = nullptr;
 
 private:
     CWnd* ChildAt(CPoint point) const;
+    // The option picture's frame in the bar, unscaled.
+    CRect OptionRing() const;
+    void ShowOptionsFocused(bool on);
     // Sets the option under `q` (picture client coordinates) and shows its picture.
     void ChooseOption(CToolSettings& st, CPoint q);
 };

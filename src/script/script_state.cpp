@@ -152,7 +152,9 @@ std::string ScriptRunner::StateJson()
             pane = "dialog";
         j.Key("pane").Str(pane);
         j.Key("button");
-        if (bar && bar->FocusedButton() >= 0)
+        if (frame && focus == &frame->m_wndToolsBar && frame->m_wndToolsBar.OptionsFocused())
+            j.Int(static_cast<int>(ID_TOOL_OPTIONS));
+        else if (bar && bar->FocusedButton() >= 0)
             j.Int(static_cast<int>(bar->GetItemID(bar->FocusedButton())));
         else
             j.Null();

@@ -5,6 +5,7 @@
 #include "platform/framework/rect_tracker.h"
 #include "platform/framework/system_colors.h"
 #include "support/script_fixture.h"
+#include "support/yellow_on_black.h"
 #include "tools/tool_settings.h"
 
 namespace {
@@ -234,13 +235,7 @@ TEST_F(KeyboardOnlyTest, TheSelectionIsMadeBetweenTwoCorners)
 
 TEST_F(KeyboardOnlyTest, HighContrastColoursReachTheBars)
 {
-    SystemColors hc;
-    hc.highContrast = true;
-    hc.face = RGB(0, 0, 0);
-    hc.text = hc.shadow = hc.dark = hc.light = RGB(0xFF, 0xFF, 0);
-    hc.window = RGB(0, 0, 0x40);
-    hc.windowText = RGB(0xFF, 0xFF, 0xFF);
-    hc.focus = RGB(0, 0xFF, 0xFF);
+    const SystemColors hc = YellowOnBlack();
     SetSystemColors(hc);
     struct Restore {
         ~Restore() { SetSystemColors(SystemColors{}); }
@@ -256,4 +251,44 @@ TEST_F(KeyboardOnlyTest, HighContrastColoursReachTheBars)
     tools.GetItemRect(tools.CommandToIndex(ID_TOOL_BRUSH), &brush);
     EXPECT_EQ(screen(Frame(), CPoint(at.left + 1, at.bottom - 2)), hc.face);
     EXPECT_EQ(screen(Frame(), CPoint(at.left + brush.left + 3, at.top + brush.top + 3)), hc.focus);
+}
+
+TEST_F(KeyboardOnlyTest, TheArrowsChooseTheToolsOptionBelowTheButtons)
+{
+    // The brush, ringed in the right column of the third row, is four rows above the
+    // last; its shapes lie three to a row, the second of the first row chosen at start.
+    struct Case {
+        const char* keys;
+        int shape;
+        bool inOptions;
+    };
+    const Case cases[] = {
+        {"key Down\nkey Down\nkey Down\nkey Down", 2, false},
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Down", 2, true},
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down", 5, true},
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Left\nkey Left", 4,
+         true},
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Up", 2, false},
+        {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Escape\nkey F6\nkey Right", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_EQ(Run(std::string("start\nkey F6\n") + c.keys + "\n"), 0) << err.str();
+        EXPECT_EQ(Frame()->m_nBrushShape, c.shape);
+        EXPECT_EQ(Frame()->m_wndToolsBar.OptionsFocused(), c.inOptions);
+        // The ring round the option picture, two pixels out.
+        const CRect bar = Frame()->m_wndToolsBar.GetWindowRectInParent();
+        const CRect picture = Frame()->m_wndOptionPicture.GetWindowRectInParent();
+        const BYTE* px =
+            Frame()->GetSurface()->Row(bar.top + picture.top - 2) + 4 * (bar.left + picture.left - 2);
+        EXPECT_EQ(RGB(px[2], px[1], px[0]) == RGB(0, 0, 0), c.inOptions);
+    }
+    // The line's widths lie one above the other; its button is two rows above the last.
+    ASSERT_EQ(Run("start\nkey L\nkey F6\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nstate\n"), 0)
+        << err.str();
+    EXPECT_EQ(Frame()->m_nLineWidth, 5);
+    EXPECT_NE(LastState().find("\"button\": " + std::to_string(ID_TOOL_OPTIONS)), std::string::npos);
+    // A tool without options takes the keys back to the buttons.
+    ASSERT_EQ(Run("start\nkey L\nkey F6\nkey Down\nkey Down\nkey Down\nkey P\nkey Right\n"), 0) << err.str();
+    EXPECT_FALSE(Frame()->m_wndToolsBar.OptionsFocused());
 }

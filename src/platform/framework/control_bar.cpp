@@ -322,16 +322,22 @@ void CToolBar::DrawButton(CDC* dc, int index)
             }
         src.SelectObject(old);
     }
-    if (index == m_nFocus && GetFocus() == this)
+    if (index == m_nFocus && GetFocus() == this && m_bRingOnButtons)
         DrawFocusRing(dc, r);
 }
 
 void CToolBar::DrawFocusRing(CDC* dc, const CRect& button)
 {
-    // Dotted, inside the bevel where the button leaves room for it; every other pixel
-    // keeps what lies under it, so a pressed or checked button still shows as such.
+    // Inside the bevel where the button leaves room for it.
     CRect ring = button;
     ring.DeflateRect(button.Width() > 18 ? 3 : 1, button.Height() > 18 ? 3 : 1);
+    DrawRing(dc, ring);
+}
+
+void CToolBar::DrawRing(CDC* dc, const CRect& ring)
+{
+    // Dotted: every other pixel keeps what lies under it, so a pressed or checked button
+    // still shows as such.
     const COLORREF c = SysColors().focus;
     for (LONG x = ring.left; x < ring.right; ++x)
         if ((x - ring.left) % 2 == 0) {
@@ -389,19 +395,19 @@ void CToolBar::OnKillFocus()
     InvalidateItem(m_nFocus);
 }
 
-int CToolBar::NeighbourButton(int from, UINT vk) const
+int NeighbourRect(const std::vector<CRect>& rects, int from, UINT vk)
 {
-    if (!IsButton(from))
+    if (from < 0 || from >= static_cast<int>(rects.size()) || rects[from].IsRectEmpty())
         return -1;
-    const CRect& a = m_itemRects[from];
+    const CRect& a = rects[from];
     const LONG ax = (a.left + a.right) / 2, ay = (a.top + a.bottom) / 2;
-    // The nearest button that way: first along the way, then across it.
+    // The nearest one that way: first along the way, then across it.
     int best = -1;
     long long bestAlong = 0, bestAcross = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        if (i == from || !IsButton(i))
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+        const CRect& b = rects[i];
+        if (i == from || b.IsRectEmpty())
             continue;
-        const CRect& b = m_itemRects[i];
         const LONG bx = (b.left + b.right) / 2, by = (b.top + b.bottom) / 2;
         long long along = 0, across = 0;
         switch (vk) {
@@ -440,6 +446,15 @@ int CToolBar::NeighbourButton(int from, UINT vk) const
         }
     }
     return best;
+}
+
+int CToolBar::NeighbourButton(int from, UINT vk) const
+{
+    std::vector<CRect> buttons(m_itemRects.size());
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+        if (IsButton(i))
+            buttons[i] = m_itemRects[i];
+    return NeighbourRect(buttons, from, vk);
 }
 
 void CToolBar::OnKeyDown(UINT vk, UINT modifiers)

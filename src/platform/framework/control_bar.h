@@ -25,6 +25,10 @@ constexpr UINT TBBS_PRESSED = 0x0200;
 constexpr UINT TBBS_DISABLED = 0x0400;
 constexpr UINT TBBS_WRAPPED = 0x10000;
 
+// The rectangle next to rects[from] in the direction of arrow key `vk` (empty ones left
+// out), or -1: the nearest that way, left and right within its row.
+int NeighbourRect(const std::vector<CRect>& rects, int from, UINT vk);
+
 class CControlBar : public CWnd {
 public:
     UINT m_dwDock = CBRS_TOP;
@@ -121,6 +125,8 @@ protected:
     int HitButton(CPoint p);
     void DrawButton(CDC* dc, int index);
     void DrawFocusRing(CDC* dc, const CRect& button);
+    // The dotted ring just inside `r`, in the focus colour.
+    static void DrawRing(CDC* dc, const CRect& r);
     bool IsButton(int index) const;
     // The button next to `from` in the direction of arrow key `vk`, or -1.
     int NeighbourButton(int from, UINT vk) const;
@@ -132,6 +138,8 @@ protected:
     HBITMAP m_strip = nullptr;
     int m_nPressed = -1;
     int m_nFocus = -1;
+    // False while the ring is on something else of the bar's than its buttons.
+    bool m_bRingOnButtons = true;
     bool m_bPressedInside = false;
     bool m_bLayoutDirty = true;
 };

@@ -2,22 +2,9 @@
 // high-contrast ones), made after they were set.
 #include "platform/framework/dialog_fixture.h"
 #include "platform/framework/system_colors.h"
+#include "support/yellow_on_black.h"
 
 namespace {
-SystemColors YellowOnBlack()
-{
-    SystemColors c;
-    c.highContrast = true;
-    c.face = RGB(0, 0, 0);
-    c.text = c.shadow = c.dark = c.light = RGB(0xFF, 0xFF, 0);
-    c.window = RGB(0, 0, 0x40);
-    c.windowText = RGB(0xFF, 0xFF, 0xFF);
-    c.highlight = RGB(0, 0xFF, 0xFF);
-    c.highlightText = RGB(0, 0, 0);
-    c.focus = RGB(0, 0xFF, 0xFF);
-    return c;
-}
-
 // Set before the fixture's dialog is made, as the window system sets them at start.
 struct ColoursFirst {
     ColoursFirst() { SetSystemColors(YellowOnBlack()); }
