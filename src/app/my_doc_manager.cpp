@@ -30,13 +30,15 @@ bool CMyDocManager::DoPromptFileName(std::string& fileName, UINT titleId, DWORD 
     // what such a picture has (transparency).
     if (const ImageFormat* format = FormatOfPath(fileName); !openDialog && format && !format->CanWrite())
         fileName = fileName.substr(0, fileName.size() - ExtensionOf(fileName).size()) + "png";
-    if (int index = FilterIndexOf(fileName)) {
+    // Save As lists only the formats it writes.
+    const FileDialogUse use = openDialog ? FileDialogUse::Open : FileDialogUse::Save;
+    if (int index = FilterIndexOf(fileName, use)) {
         dlg.m_ofn.lpstrDefExt = ExtensionOf(fileName);
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(index);
     } else if (openDialog) {
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(AllPicturesFilterIndex());
     }
-    dlg.m_ofn.filters = ImageFileFilters();
+    dlg.m_ofn.filters = ImageFileFilters(use);
     // Open starts beside the picture being worked on.
     if (openDialog && fileName.empty())
         if (CWnd* main = AfxGetMainWnd())

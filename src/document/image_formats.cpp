@@ -76,36 +76,41 @@ namespace {
 // The formats whose filters come before all files and all pictures.
 constexpr std::size_t kFirstFormats = 3;
 
-int FilterIndexOfFormat(std::size_t position)
-{
-    return static_cast<int>(position < kFirstFormats ? position + 1 : position + 3);
-}
-
 bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
+
+// The formats a dialog lists: every one for Open, the written ones for Save As.
+std::vector<const ImageFormat*> ListedFormats(FileDialogUse use)
+{
+    std::vector<const ImageFormat*> listed;
+    for (const ImageFormat* format : Table())
+        if (use == FileDialogUse::Open || format->CanWrite())
+            listed.push_back(format);
+    return listed;
+}
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> ImageFileFilters()
+std::vector<std::pair<std::string, std::string>> ImageFileFilters(FileDialogUse use)
 {
+    const std::vector<const ImageFormat*> listed = ListedFormats(use);
     std::vector<std::pair<std::string, std::string>> filters;
     std::string everyPicture;
-    for (const ImageFormat* format : Table()) {
+    for (const ImageFormat* format : listed) {
         if (!everyPicture.empty())
             everyPicture += ';';
         everyPicture += format->FilterPattern();
     }
-    auto table = Table();
-    const std::size_t first = std::min(table.size(), kFirstFormats);
+    const std::size_t first = std::min(listed.size(), kFirstFormats);
     for (std::size_t i = 0; i < first; ++i)
-        filters.emplace_back(Tr(table[i]->FilterText()), table[i]->FilterPattern());
+        filters.emplace_back(Tr(listed[i]->FilterText()), listed[i]->FilterPattern());
     filters.emplace_back(Tr("All files (*.*)"), "*.*");
     filters.emplace_back(Tr("All pictures"), everyPicture);
-    for (std::size_t i = kFirstFormats; i < table.size(); ++i)
-        filters.emplace_back(Tr(table[i]->FilterText()), table[i]->FilterPattern());
+    for (std::size_t i = kFirstFormats; i < listed.size(); ++i)
+        filters.emplace_back(Tr(listed[i]->FilterText()), listed[i]->FilterPattern());
     return filters;
 }
 
@@ -119,14 +124,17 @@ int AllPicturesFilterIndex()
     return AllFilesFilterIndex() + 1;
 }
 
-int FilterIndexOf(std::string_view path)
+int FilterIndexOf(std::string_view path, FileDialogUse use)
 {
     const ImageFormat* format = FormatOfPath(path);
     if (!format)
         return 0;
-    auto table = Table();
-    return FilterIndexOfFormat(
-        static_cast<std::size_t>(std::find(table.begin(), table.end(), format) - table.begin()));
+    const std::vector<const ImageFormat*> listed = ListedFormats(use);
+    const auto at = std::find(listed.begin(), listed.end(), format);
+    if (at == listed.end())
+        return 0;
+    const auto position = static_cast<std::size_t>(at - listed.begin());
+    return static_cast<int>(position < kFirstFormats ? position + 1 : position + 3);
 }
 
 bool FilterTakes(int index, std::string_view path)

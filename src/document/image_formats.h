@@ -70,10 +70,15 @@ const ImageFormat* FormatOfPath(std::string_view path);
 // file cannot be read.
 const ImageFormat* FormatOfContent(const std::string& path);
 
+// Which dialog a filter list is for: Open and the slide show list every format read,
+// Save As only the formats written.
+enum class FileDialogUse { Open, Save };
+
 // The file dialogs' filter list: one (shown text, pattern) pair for each of the first
 // three formats (BMP, JPEG, PNG: indices 1 to 3, which scripts rely on), all files (4),
-// all pictures (5, every format's extensions), then one for each later format.
-std::vector<std::pair<std::string, std::string>> ImageFileFilters();
+// all pictures (5, every listed format's extensions), then one for each later listed
+// format.
+std::vector<std::pair<std::string, std::string>> ImageFileFilters(FileDialogUse use = FileDialogUse::Open);
 
 // The 1-based index of the all-files filter, which the file dialogs and the slide show
 // take as any format the program knows of.
@@ -93,8 +98,9 @@ bool FilterTakes(int index, std::string_view path);
 // formats' filters go by the registry, as FilterTakes.
 bool SlideFilterTakes(int index, std::string_view name);
 
-// The 1-based filter index of the path's format; 0 when no format takes it.
-int FilterIndexOf(std::string_view path);
+// The 1-based index of the path's format in the list `use` has; 0 when no format
+// there takes it.
+int FilterIndexOf(std::string_view path, FileDialogUse use = FileDialogUse::Open);
 
 // Every format with its extensions, for messages: "BMP (.bmp), JPEG (.jpg, .jpeg) and
 // PNG (.png)".

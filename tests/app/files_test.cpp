@@ -69,7 +69,7 @@ TEST_F(Files, SavingANewPictureAsksProposingTheGeneratedName)
     EXPECT_EQ(req.filterIndex, 1);
     EXPECT_EQ(req.defaultExt, "BMP");
     EXPECT_TRUE(req.overwritePrompt);
-    EXPECT_EQ(req.filters, ImageFileFilters());
+    EXPECT_EQ(req.filters, ImageFileFilters(FileDialogUse::Save));
     EXPECT_FALSE(std::filesystem::exists(Documents()));
 
     EXPECT_EQ(BmpPixel(target, 20, 20), kBlack);
@@ -100,6 +100,7 @@ TEST_F(Files, OpenDialogStartsEmptyOnAllPictures)
     EXPECT_EQ(req.fileName, "");
     EXPECT_EQ(req.defaultExt, "");
     EXPECT_EQ(req.filterIndex, AllPicturesFilterIndex());
+    EXPECT_EQ(req.filters, ImageFileFilters(FileDialogUse::Open));
     EXPECT_EQ(req.filters[static_cast<std::size_t>(req.filterIndex - 1)].first, "All pictures");
     EXPECT_TRUE(req.fileMustExist);
     EXPECT_FALSE(Doc()->m_picture.IsEmpty());
@@ -599,7 +600,8 @@ TEST_F(Files, StateShowsTheQualityOfAnOpenedJpeg)
 
 // A format read only (an icon, its largest image; a phone's HEIC, turned as it says,
 // handed over by the desktop; an AVIF) opens but is never written: Save says which types can be saved and
-// leaves the file alone; Save As proposes the same name as a PNG.
+// leaves the file alone; Save As proposes the same name as a PNG and lists no filter of
+// the format.
 TEST_F(Files, AFormatReadOnlyOpensAndSaveAsProposesAPng)
 {
     struct Case {
@@ -631,6 +633,10 @@ TEST_F(Files, AFormatReadOnlyOpensAndSaveAsProposesAPng)
         const FileDialogRequest& req = Ws()->FileRequests().back();
         EXPECT_EQ(req.fileName, File(std::filesystem::path(c.name).stem().string() + ".png"));
         EXPECT_EQ(req.filterIndex, 3);
+        EXPECT_EQ(req.filters, ImageFileFilters(FileDialogUse::Save));
+        const std::string own = "*." + std::string(FormatOfPath(c.name)->DefaultExtension());
+        for (const auto& [text, pattern] : req.filters)
+            EXPECT_EQ(pattern.find(own), std::string::npos) << text;
     }
 }
 

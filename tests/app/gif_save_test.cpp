@@ -12,7 +12,7 @@ namespace {
 
 std::string SaveAs(const std::string& path)
 {
-    return "answer file \"" + path + "\" " + std::to_string(FilterIndexOf(path)) + "\n" +
+    return "answer file \"" + path + "\" " + std::to_string(FilterIndexOf(path, FileDialogUse::Save)) + "\n" +
            CommandLine(ID_FILE_SAVE_AS);
 }
 
@@ -37,7 +37,7 @@ TEST_F(GifSave, FewColoursAreWrittenWithoutAQuestionAndReopenAsTheyWere)
     EXPECT_EQ(Caption(), "few.gif");
     // Save As of a GIF proposes GIF again.
     EXPECT_EQ(Ws()->FileRequests().back().fileName, out);
-    EXPECT_EQ(Ws()->FileRequests().back().filterIndex, FilterIndexOf(out));
+    EXPECT_EQ(Ws()->FileRequests().back().filterIndex, FilterIndexOf(out, FileDialogUse::Save));
     ASSERT_EQ(Run("", "start \"" + out + "\""), 0) << err.str();
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)

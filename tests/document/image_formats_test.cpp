@@ -92,6 +92,40 @@ TEST(ImageFormats, FilterListNamesEachFormatThenAllFiles)
                                 "(.tif, .tiff) and GIF (.gif)");
 }
 
+// Save As lists only what it writes, the first four filters where they always were; a
+// read-only format has no index there, but keeps its own in Open's list.
+TEST(ImageFormats, SaveAsListsTheFormatsWritten)
+{
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"BMP File (*.BMP)", "*.BMP"},
+        {"JPG File (*.JPG)", "*.JPG;*.JPEG;*.JPE;*.JFIF"},
+        {"PNG File (*.PNG)", "*.PNG"},
+        {"All files (*.*)", "*.*"},
+        {"All pictures", "*.BMP;*.JPG;*.JPEG;*.JPE;*.JFIF;*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF"},
+        {"WebP File (*.WEBP)", "*.WEBP"},
+        {"TIFF File (*.TIF)", "*.TIF;*.TIFF"},
+        {"GIF File (*.GIF)", "*.GIF"}};
+    const auto save = ImageFileFilters(FileDialogUse::Save);
+    EXPECT_EQ(save, expected);
+    const struct {
+        const char* path;
+        int open, save;
+    } cases[] = {
+        {"a.bmp", 1, 1},  {"a.jpeg", 2, 2}, {"a.png", 3, 3},  {"a.webp", 6, 6},
+        {"a.tiff", 7, 7}, {"a.GIF", 8, 8},  {"a.heic", 9, 0}, {"a.avif", 10, 0},
+        {"a.ico", 11, 0}, {"a.cur", 11, 0}, {"a.txt", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilterIndexOf(c.path, FileDialogUse::Open), c.open) << c.path;
+        EXPECT_EQ(FilterIndexOf(c.path, FileDialogUse::Save), c.save) << c.path;
+        if (c.save > 0) {
+            EXPECT_EQ(FormatOfPath(c.path)->FilterPattern(),
+                      save[static_cast<std::size_t>(c.save - 1)].second)
+                << c.path;
+        }
+    }
+}
+
 // Which filters keep a name: the dialogs go by the registry; the slide show's first
 // four also keep a name by its last three letters.
 TEST(ImageFormats, FiltersKeepNames)

@@ -311,12 +311,14 @@ TEST_F(QtPictureFormatsWindowTest, SaveAsOfEachWritableFormatAddsItsExtensionAnd
         SCOPED_TRACE(format.Name());
         const std::string ext =
             QString::fromStdString(std::string(format.DefaultExtension())).toLower().toStdString();
-        const int filter = FilterIndexOf("x." + ext);
+        const int filter = FilterIndexOf("x." + ext, FileDialogUse::Save);
         ASSERT_GT(filter, 0);
         const QString bare = QString::fromStdString("saved-" + ext);
         QString proposedFilter;
         WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
             proposedFilter = dialog->selectedNameFilter();
+            EXPECT_EQ(dialog->nameFilters().size(),
+                      static_cast<qsizetype>(ImageFileFilters(FileDialogUse::Save).size()));
             ChooseFilter(dialog, filter - 1);
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(edit, nullptr);
