@@ -172,6 +172,9 @@ std::vector<AccessiblePart> CToolsBar::GetAccessibleParts()
                           origin.y + band.bottom * s);
         part.state.checkable = true;
         part.state.checked = band.value == present;
+        // With the keys on the option picture, the chosen option is where they are.
+        part.state.focusable = true;
+        part.state.focused = part.state.checked && !m_bRingOnButtons && GetFocus() == this;
         parts.push_back(part);
     }
     return parts;

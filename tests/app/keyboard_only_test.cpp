@@ -292,3 +292,26 @@ TEST_F(KeyboardOnlyTest, TheArrowsChooseTheToolsOptionBelowTheButtons)
     ASSERT_EQ(Run("start\nkey L\nkey F6\nkey Down\nkey Down\nkey Down\nkey P\nkey Right\n"), 0) << err.str();
     EXPECT_FALSE(Frame()->m_wndToolsBar.OptionsFocused());
 }
+
+TEST_F(KeyboardOnlyTest, AScreenReaderFindsWhereTheKeysAre)
+{
+    // One part of the tool palette is focused: the ringed button, or the chosen option.
+    auto focused = [this] {
+        std::vector<std::string> names;
+        for (const AccessiblePart& p : Frame()->m_wndToolsBar.GetAccessibleParts())
+            if (p.state.focused)
+                names.push_back(p.name);
+        return names;
+    };
+    ASSERT_EQ(Run("start\n"), 0) << err.str();
+    EXPECT_TRUE(focused().empty());
+    ASSERT_EQ(Run("start\nkey F6\n"), 0) << err.str();
+    EXPECT_EQ(focused(), std::vector<std::string>{"Brush"});
+    ASSERT_EQ(Run("start\nkey L\nkey F6\nkey Down\nkey Down\nkey Down\n"), 0) << err.str();
+    ASSERT_EQ(focused().size(), 1u);
+    EXPECT_NE(focused()[0], "Line");
+    for (const AccessiblePart& p : Frame()->m_wndToolsBar.GetAccessibleParts())
+        if (p.name == "Line") {
+            EXPECT_EQ(p.shortcut, "L");
+        }
+}

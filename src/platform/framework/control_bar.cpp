@@ -615,7 +615,7 @@ std::vector<AccessiblePart> CToolBar::GetAccessibleParts()
         part.state.checked = (b.style & TBBS_CHECKED) != 0;
         part.state.disabled = (b.style & TBBS_DISABLED) != 0;
         part.state.focusable = true;
-        part.state.focused = i == m_nFocus && GetFocus() == this;
+        part.state.focused = i == m_nFocus && GetFocus() == this && m_bRingOnButtons;
         parts.push_back(part);
     }
     return parts;
