@@ -232,10 +232,15 @@ const RealizedFont::Glyph& RealizedFont::GlyphOf(char32_t c)
     auto glyph = std::make_unique<Glyph>();
     auto* face = static_cast<FT_Face>(m_face);
     // A character the face lacks (Japanese or Chinese in a Latin face) is drawn from the
-    // first font fontconfig would put after it that has it.
+    // first font fontconfig would put after it that has it. Such a face's strokes across
+    // are thinner than a pixel at dialog sizes and fall between two rows: cut at half
+    // grey they vanish ("旧" read "|||"), so a fainter pixel counts as ink there.
+    int cut = 128;
     if (face && c >= 0x20 && FT_Get_Char_Index(face, c) == 0)
-        if (void* other = FallbackFace(c))
+        if (void* other = FallbackFace(c)) {
             face = static_cast<FT_Face>(other);
+            cut = 48;
+        }
     // Control characters take no room and leave no mark.
     if (face && c >= 0x20 && FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 &&
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
@@ -251,7 +256,7 @@ const RealizedFont::Glyph& RealizedFont::GlyphOf(char32_t c)
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < glyph->width; ++x) {
                 bool ink =
-                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= cut;
                 glyph->pixels[static_cast<std::size_t>(y) * glyph->width + x] = ink ? 1 : 0;
             }
         }

@@ -237,4 +237,40 @@ TEST(Text, CharactersTheFaceLacksAreDrawnFromAFontThatHasThem)
     }
 }
 
+// At the dialogs' size (8 points, 11 pixels) such a character keeps its thin strokes: the
+// three across of the box in 旧 ("Old" in Edit Colours) each leave a row of ink, as
+// 目 and 青 keep theirs.
+TEST(Text, CharactersFromAnotherFontKeepTheirThinStrokesAtDialogSize)
+{
+    struct Case {
+        const char* text;
+        int across; // rows with a run of ink at least four pixels long
+    };
+    const Case cases[] = {{"\u65E7", 3}, {"\u76EE", 4}, {"\u9752", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Surface s(k24, 24, 24);
+        s.Fill(kWhite);
+        CDC& dc = s.dc();
+        CFont f;
+        LOGFONT lf = Font("DejaVu Sans", -11);
+        f.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kBlack);
+        dc.ExtTextOut(4, 4, 0, nullptr, c.text);
+        dc.SelectObject(old);
+        int rows = 0;
+        for (int y = 0; y < 24; ++y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < 24; ++x) {
+                run = dc.GetPixel(x, y) == kBlack ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            rows += longest >= 4 ? 1 : 0;
+        }
+        EXPECT_GE(rows, c.across);
+    }
+}
+
 } // namespace
