@@ -1,12 +1,15 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <memory>
 
 #include "platform/framework/file_dialog.h"
 #include "platform/framework/translation.h"
@@ -89,7 +92,8 @@ QString NameFilterFor(const std::string& text, const std::string& pattern)
 {
     QStringList globs;
     for (const QString& g : QString::fromStdString(pattern).split(u';', Qt::SkipEmptyParts)) {
-        for (const QString& variant : {g.trimmed(), g.trimmed().toUpper(), g.trimmed().toLower()})
+        // Lower case first: choosing a type in Save As puts the first one on the name.
+        for (const QString& variant : {g.trimmed().toLower(), g.trimmed(), g.trimmed().toUpper()})
             if (!variant.isEmpty() && !globs.contains(variant))
                 globs << variant;
     }
@@ -111,6 +115,20 @@ QString DefaultSuffixFor(const std::string& pattern, const QString& proposed)
     }
     return first.isEmpty() ? proposed : first;
 }
+
+namespace {
+// Whether a filter's pattern takes a name of extension `ext`, in any letter case.
+bool PatternTakes(const std::string& pattern, const QString& ext)
+{
+    for (const QString& g : QString::fromStdString(pattern).split(u';', Qt::SkipEmptyParts)) {
+        const QString glob = g.trimmed();
+        if (glob == QStringLiteral("*.*") ||
+            (glob.startsWith(QStringLiteral("*.")) && glob.mid(2).compare(ext, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
 {
@@ -139,13 +157,32 @@ bool ShowQtFileDialog(QWidget* parent, FileDialogRequest& request)
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
     if (!request.open) {
         const QString proposed = QString::fromStdString(request.defaultExt);
+        // Qt puts the chosen type's first extension on a typed name, "*" for all files;
+        // the name as typed is put back when the type takes its extension.
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto typed = std::make_shared<QString>();
+        if (edit && types)
+            QObject::connect(types, &QComboBox::currentIndexChanged, &dialog,
+                             [edit, typed](int) { *typed = edit->text(); });
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog, &request, filters, proposed](const QString& chosen) {
-                             for (qsizetype i = 0; i < filters.size(); ++i)
-                                 if (chosen == filters[i] ||
-                                     chosen == QString::fromStdString(request.filters[i].first).trimmed())
-                                     dialog.setDefaultSuffix(
-                                         DefaultSuffixFor(request.filters[i].second, proposed));
+                         [&dialog, &request, filters, proposed, edit, typed](const QString& chosen) {
+                             for (qsizetype i = 0; i < filters.size(); ++i) {
+                                 if (chosen != filters[i] &&
+                                     chosen != QString::fromStdString(request.filters[i].first).trimmed())
+                                     continue;
+                                 const std::string& pattern = request.filters[i].second;
+                                 dialog.setDefaultSuffix(DefaultSuffixFor(pattern, proposed));
+                                 // Only the name the change was made from is put back, with
+                                 // nothing but its extension replaced.
+                                 const QString ext = QFileInfo(*typed).suffix();
+                                 const QString stem = typed->left(typed->size() - ext.size());
+                                 const QString now = edit ? edit->text() : QString();
+                                 if (!ext.isEmpty() && now != *typed && now.startsWith(stem) &&
+                                     !now.mid(stem.size()).contains(u'.') && PatternTakes(pattern, ext))
+                                     edit->setText(*typed);
+                             }
+                             typed->clear();
                          });
     }
     QString proposed = QString::fromStdString(request.fileName);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -111,8 +112,8 @@ TEST(QtFileDialogTest, NameFiltersMatchEitherLetterCase)
         const char* filter;
     };
     const Case cases[] = {
-        {"BMP File (*.BMP)", "*.BMP", "BMP File (*.BMP) (*.BMP *.bmp)"},
-        {"Pictures", "*.Jpg;*.PNG", "Pictures (*.Jpg *.JPG *.jpg *.PNG *.png)"},
+        {"BMP File (*.BMP)", "*.BMP", "BMP File (*.BMP) (*.bmp *.BMP)"},
+        {"Pictures", "*.Jpg;*.PNG", "Pictures (*.jpg *.Jpg *.JPG *.png *.PNG)"},
         {"All", "*.*", "All (*.*)"},
     };
     for (const Case& c : cases)
@@ -183,6 +184,65 @@ TEST(QtFileDialogTest, PreselectsTheFilterListsAnyCaseAndReturnsTheChoice)
     EXPECT_EQ(listed, QStringList({"UPPER.BMP", "lower.bmp"}));
     EXPECT_EQ(request.fileName, dir.filePath("picture.png").toStdString());
     EXPECT_EQ(request.filterIndex, 3);
+}
+
+// A type chosen while the typed name has an extension: the name takes the type's own
+// extension in lower case; an extension the type already takes stays as typed, as all
+// files and all pictures leave a picture's name.
+TEST(QtFileDialogTest, ChoosingATypeKeepsTheTypedExtensionsCase)
+{
+    QtSystem();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto filters = ImageFileFilters(FileDialogUse::Save);
+    auto indexOf = [&](const char* text) {
+        for (std::size_t i = 0; i < filters.size(); ++i)
+            if (filters[i].first == text)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const struct {
+        const char* typed;
+        const char* type;
+        const char* name;
+    } cases[] = {
+        {"photo.bmp", "GIF File (*.GIF)", "photo.gif"},
+        {"photo.png", "JPG File (*.JPG)", "photo.jpg"},
+        {"photo.Gif", "GIF File (*.GIF)", "photo.Gif"},
+        {"photo.JPEG", "JPG File (*.JPG)", "photo.JPEG"},
+        {"photo.gif", "All files (*.*)", "photo.gif"},
+        {"photo.gif", "All pictures", "photo.gif"},
+        // The same type chosen again after a new name: nothing earlier comes back.
+        {"photo.Gif|zzz.png", "GIF File (*.GIF)", "zzz.gif"},
+    };
+    for (const auto& c : cases) {
+        FileDialogRequest request;
+        request.open = false;
+        request.title = "Save As";
+        request.filters = filters;
+        request.filterIndex = 1;
+        request.defaultExt = "BMP";
+        request.fileName = dir.filePath("Untitled.BMP").toStdString();
+        QString shown;
+        WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_TRUE(edit && types);
+            const int index = indexOf(c.type);
+            ASSERT_GE(index, 0);
+            for (const QString& typed : QString(c.typed).split(u'|')) {
+                edit->setText(typed);
+                // As a click in the list of types.
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                emit types->textActivated(types->itemText(index));
+            }
+            shown = edit->text();
+            dialog->reject();
+        });
+        QtSystem().FileDialog(request);
+        EXPECT_EQ(shown.toStdString(), c.name) << c.typed << " " << c.type;
+    }
 }
 
 // Open's own filter list starts on All pictures, which lists every picture the program
