@@ -70,8 +70,10 @@ StatusTexts CollectStatusTexts(const CMainFrame& frame)
         band.NormalizeRect();
         CRect shown;
         shown.IntersectRect(view->WindowToCanvasRect(band), bounds);
-        t.selection = SelectionText(shown.Width(), shown.Height(),
-                                    frame.m_nCurrentTool == static_cast<int>(ID_TOOL_TEXT));
+        // A lifted piece keeps its size wherever it is moved, partly off the picture too.
+        const CSize size =
+            view->m_piece.IsEmpty() ? shown.Size() : CSize(view->m_piece.Width(), view->m_piece.Height());
+        t.selection = SelectionText(size.cx, size.cy, frame.m_nCurrentTool == static_cast<int>(ID_TOOL_TEXT));
     }
     return t;
 }

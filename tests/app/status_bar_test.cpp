@@ -140,6 +140,10 @@ TEST_F(StatusBar, TheSelectionWhileItIsDrawnAndAfter)
     ASSERT_EQ(Run("start " + path + "\nzoom 2\ncommand ID_TOOL_SELECT\nview drag 10 10 50 30\n"), 0)
         << err.str();
     EXPECT_EQ(Pane(kStatusSelection), "Selection 20 \u00D7 10");
+    // A lifted piece moved partly off the picture is still all selected.
+    ASSERT_EQ(Run("start " + path + "\n" + CommandLine(ID_EDIT_SELECT_ALL) + "view drag 20 20 70 50\n"), 0)
+        << err.str();
+    EXPECT_EQ(Pane(kStatusSelection), "Selection 100 \u00D7 60");
     // Gone with the selection; the text tool's box says what it is.
     ASSERT_EQ(Run("start " + path + "\ncommand ID_TOOL_SELECT\nview drag 10 10 50 30\nview tap 90 55\n"), 0);
     EXPECT_EQ(Pane(kStatusSelection), "");
