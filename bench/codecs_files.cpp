@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -86,17 +87,6 @@ bool WritePpm(const CDIBSectionLite& picture, const std::string& path)
         std::fwrite(line.get(), 3, std::size_t(picture.Width()), file);
     }
     return std::fclose(file) == 0;
-}
-
-long FileBytes(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return -1;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fclose(file);
-    return size;
 }
 
 bool PlainLibpngSave(const CDIBSectionLite& picture, const std::string& path)
@@ -271,7 +261,7 @@ void BM_PngSaveThreads(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(f.doc.WritePicture(PngFormat(), f.out + ".png"));
     SetPngSaveThreads(0);
-    state.counters["bytes"] = double(FileBytes(f.out + ".png"));
+    state.counters["bytes"] = double(std::filesystem::file_size(f.out + ".png"));
 }
 
 // Plain libpng on one thread with its default filters and level: the size and the
@@ -283,7 +273,7 @@ void BM_PngSavePlainLibpng(benchmark::State& state)
     const std::string path = f.out + "-plain.png";
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainLibpngSave(f.doc.m_picture, path));
-    state.counters["bytes"] = double(FileBytes(path));
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::remove(path.c_str());
 }
 

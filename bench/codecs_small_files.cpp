@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -71,17 +72,6 @@ bool WriteFlatHeic(const std::string& path)
     return ok;
 }
 
-long FileSize(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return -1;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fclose(file);
-    return size;
-}
-
 void Open(benchmark::State& state, const ImageFormat& format, const std::string& path)
 {
     CDIBSectionLiteEx picture;
@@ -93,7 +83,7 @@ void Open(benchmark::State& state, const ImageFormat& format, const std::string&
             state.SkipWithError(("not read: " + reason).c_str());
         benchmark::DoNotOptimize(picture.m_pBits);
     }
-    state.counters["file bytes"] = double(FileSize(path));
+    state.counters["file bytes"] = double(std::filesystem::file_size(path));
     state.counters["pixels"] = double(kSide) * kSide;
 }
 
