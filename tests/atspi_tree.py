@@ -66,9 +66,9 @@ named = {(role, name) for _, role, name, _ in tree}
 for bar in ("Commands", "Colours", "Tools"):
     expect(("tool bar", bar) in named, f"no tool bar {bar!r}")
 for tool in ("Pen", "Brush", "Eraser", "Fill", "Text", "Line", "Rectangle", "Ellipse"):
-    expect(any(n == tool and r in ("push button", "toggle button") for r, n in named), f"no tool button {tool!r}")
+    expect(("radio button", tool) in named, f"no tool button {tool!r} read as a radio button")
 for colour in ("Black", "Red", "Dark grey", "Light grey", "Orange"):
-    expect(any(n == colour and r in ("push button", "toggle button") for r, n in named), f"no colour {colour!r}")
+    expect(("radio button", colour) in named, f"no colour {colour!r} read as a radio button")
 def has_state(node, state):
     return node is not None and node.getState().contains(state)
 

@@ -167,6 +167,7 @@ std::vector<AccessiblePart> CToolsBar::GetAccessibleParts()
     const int present = row->option(*m_pSettings);
     for (const CToolBand& band : row->bands) {
         AccessiblePart part;
+        part.role = AccessibleRole::RadioButton;
         part.name = OptionBandName(row->id, band);
         part.rect = CRect(origin.x + band.left * s, origin.y + band.top * s, origin.x + band.right * s,
                           origin.y + band.bottom * s);

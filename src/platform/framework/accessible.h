@@ -12,6 +12,8 @@ enum class AccessibleRole {
     ToolBar,
     PushButton,
     CheckBox,
+    // One of a bar's buttons of which one is chosen at a time (the tools, the colours).
+    RadioButton,
     Edit,
     StaticText,
     List,

@@ -605,6 +605,7 @@ std::vector<AccessiblePart> CToolBar::GetAccessibleParts()
         if (b.style & TBBS_SEPARATOR)
             continue;
         AccessiblePart part;
+        part.role = m_bCheckableItems ? AccessibleRole::RadioButton : AccessibleRole::PushButton;
         part.name = GetItemName(i);
         part.description = GetItemDescription(i);
         part.shortcut = GetItemShortcut(i);

@@ -23,6 +23,8 @@ QAccessible::Role QtRole(AccessibleRole role)
         return QAccessible::Button;
     case AccessibleRole::CheckBox:
         return QAccessible::CheckBox;
+    case AccessibleRole::RadioButton:
+        return QAccessible::RadioButton;
     case AccessibleRole::Edit:
         return QAccessible::EditableText;
     case AccessibleRole::StaticText:

@@ -197,6 +197,7 @@ QStringList AccessibleNode::actionNames() const
     case AccessibleRole::Link:
         return {pressAction()};
     case AccessibleRole::CheckBox:
+    case AccessibleRole::RadioButton:
         return {toggleAction(), pressAction()};
     default:
         return {};

@@ -181,7 +181,10 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->parent(), root);
         EXPECT_EQ(root->indexOfChild(bar) >= 0, true);
-        std::vector<QAccessibleInterface*> buttons = WithRole(bar, QAccessible::Button);
+        // A bar of which one button is chosen reads as radio buttons.
+        std::vector<QAccessibleInterface*> buttons =
+            WithRole(bar, c.checkable ? QAccessible::RadioButton : QAccessible::Button);
+        EXPECT_TRUE(c.checkable || WithRole(bar, QAccessible::RadioButton).empty());
         // The tool bar's buttons are followed by the current tool's options.
         ASSERT_GE(static_cast<int>(buttons.size()), c.buttons);
         buttons.resize(static_cast<std::size_t>(c.buttons));
@@ -210,9 +213,9 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
     }
 
     // At start the brush draws in black.
-    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::Button, "Brush")->state().checked);
-    EXPECT_TRUE(Find(Bar("Colours"), QAccessible::Button, "Black")->state().checked);
-    const std::vector<QAccessibleInterface*> colours = WithRole(Bar("Colours"), QAccessible::Button);
+    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::RadioButton, "Brush")->state().checked);
+    EXPECT_TRUE(Find(Bar("Colours"), QAccessible::RadioButton, "Black")->state().checked);
+    const std::vector<QAccessibleInterface*> colours = WithRole(Bar("Colours"), QAccessible::RadioButton);
     struct Colour {
         int slot;
         const char* name;
@@ -256,11 +259,11 @@ TEST_F(QtAccessibleTest, TheBarsButtonsAreNamedAsTheirTipsAndLieWhereTheyAreDraw
 TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
 {
     HeardEvents heard;
-    QAccessibleInterface* pen = Find(Bar("Tools"), QAccessible::Button, "Pen");
+    QAccessibleInterface* pen = Find(Bar("Tools"), QAccessible::RadioButton, "Pen");
     Press(pen);
     EXPECT_TRUE(WaitFor([&] { return frame->m_nCurrentTool == ID_TOOL_PEN; }));
     EXPECT_TRUE(WaitFor([&] { return pen->state().checked; }));
-    EXPECT_FALSE(Find(Bar("Tools"), QAccessible::Button, "Brush")->state().checked);
+    EXPECT_FALSE(Find(Bar("Tools"), QAccessible::RadioButton, "Brush")->state().checked);
     QAccessibleInterface* canvas = Find(root, QAccessible::Graphic, "Picture");
     EXPECT_TRUE(canvas->text(QAccessible::Description).endsWith(", Pen"));
     EXPECT_TRUE(WaitFor([&] { return heard.Heard(QAccessible::DescriptionChanged, "Picture"); }));
@@ -268,7 +271,7 @@ TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
         return e.type == QAccessible::StateChanged && e.name == "Pen" && e.changed.checked;
     })) << "the checked mark's change is told";
 
-    Press(Find(Bar("Colours"), QAccessible::Button, "Red"));
+    Press(Find(Bar("Colours"), QAccessible::RadioButton, "Red"));
     EXPECT_TRUE(WaitFor([&] { return frame->m_crFore == RGB(255, 0, 0); }));
     EXPECT_TRUE(WaitFor([&] {
         return heard.Heard(QAccessible::NameChanged, "Foreground colour: Red, background colour: White");
@@ -280,7 +283,7 @@ TEST_F(QtAccessibleTest, PressingThroughTheActionDoesWhatATapDoesAndIsTold)
     EXPECT_FALSE(pen->isValid()) << "a node of a hidden bar is gone";
     Press(Find(Bar("Commands"), QAccessible::Button, "Show/hide tool box"));
     EXPECT_TRUE(WaitFor([&] { return Bar("Tools") != nullptr; }));
-    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::Button, "Pen")->state().checked);
+    EXPECT_TRUE(Find(Bar("Tools"), QAccessible::RadioButton, "Pen")->state().checked);
 }
 
 TEST_F(QtAccessibleTest, TheCurrentToolsOptionsArePressedWhereTheOptionPictureShowsThem)
@@ -288,10 +291,10 @@ TEST_F(QtAccessibleTest, TheCurrentToolsOptionsArePressedWhereTheOptionPictureSh
     const int tools = static_cast<int>(ToolTable().size());
     for (const CToolRow& row : ToolTable()) {
         SCOPED_TRACE(PromptPart(row.id, true));
-        Press(
-            WithRole(Bar("Tools"), QAccessible::Button)[static_cast<std::size_t>(&row - ToolTable().data())]);
+        Press(WithRole(Bar("Tools"),
+                       QAccessible::RadioButton)[static_cast<std::size_t>(&row - ToolTable().data())]);
         ASSERT_TRUE(WaitFor([&] { return frame->m_nCurrentTool == static_cast<int>(row.id); }));
-        std::vector<QAccessibleInterface*> options = WithRole(Bar("Tools"), QAccessible::Button);
+        std::vector<QAccessibleInterface*> options = WithRole(Bar("Tools"), QAccessible::RadioButton);
         options.erase(options.begin(), options.begin() + tools);
         ASSERT_EQ(options.size(), row.option ? row.bands.size() : 0u);
         if (options.empty())
