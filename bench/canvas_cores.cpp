@@ -23,12 +23,7 @@ const CDIBSectionLiteEx& Picture()
 {
     static CDIBSectionLiteEx* picture = [] {
         auto* p = new CDIBSectionLiteEx;
-        BITMAPINFOHEADER h{};
-        h.biSize = sizeof h;
-        h.biWidth = kSide;
-        h.biHeight = kSide;
-        h.biPlanes = 1;
-        h.biBitCount = 24;
+        BITMAPINFOHEADER h = PlainBitmapHeader(kSide, kSide, 24);
         if (!p->CreateFromInfo(&h, nullptr, nullptr))
             std::abort();
         std::uint64_t x = 88172645463325252ull;

@@ -17,12 +17,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = 0;
 
 void Create(CDIBSectionLiteEx& canvas, int width, int height, int bits = 24)
 {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bits);
+    BITMAPINFOHEADER h = PlainBitmapHeader(width, height, static_cast<WORD>(bits));
     if (!canvas.CreateFromInfo(&h, nullptr, nullptr))
         std::abort();
 }

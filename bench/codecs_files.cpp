@@ -46,12 +46,7 @@ constexpr int kHeight = 4000;
 // neither codec meets an unusually easy or hard case.
 void Paint(CDIBSectionLite& picture)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = kWidth;
-    header.biHeight = kHeight;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header = PlainBitmapHeader(kWidth, kHeight, 24);
     picture.CreateFromInfo(&header, nullptr, nullptr);
     std::mt19937 random(1);
     for (int y = 0; y < kHeight; ++y) {

@@ -29,12 +29,7 @@ CDIBSectionLiteEx& Flat()
 {
     static CDIBSectionLiteEx picture;
     if (picture.IsEmpty()) {
-        BITMAPINFOHEADER header{};
-        header.biSize = 40;
-        header.biWidth = kSide;
-        header.biHeight = kSide;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
+        BITMAPINFOHEADER header = PlainBitmapHeader(kSide, kSide, 24);
         picture.CreateFromInfo(&header, nullptr, nullptr);
         for (std::size_t i = 0; i < picture.RowBytes(); i += 3) {
             picture.m_pBits[i] = 0xCC;

@@ -33,12 +33,7 @@ constexpr int kBigSide = 8192;
 
 void Make(CDIBSectionLiteEx& picture, int width, int height)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, 24);
     picture.CreateFromInfo(&header, nullptr, nullptr);
     // Every page touched, as a picture that has been opened or painted is.
     for (std::size_t i = 0; i < picture.RowBytes(); i += 4096)

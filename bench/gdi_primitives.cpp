@@ -8,12 +8,7 @@ namespace {
 
 HBITMAP Section(int w, int h, int bits)
 {
-    BITMAPINFOHEADER hd{};
-    hd.biSize = sizeof hd;
-    hd.biWidth = w;
-    hd.biHeight = h;
-    hd.biPlanes = 1;
-    hd.biBitCount = static_cast<WORD>(bits);
+    BITMAPINFOHEADER hd = PlainBitmapHeader(w, h, static_cast<WORD>(bits));
     HBITMAP dib = CreateDIBSection(&hd, nullptr, nullptr);
     for (std::size_t i = 0; i < dib->byteSize; ++i)
         dib->bits[i] = static_cast<BYTE>(i * 31 + 7);

@@ -23,12 +23,7 @@ constexpr int kHeight = 4000;
 struct Picture {
     Picture()
     {
-        BITMAPINFOHEADER header{};
-        header.biSize = 40;
-        header.biWidth = kWidth;
-        header.biHeight = kHeight;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
+        BITMAPINFOHEADER header = PlainBitmapHeader(kWidth, kHeight, 24);
         doc.m_picture.CreateFromInfo(&header, nullptr, nullptr);
         std::mt19937 random(1);
         for (std::size_t i = 0; i < doc.m_picture.RowBytes(); i += 64)

@@ -33,13 +33,7 @@ BenchCanvas& Document()
 {
     static std::unique_ptr<BenchCanvas> doc = [] {
         auto d = std::make_unique<BenchCanvas>();
-        BITMAPINFOHEADER header{};
-        header.biSize = 40;
-        header.biWidth = kSide;
-        header.biHeight = kSide;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        header.biCompression = BI_RGB;
+        BITMAPINFOHEADER header = PlainBitmapHeader(kSide, kSide, 24);
         d->m_picture.CreateFromInfo(&header, nullptr, nullptr);
         return d;
     }();

@@ -24,12 +24,7 @@ struct Program {
           runner(script, out, err)
     {
         runner.Run();
-        BITMAPINFOHEADER hdr{};
-        hdr.biSize = 40;
-        hdr.biWidth = w;
-        hdr.biHeight = h;
-        hdr.biPlanes = 1;
-        hdr.biBitCount = 24;
+        BITMAPINFOHEADER hdr = PlainBitmapHeader(w, h, 24);
         std::vector<BYTE> white(static_cast<std::size_t>(h) * ((w * 24 + 31) / 32) * 4, 0xFF);
         Doc()->m_picture.CreateFromInfo(&hdr, nullptr, white.data());
         View()->OnUpdate(nullptr, 0, nullptr);

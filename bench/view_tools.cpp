@@ -24,12 +24,7 @@ struct Program {
         : script("window 1986 1154\nstart\ncommand " + std::to_string(tool) + "\n"), runner(script, out, err)
     {
         runner.Run();
-        BITMAPINFOHEADER hdr{};
-        hdr.biSize = 40;
-        hdr.biWidth = 4096;
-        hdr.biHeight = 4096;
-        hdr.biPlanes = 1;
-        hdr.biBitCount = 24;
+        BITMAPINFOHEADER hdr = PlainBitmapHeader(4096, 4096, 24);
         std::vector<BYTE> bits(static_cast<std::size_t>(4096) * 4096 * 3);
         for (std::size_t i = 0; i < bits.size(); ++i)
             bits[i] = (i / 3 / 5) % 2 ? 0xFF : 0x40;

@@ -301,12 +301,7 @@ std::vector<std::string> MakeFiles(const std::string& work, std::mt19937& random
     const std::string dir = work + "/files";
     std::filesystem::create_directories(dir + "/dir.bmp");
     CDIBSectionLiteEx picture;
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = 37;
-    header.biHeight = 23;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header = PlainBitmapHeader(37, 23, 24);
     std::vector<std::string> files = {dir + "/dir.bmp", dir + "/missing.png", dir + "/pic.gif",
                                       dir + "/" + std::string(240, 'l') + ".bmp"};
     if (!picture.CreateFromInfo(&header, nullptr, nullptr))

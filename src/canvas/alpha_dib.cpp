@@ -37,13 +37,8 @@ bool ReadAlphaDib(const BYTE* header, const BYTE* rows, std::size_t length, CDIB
     picture.Reset();
     if (!header || !rows || !IsAlphaDibHeader(header, LoadLe32(header)))
         return false;
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = static_cast<LONG>(LoadLe32(header + 4));
-    info.biHeight = static_cast<LONG>(LoadLe32(header + 8));
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
+    BITMAPINFOHEADER info = PlainBitmapHeader(static_cast<LONG>(LoadLe32(header + 4)),
+                                              static_cast<LONG>(LoadLe32(header + 8)), 32);
     info.biXPelsPerMeter = static_cast<LONG>(LoadLe32(header + 24));
     info.biYPelsPerMeter = static_cast<LONG>(LoadLe32(header + 28));
     const std::int64_t needed = DibRowBytes(info);

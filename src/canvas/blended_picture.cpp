@@ -3,13 +3,7 @@
 bool CreateBlendedLike(const CDIBSectionLite& model, CDIBSectionLite& target, LONG width, LONG height)
 {
     const bool alpha = model.HasAlpha();
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = alpha ? 32 : 24;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, alpha ? 32 : 24);
     header.biXPelsPerMeter = model.m_info.bmiHeader.biXPelsPerMeter;
     header.biYPelsPerMeter = model.m_info.bmiHeader.biYPelsPerMeter;
     if (!target.CreateFromInfo(&header, nullptr, nullptr))

@@ -232,12 +232,8 @@ bool DecodeBmpForms(std::span<const BYTE> file, CDIBSectionLite& picture)
     const std::int64_t pictureSize = DibRowsSize(height, DibStride(d.width, bitCount));
     if (static_cast<std::uint64_t>(pictureSize) > GetDibMemoryCap())
         return false;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = static_cast<LONG>(d.width);
-    header.biHeight = static_cast<LONG>(height);
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(bitCount);
+    BITMAPINFOHEADER header =
+        PlainBitmapHeader(static_cast<LONG>(d.width), static_cast<LONG>(height), static_cast<WORD>(bitCount));
     header.biCompression = d.haveMasks && !plainMasks && !convert ? BI_BITFIELDS : BI_RGB;
     header.biSizeImage = static_cast<DWORD>(pictureSize);
     header.biXPelsPerMeter = d.xPels;

@@ -23,13 +23,7 @@ bool DrawOverChecker(const CDIBSectionLite& picture, CDC* target, int x0, int y0
     const int h = static_cast<int>(std::min<std::int64_t>(area.bottom, bottom) - top);
     if (w <= 0 || h <= 0)
         return true;
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
+    BITMAPINFOHEADER info = PlainBitmapHeader(w, h, 32);
     CDIBSectionLite shown;
     if (!shown.CreateFromInfo(&info, nullptr, nullptr))
         return false;

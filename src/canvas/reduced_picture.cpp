@@ -83,13 +83,7 @@ bool CReducedPicture::Refresh(const CDIBSectionLiteEx& source, int shrink)
         IsEmpty() || Width() != rw || Height() != rh)
         m_bAllStale = true;
     if (m_bAllStale) {
-        BITMAPINFOHEADER info{};
-        info.biSize = sizeof info;
-        info.biWidth = rw;
-        info.biHeight = rh;
-        info.biPlanes = 1;
-        info.biBitCount = 32;
-        info.biCompression = BI_RGB;
+        BITMAPINFOHEADER info = PlainBitmapHeader(rw, rh, 32);
         if (!Create(&info, nullptr, nullptr, true))
             return false;
         m_bAlpha = source.HasAlpha();

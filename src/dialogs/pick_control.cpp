@@ -66,12 +66,7 @@ void CPickControl::OnPaint(CDC* dc)
 
 void CPickControl::DrawPixels(CDC* dc, const CRect& inner, const std::function<COLORREF(int, int)>& colorAt)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = inner.Width();
-    header.biHeight = inner.Height();
-    header.biPlanes = 1;
-    header.biBitCount = 32;
+    BITMAPINFOHEADER header = PlainBitmapHeader(inner.Width(), inner.Height(), 32);
     HBITMAP picture = CreateDIBSection(&header, nullptr, nullptr);
     if (!picture)
         return;

@@ -61,13 +61,7 @@ bool CDauberyDoc::OnNewDocument()
     view->GetClientRect(&client);
     int w = (4 * client.right) / 5;
     int h = (4 * client.bottom) / 5;
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = w;
-    header.biHeight = h;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(w, h, 24);
     if (!m_picture.CreateFromInfo(&header, nullptr, nullptr))
         return false;
     CDC* dc = m_picture.GetDrawingDC(nullptr, true);

@@ -79,13 +79,7 @@ bool ReadHeif(const std::string& path, CDIBSectionLiteEx& picture, PictureMetada
         reason = Tr("Load Error");
         return false;
     }
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(alpha ? 32 : 24);
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, static_cast<WORD>(alpha ? 32 : 24));
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
         reason = Tr("Load Error");

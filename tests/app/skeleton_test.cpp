@@ -134,12 +134,7 @@ TEST_F(Skeleton, UndoRestoresSizeAndDepth)
     ASSERT_EQ(Run("start\n" + CommandLine(ID_IMAGE_FLIP_H)), 0) << err.str();
     CDauberyDoc* doc = Doc();
     int w = doc->m_picture.Width(), h = doc->m_picture.Height();
-    BITMAPINFOHEADER small{};
-    small.biSize = 40;
-    small.biWidth = 7;
-    small.biHeight = 5;
-    small.biPlanes = 1;
-    small.biBitCount = 8;
+    BITMAPINFOHEADER small = PlainBitmapHeader(7, 5, 8);
     CDIBSectionLite made;
     ASSERT_TRUE(made.CreateFromInfo(&small, nullptr, nullptr));
     doc->ReplacePicture(made);

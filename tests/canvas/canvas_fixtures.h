@@ -44,12 +44,7 @@ inline const std::vector<DepthCase>& EveryDepth()
 
 inline BITMAPINFOHEADER Header(int width, int height, int bits, DWORD compression = BI_RGB)
 {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bits);
+    BITMAPINFOHEADER h = PlainBitmapHeader(width, height, static_cast<WORD>(bits));
     h.biCompression = compression;
     return h;
 }

@@ -39,12 +39,7 @@ Ink AloneInk(const std::string& text, CFont* font, int* advance)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = 2000;
-    h.biHeight = 200;
-    h.biPlanes = 1;
-    h.biBitCount = 32;
+    BITMAPINFOHEADER h = PlainBitmapHeader(2000, 200, 32);
     HBITMAP surface = CreateDIBSection(&h, nullptr, nullptr);
     HGDIOBJ oldBitmap = dc.SelectObject(surface);
     HGDIOBJ oldFont = dc.SelectObject(font->GetSafeHandle());

@@ -34,12 +34,7 @@ inline int AlphaAt(const CDIBSectionLiteEx& p, int x, int y)
 inline bool MakeNoisePicture(CDIBSectionLiteEx& picture, int width, int height, int bits, bool alpha,
                              std::mt19937& random)
 {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bits);
+    BITMAPINFOHEADER h = PlainBitmapHeader(width, height, static_cast<WORD>(bits));
     RGBQUAD colors[256];
     for (auto& c : colors)
         c = RGBQUAD{BYTE(random()), BYTE(random()), BYTE(random()), 0};

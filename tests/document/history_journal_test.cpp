@@ -187,12 +187,7 @@ TEST_F(HistoryJournalTest, ChangesARecordCannotTellAskForTheCopyWhole)
 TEST(HistoryJournalSize, AChangeOfMostOfABigPictureAsksForAWholeCopy)
 {
     CDauberyDoc doc;
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = 1500;
-    h.biHeight = 1000;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
+    BITMAPINFOHEADER h = PlainBitmapHeader(1500, 1000, 24);
     ASSERT_TRUE(doc.m_picture.CreateFromInfo(&h, nullptr, nullptr));
     doc.m_history.KeepJournal(true);
     doc.m_history.DropJournal();

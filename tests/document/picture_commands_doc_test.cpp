@@ -9,12 +9,7 @@ namespace {
 
 BITMAPINFOHEADER Header(int width, int height, int bitCount)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(bitCount);
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, static_cast<WORD>(bitCount));
     return header;
 }
 

@@ -48,12 +48,7 @@ protected:
     // A copy of a small picture of the given depth, as the document would make it.
     RecoveryCopy Copy(int bitCount, long pid, bool alpha = false)
     {
-        BITMAPINFOHEADER h{};
-        h.biSize = 40;
-        h.biWidth = 13;
-        h.biHeight = 5;
-        h.biPlanes = 1;
-        h.biBitCount = WORD(bitCount);
+        BITMAPINFOHEADER h = PlainBitmapHeader(13, 5, WORD(bitCount));
         EXPECT_TRUE(doc.m_picture.CreateFromInfo(&h, nullptr, nullptr));
         std::mt19937 random{unsigned(bitCount)};
         for (std::size_t i = 0; i < doc.m_picture.RowBytes(); ++i)

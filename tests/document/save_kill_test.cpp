@@ -27,12 +27,7 @@ constexpr unsigned kSeed = 20250104;
 
 bool NoisePicture(CDauberyDoc& doc, int width, int height, unsigned seed)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, 24);
     if (!doc.m_picture.CreateFromInfo(&header, nullptr, nullptr))
         return false;
     // Bands with some noise: every file differs all through, yet compresses quickly.

@@ -10,13 +10,7 @@
 // `paint(x, y)`; false when the picture cannot be made.
 template <class Paint> bool MakePicture24(CDIBSectionLiteEx& picture, int width, int height, Paint paint)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, 24);
     if (!picture.CreateFromInfo(&header, nullptr, nullptr))
         return false;
     for (int y = 0; y < height; ++y)

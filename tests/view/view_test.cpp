@@ -95,12 +95,7 @@ TEST_F(ViewTest, HugeOneBitPictureAtZoomFour)
 {
     ASSERT_EQ(Run("start\n"), 0) << err.str();
     CDauberyDoc* doc = Doc();
-    BITMAPINFOHEADER hdr{};
-    hdr.biSize = 40;
-    hdr.biWidth = 600000000;
-    hdr.biHeight = 2;
-    hdr.biPlanes = 1;
-    hdr.biBitCount = 1;
+    BITMAPINFOHEADER hdr = PlainBitmapHeader(600000000, 2, 1);
     RGBQUAD table[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     ASSERT_TRUE(doc->m_picture.CreateFromInfo(&hdr, table, nullptr));
     doc->m_picture.WritePixel(1, 0, RGB(255, 255, 255));

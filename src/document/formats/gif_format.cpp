@@ -82,13 +82,7 @@ bool GifFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictur
         frame.Left + frame.Width > width || frame.Top + frame.Height > height)
         return false;
     // The size is known before the rows are decoded; a picture over the cap is refused.
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, 32);
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
         reason = Tr("Load Error");

@@ -129,13 +129,7 @@ bool ReadBitmapImage(std::span<const BYTE> image, CDIBSectionLiteEx& picture, bo
         return true;
     }
     // Transparent parts make it a 32-bit picture with alpha, as a PNG's do.
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(width, height, 32);
     if (static_cast<std::uint64_t>(DibRowsSize(height, std::int64_t(width) * 4)) > GetDibMemoryCap() ||
         !picture.CreateFromInfo(&header, nullptr, nullptr)) {
         overCap = true;

@@ -23,13 +23,7 @@ public:
     {
         if (width > 0x7FFFFFFF || height > 0x7FFFFFFF)
             return false;
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof(BITMAPINFOHEADER);
-        header.biWidth = static_cast<LONG>(width);
-        header.biHeight = static_cast<LONG>(height);
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        header.biCompression = BI_RGB;
+        BITMAPINFOHEADER header = PlainBitmapHeader(static_cast<LONG>(width), static_cast<LONG>(height), 24);
         return m_picture.CreateFromInfo(&header, nullptr, nullptr);
     }
 

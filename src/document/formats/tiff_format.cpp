@@ -92,13 +92,8 @@ bool TiffFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
         return false;
     }
     const bool alpha = HasAlpha(tiff.get());
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = static_cast<LONG>(width);
-    header.biHeight = static_cast<LONG>(height);
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(alpha ? 32 : 24);
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(static_cast<LONG>(width), static_cast<LONG>(height),
+                                                static_cast<WORD>(alpha ? 32 : 24));
     std::vector<uint32_t> raster;
     CDIBSectionLiteEx decoded;
     try {

@@ -59,13 +59,7 @@ bool WebpFormat::Read(const std::string& path, CDIBSectionLiteEx& picture, Pictu
         return false;
     // The size is known before anything is decoded; a picture over the cap is refused.
     const int bitCount = features.has_alpha ? 32 : 24;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = features.width;
-    header.biHeight = features.height;
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(bitCount);
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header = PlainBitmapHeader(features.width, features.height, static_cast<WORD>(bitCount));
     CDIBSectionLiteEx decoded;
     if (!decoded.CreateFromInfo(&header, nullptr, nullptr)) {
         reason = Tr("Load Error");

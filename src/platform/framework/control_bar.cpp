@@ -249,12 +249,7 @@ void CToolBar::OnPaint(CDC* dc)
     const int h = (client.Height() + s - 1) / s;
     if (w <= 0 || h <= 0)
         return;
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = w;
-    header.biHeight = h;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
+    BITMAPINFOHEADER header = PlainBitmapHeader(w, h, 32);
     void* bits = nullptr;
     HBITMAP plain = CreateDIBSection(&header, nullptr, &bits);
     if (!plain)

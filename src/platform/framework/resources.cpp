@@ -74,13 +74,7 @@ HBITMAP LoadBitmapResource(UINT id)
         if (table.size() > (1u << bitCount))
             bitCount = 24;
     }
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = res.width;
-    h.biHeight = res.height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(bitCount);
-    h.biCompression = BI_RGB;
+    BITMAPINFOHEADER h = PlainBitmapHeader(res.width, res.height, static_cast<WORD>(bitCount));
     RGBQUAD colors[256]{};
     if (bitCount != 24) {
         h.biClrUsed = static_cast<DWORD>(1u << bitCount);

@@ -61,12 +61,7 @@ void CWnd::SetSurfaceSize(int width, int height)
 {
     if (m_surface)
         DeleteObject(m_surface);
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = std::max(1, width);
-    h.biHeight = std::max(1, height);
-    h.biPlanes = 1;
-    h.biBitCount = 32;
+    BITMAPINFOHEADER h = PlainBitmapHeader(std::max(1, width), std::max(1, height), 32);
     void* bits = nullptr;
     m_surface = CreateDIBSection(&h, nullptr, &bits);
 }

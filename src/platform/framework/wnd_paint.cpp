@@ -130,12 +130,7 @@ void CWnd::ScrollWindow(int dx, int dy)
     CRect keep;
     if (keep.IntersectRect(moved, vis) && std::abs(dx) < vis.Width() && std::abs(dy) < vis.Height()) {
         // Copy through a temporary so overlapping rows are safe.
-        BITMAPINFOHEADER h{};
-        h.biSize = 40;
-        h.biWidth = vis.Width();
-        h.biHeight = vis.Height();
-        h.biPlanes = 1;
-        h.biBitCount = 32;
+        BITMAPINFOHEADER h = PlainBitmapHeader(vis.Width(), vis.Height(), 32);
         void* bits = nullptr;
         HBITMAP tmp = CreateDIBSection(&h, nullptr, &bits);
         if (tmp) {

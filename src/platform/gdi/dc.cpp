@@ -13,12 +13,7 @@ CDC::~CDC()
 bool CDC::CreateCompatibleDC(CDC* reference)
 {
     DeleteDC();
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = 1;
-    h.biHeight = 1;
-    h.biPlanes = 1;
-    h.biBitCount = 1;
+    BITMAPINFOHEADER h = PlainBitmapHeader(1, 1, 1);
     m_placeholder = CreateDIBSection(&h, nullptr, nullptr);
     if (!m_placeholder)
         return false;

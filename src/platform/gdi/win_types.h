@@ -172,6 +172,18 @@ struct BITMAPINFOHEADER {
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
+// The header of a plain bitmap: uncompressed, one plane, bottom-up for a positive height.
+inline BITMAPINFOHEADER PlainBitmapHeader(LONG width, LONG height, WORD bitCount)
+{
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bitCount;
+    return h;
+}
+
 struct RGBQUAD {
     BYTE rgbBlue = 0;
     BYTE rgbGreen = 0;

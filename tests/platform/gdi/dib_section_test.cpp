@@ -8,12 +8,7 @@ namespace {
 
 BITMAPINFOHEADER Header(int w, int h, int bits, DWORD compression = BI_RGB)
 {
-    BITMAPINFOHEADER hd{};
-    hd.biSize = sizeof hd;
-    hd.biWidth = w;
-    hd.biHeight = h;
-    hd.biPlanes = 1;
-    hd.biBitCount = static_cast<WORD>(bits);
+    BITMAPINFOHEADER hd = PlainBitmapHeader(w, h, static_cast<WORD>(bits));
     hd.biCompression = compression;
     return hd;
 }

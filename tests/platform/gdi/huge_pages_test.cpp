@@ -82,12 +82,7 @@ TEST_F(HugePages, OnlyWholeHugePagesInsideTheBufferAreMarked)
 
 TEST_F(HugePages, APictureOfPhotoSizeIsMarked)
 {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = 3000;
-    header.biHeight = 2000;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header = PlainBitmapHeader(3000, 2000, 24);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(&header, nullptr, &bits);
     ASSERT_NE(dib, nullptr);

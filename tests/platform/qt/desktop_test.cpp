@@ -245,12 +245,7 @@ std::string MakeBmp(QTemporaryDir& dir, const char* name)
 {
     std::string path = dir.filePath(name).toStdString();
     CDIBSectionLiteEx pic;
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = 6;
-    h.biHeight = 4;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
+    BITMAPINFOHEADER h = PlainBitmapHeader(6, 4, 24);
     pic.CreateFromInfo(&h, nullptr, nullptr);
     pic.SaveBmp(path);
     return path;

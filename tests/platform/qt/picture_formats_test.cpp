@@ -40,12 +40,7 @@ Picture Painted(int width, int height, const std::function<COLORREF(int, int)>& 
             transparent = transparent || alpha(x, y) < 255;
     auto made = std::make_unique<CDIBSectionLiteEx>();
     CDIBSectionLiteEx& p = *made;
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = transparent ? 32 : 24;
+    BITMAPINFOHEADER h = PlainBitmapHeader(width, height, transparent ? 32 : 24);
     EXPECT_TRUE(p.CreateFromInfo(&h, nullptr, nullptr));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
